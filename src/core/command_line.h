@@ -1,0 +1,29 @@
+// The command line: -C<config> -L<log> -N -A -I -D -W[<sec>] and the help
+// triggers ?, -?, /?, -H, /H.  Only the first 7 arguments are looked at;
+// letters may be of any case; unknown arguments are ignored.
+
+#ifndef TESSLINE_CORE_COMMAND_LINE_H_
+#define TESSLINE_CORE_COMMAND_LINE_H_
+
+#include <string>
+#include <vector>
+
+#include "core/settings.h"
+#include "platform/env.h"
+
+namespace tess {
+
+enum class CommandLineResult { kRun, kShowUsage };
+
+// Fills *options from the arguments (argv[1..]).  Paths keep the letter
+// case the user wrote; a relative -C or -L path is put behind homeDir.
+CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments,
+                                   const std::string& homeDir,
+                                   Options* options);
+
+// Draws the usage screen (rows 4 to 20) on the console.
+void ShowUsage(Console& console);
+
+}  // namespace tess
+
+#endif  // TESSLINE_CORE_COMMAND_LINE_H_

@@ -1,0 +1,36 @@
+// The configuration file: keyword lines, read once per run.  Unknown
+// keywords and malformed values are passed over without a word; the only
+// fatal failure is a file that cannot be opened.
+
+#ifndef TESSLINE_CORE_CONFIGURATION_H_
+#define TESSLINE_CORE_CONFIGURATION_H_
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/log.h"
+#include "core/settings.h"
+
+namespace tess {
+
+enum class ConfigurationResult { kRead, kNotFound };
+
+// Reads settings->options.configFileName into *settings (settings->flavour
+// and settings->homeDir must be set), creates the missing working
+// directories (logging each) and fills in the defaults.  kNotFound when the
+// file cannot be opened; the caller logs and ends the run.
+ConfigurationResult ReadConfiguration(Settings* settings, Log& log);
+
+// Parses configuration lines held in memory; ReadConfiguration's work
+// without the file and without creating directories.
+void ApplyConfigurationLines(const std::vector<std::string>& lines,
+                             Settings* settings, Log& log);
+
+// Creates every missing level of a directory path, logging one "!" line
+// per level created, each naming the whole path.
+void EnsureDirectory(const std::string& path, Log& log);
+
+}  // namespace tess
+
+#endif  // TESSLINE_CORE_CONFIGURATION_H_

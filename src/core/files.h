@@ -1,0 +1,38 @@
+// Path and file helpers on top of the platform's file system: the
+// directory separator, existence tests that tolerate letter case, deleting
+// files the way the program always has, and the busy marker.
+
+#ifndef TESSLINE_CORE_FILES_H_
+#define TESSLINE_CORE_FILES_H_
+
+#include <string>
+#include <string_view>
+
+namespace tess {
+
+inline constexpr char kDirectorySeparator = '/';
+
+// A "/" appended unless the text already ends with one; "" gives "/".
+std::string AddBackslash(std::string_view text);
+// True when the path is absolute (begins with "/").
+bool IsAbsolutePath(std::string_view path);
+
+// True when a directory entry of that name exists, of any kind; the last
+// component may differ in letter case, and may hold the wildcards "*" and
+// "?".
+bool EntryExists(const std::string& path);
+
+// Deletes a file: it is first opened for reading only, and when that fails
+// its error is the result and nothing else happens; otherwise its
+// read-only state is cleared and it is removed.  0 on success.  The last
+// component may differ in letter case.
+int DeleteFile(const std::string& path);
+
+enum class Marker { kPresent, kAbsent };
+// kPresent: create the file empty (an existing one is emptied); kAbsent:
+// DeleteFile.  Failures are ignored.
+void SetMarkerFile(const std::string& path, Marker marker);
+
+}  // namespace tess
+
+#endif  // TESSLINE_CORE_FILES_H_

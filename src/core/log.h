@@ -1,0 +1,63 @@
+// The log file and its echo on the console.  Every report of the program
+// goes through LogLine: the line gets a marker for its kind, the date and
+// time and the tag TSLIN, and is appended to the log file, which is opened
+// and closed for every line; the console shows the text alone.
+//
+// Log line layout (the part in front of the text is always 24 characters):
+//
+//   columns  1-2   marker ("* ", "+ ", "! ", "# ", "- ")
+//   columns  3-8   date: two-digit day, month abbreviation right-aligned
+//                  in four columns ("05 Jan")
+//   column   9     blank
+//   columns 10-17  time hh:mm:ss
+//   columns 18-24  " TSLIN "
+//   columns 25-    the text; the whole line is cut after 255 characters
+//
+// A new log file starts with a header line and an empty line.
+
+#ifndef TESSLINE_CORE_LOG_H_
+#define TESSLINE_CORE_LOG_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/env.h"
+
+namespace tess {
+
+enum class LogLevel {
+  kRun = 0,      // "* " start and end of a run
+  kStep = 1,     // "+ " steps of the update processing
+  kWarning = 2,  // "! " warnings
+  kInfo = 3,     // "# " information
+  kError = 4,    // "- " errors found in an update
+  kEmpty = 9,    // an empty log line, nothing on the console
+};
+
+class Log {
+ public:
+  // `versionTag` goes into the header line of a new log file.
+  Log(Env& env, std::string path, std::string_view versionTag);
+
+  // Appends one line and echoes the text on the console.  Never fails
+  // towards the caller: a log file that cannot be written loses the line,
+  // the console still shows it.
+  void LogLine(LogLevel level, std::string_view text);
+
+  // The path of the log file.
+  const std::string& path() const { return path_; }
+  void set_path(std::string path) { path_ = std::move(path); }
+
+ private:
+  Env& env_;
+  std::string path_;
+  std::string versionTag_;
+};
+
+// "05 Jan" and "14:03:07" of a clock reading.
+std::string DateText(const LocalTime& time);
+std::string TimeText(const LocalTime& time);
+
+}  // namespace tess
+
+#endif  // TESSLINE_CORE_LOG_H_

@@ -1,0 +1,100 @@
+// Every process-wide setting of a run: the flavour and home directory, the
+// command-line options and the configuration file's settings, with the
+// list of update sources.  Filled once at start-up, read as const after.
+
+#ifndef TESSLINE_CORE_SETTINGS_H_
+#define TESSLINE_CORE_SETTINGS_H_
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/flavour.h"
+#include "core/language.h"
+#include "core/net_address.h"
+#include "core/reply_texts.h"
+
+namespace tess {
+
+inline constexpr size_t kMaxUpdateSources = 1000;
+inline constexpr size_t kMaxInboundDirs = 3;
+inline constexpr size_t kMaxSpeeds = 20;
+inline constexpr size_t kMaxSpeedLength = 6;
+inline constexpr size_t kMaxPasswordLength = 8;
+inline constexpr int kNoPublishDay = 7;
+
+// The kind of a HOST, REGION or DATA line of the configuration.
+enum SourceKind : uint8_t { kSourceData = 0, kSourceHost = 1, kSourceRegion = 2 };
+
+// One DATA, HOST or REGION line of the configuration, in file order.
+struct UpdateSource {
+  uint8_t kind = kSourceData;
+  int32_t fakenet = 0;     // -1 for DATA; the boss's fakenet number otherwise
+  std::string fileName;    // DATA: the literal 3D list line; else the update
+                           // file's name as configured
+  NetAddress bossAddress;  // REGION only
+  std::string password;    // upper case, at most 8 characters; may be empty
+};
+
+// The command line (defaults in brackets in the usage screen).
+struct Options {
+  std::string configFileName;  // -C, else HomeDir + "TESSLIN.CFG"
+  std::string logFileName;     // -L, else HomeDir + "TESSLIN.LOG"
+  bool compileLists = false;   // -N or -A
+  bool packLists = false;      // -A
+  bool sendInfoFile = false;   // -I
+  bool makeDiffs = false;      // -D
+  bool waitForOtherCopy = false;  // -W
+  uint16_t waitSeconds = 30;      // -W<n>
+};
+
+struct Settings {
+  Flavour flavour = Flavour::kDos;
+  std::string homeDir;  // ends in "/"
+  Options options;
+
+  // Directories end in "/" once the configuration has been read (an unset
+  // one is then "/"); archiveDir defaults to listDir.
+  std::string updateDir;    // UPDATE
+  std::string wasteDir;     // WASTE
+  std::string listName;     // NAME
+  std::string ownZone;      // ZONE, at most 5 characters
+  std::vector<std::string> inboundDirs;  // INBOUND, at most 3, each with "/"
+  NetAddress ownAddress;    // ADDRESS
+  std::string netmailDir;   // NETMAIL
+  std::string listDir;      // PNTLIST
+  std::string list3DName;   // PLIST3D
+  std::string list4DName;   // PLIST4D
+  std::string diff3DName;   // PDIFF3D
+  std::string diff4DName;   // PDIFF4D
+  std::string prologFile;   // CPRIGHT, completed with homeDir when relative
+  std::string epilogFile;   // EPILOG, likewise
+  std::string fakenetListFile;  // FAKELIST, likewise
+  int publishDay = kNoPublishDay;  // PUBLISH: 0 Sunday .. 6 Saturday, 7 none
+  bool withComments = false;        // COMMENTS
+  bool includeFakenetList = true;   // INCLFAKE
+  bool killSentReplies = false;     // KILLSENT
+  bool pointPhoneFromHost = false;  // PNTPHONE
+  bool errorCrashFlag = false;      // ERRCRASH: replies with errors go crash
+  std::vector<std::string> speedList;  // SPEED; 300, 2400, 9600 by default
+  std::string dosArcCommand;    // ARC_CMD
+  std::string dosArcExtension;  // ARC_EXT, one upper-case character or ""
+  std::string os2ArcCommand;    // OS2_ARC_CMD
+  std::string os2ArcExtension;  // OS2_ARC_EXT
+  std::string archiveDir;       // ARCLIST
+  std::vector<UpdateSource> updateSources;  // at most 1000
+  std::string nodelistName;     // NODELIST: path and base name
+  ReplyTexts replyTexts;        // built-in texts, ERRMSG replacements
+  Language language = Language::kEnglish;  // LANGUAGE
+
+  // The archiver pair of the running flavour.
+  std::string arcCommand;
+  std::string arcExtension;
+
+  // The version tag of the running flavour, "V1.27 DOS" or "V1.27 OS/2".
+  std::string_view versionTag() const { return VersionTag(flavour); }
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_CORE_SETTINGS_H_

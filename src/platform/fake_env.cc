@@ -1,0 +1,77 @@
+#include "platform/fake_env.h"
+
+#include <string>
+
+namespace tess {
+
+void RecordingConsole::Clear() {
+  calls_.push_back("Clear()");
+  row_ = 1;
+  column_ = 1;
+}
+
+void RecordingConsole::WriteAt(int column, int row, int colour,
+                               std::string_view text) {
+  calls_.push_back("WriteAt(" + std::to_string(column) + "," +
+                   std::to_string(row) + "," + std::to_string(colour) + "," +
+                   std::string(text) + ")");
+  if (row > row_) {
+    text_.append(static_cast<size_t>(row - row_), '\n');
+    row_ = row;
+    column_ = 1;
+  }
+  if (column > column_) {
+    text_.append(static_cast<size_t>(column - column_), ' ');
+    column_ = column;
+  } else if (column < column_ && !text.empty()) {
+    text_ += ' ';
+  }
+  text_ += text;
+  column_ += static_cast<int>(text.size());
+}
+
+void RecordingConsole::SetColour(int colour) {
+  calls_.push_back("SetColour(" + std::to_string(colour) + ")");
+}
+
+void RecordingConsole::Write(std::string_view text) {
+  calls_.push_back("Write(" + std::string(text) + ")");
+  text_ += text;
+  column_ += static_cast<int>(text.size());
+}
+
+void RecordingConsole::NewLine() {
+  calls_.push_back("NewLine()");
+  text_ += '\n';
+  ++row_;
+  column_ = 1;
+}
+
+void FakeEnv::SleepMilliseconds(int milliseconds) {
+  sleeps.push_back(milliseconds);
+  now.second += milliseconds / 1000;
+  now.hundredths += (milliseconds % 1000) / 10;
+  if (now.hundredths >= 100) {
+    now.hundredths -= 100;
+    ++now.second;
+  }
+  while (now.second >= 60) {
+    now.second -= 60;
+    ++now.minute;
+  }
+  if (onSleep) onSleep();
+}
+
+std::optional<std::string> FakeEnv::GetVariable(const std::string& name) {
+  auto it = variables.find(name);
+  if (it == variables.end()) return std::nullopt;
+  return it->second;
+}
+
+int FakeEnv::RunAndWait(const std::string& program,
+                        const std::vector<std::string>& arguments) {
+  programCalls.push_back({program, arguments});
+  return programExitCode;
+}
+
+}  // namespace tess

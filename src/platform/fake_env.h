@@ -1,0 +1,71 @@
+// An Env for tests: a clock that stands still until told otherwise (sleeps
+// advance it), a console that keeps what was written, and a program starter
+// that records each call and answers with a chosen exit code.
+
+#ifndef TESSLINE_PLATFORM_FAKE_ENV_H_
+#define TESSLINE_PLATFORM_FAKE_ENV_H_
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/env.h"
+
+namespace tess {
+
+// Keeps the console output as plain text: WriteAt to a later row starts new
+// lines, to a later column on the same row pads with blanks; colours and
+// clearing leave no trace except in calls().
+class RecordingConsole : public Console {
+ public:
+  void Clear() override;
+  void WriteAt(int column, int row, int colour, std::string_view text) override;
+  void SetColour(int colour) override;
+  void Write(std::string_view text) override;
+  void NewLine() override;
+
+  // All text written so far, lines ended by "\n".
+  const std::string& text() const { return text_; }
+  // One entry per call, e.g. "WriteAt(1,1,15,Tessaline V1.27 DOS)".
+  const std::vector<std::string>& calls() const { return calls_; }
+
+ private:
+  std::string text_;
+  std::vector<std::string> calls_;
+  int row_ = 1;
+  int column_ = 1;
+};
+
+class FakeEnv : public Env {
+ public:
+  struct ProgramCall {
+    std::string program;
+    std::vector<std::string> arguments;
+  };
+
+  LocalTime Now() override { return now; }
+  void SleepMilliseconds(int milliseconds) override;
+  Console& console() override { return console_; }
+  std::optional<std::string> GetVariable(const std::string& name) override;
+  std::string ExecutableDirectory() override { return executableDirectory; }
+  int RunAndWait(const std::string& program,
+                 const std::vector<std::string>& arguments) override;
+
+  RecordingConsole& recording_console() { return console_; }
+
+  LocalTime now{1998, 6, 5, 14, 3, 7, 0};
+  std::map<std::string, std::string> variables;
+  std::string executableDirectory = "/opt/tesslin/";
+  std::vector<int> sleeps;                    // milliseconds, in call order
+  std::function<void()> onSleep;              // called after each sleep
+  std::vector<ProgramCall> programCalls;
+  int programExitCode = 0;
+
+ private:
+  RecordingConsole console_;
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_PLATFORM_FAKE_ENV_H_

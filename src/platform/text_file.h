@@ -1,0 +1,74 @@
+// Text files as the program reads and writes them.
+//
+// Reading: a line ends at LF, CR LF or a lone CR; a ^Z byte ends the file;
+// a line longer than 255 characters keeps its first 255.  A file without any
+// line end still gives its text as one line; an empty file gives no line.
+//
+// Writing: every line is ended by CR LF.  A TextFileWriter either writes the
+// target directly (the log, which grows line by line) or builds the file
+// under a temporary name in the target's directory and puts it in place only
+// when Commit succeeds, so a reader never sees half a file and a failure
+// never destroys the previous one.
+
+#ifndef TESSLINE_PLATFORM_TEXT_FILE_H_
+#define TESSLINE_PLATFORM_TEXT_FILE_H_
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tess {
+
+inline constexpr size_t kMaxLineLength = 255;
+
+// Reads all lines of a text file.  False when the file cannot be opened or
+// read (*error gets the errno value when error is not null); *lines is then
+// left empty.
+bool ReadTextLines(const std::string& path, std::vector<std::string>* lines,
+                   int* error = nullptr);
+
+// Splits a text held in memory by the same rules as ReadTextLines.
+std::vector<std::string> SplitTextLines(std::string_view text);
+
+class TextFileWriter {
+ public:
+  enum class Mode {
+    kAppend,   // open the file for appending, creating it when missing
+    kReplace,  // write under a temporary name; Commit renames over the target
+  };
+
+  TextFileWriter() = default;
+  ~TextFileWriter();  // an uncommitted kReplace file is removed
+  TextFileWriter(const TextFileWriter&) = delete;
+  TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+  // False when the file cannot be opened or created; error() tells why.
+  bool Open(const std::string& path, Mode mode);
+  // Writes the text and CR LF.  After the first failure every write fails.
+  bool WriteLine(std::string_view text);
+  // Writes the bytes as they are.
+  bool WriteRaw(std::string_view bytes);
+  // kAppend: closes the file.  kReplace: closes the temporary file and
+  // renames it over the target.  True only when every write, the close and
+  // the rename succeeded; otherwise the temporary file is removed and the
+  // target is left as it was.
+  bool Commit();
+  // Closes and, for kReplace, removes the temporary file.
+  void Abandon();
+
+  bool ok() const { return error_ == 0; }
+  int error() const { return error_; }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::FILE* file_ = nullptr;
+  Mode mode_ = Mode::kAppend;
+  std::string path_;
+  std::string temporaryPath_;
+  int error_ = 0;
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_PLATFORM_TEXT_FILE_H_

@@ -1,0 +1,11 @@
+// tesslin: the DOS flavour.
+#include <string>
+#include <vector>
+
+#include "run_program.h"
+
+int main(int argc, char** argv) {
+  return tess::RunProgram(tess::Flavour::kDos,
+                          std::vector<std::string>(argv + 1, argv + argc),
+                          tess::Env::Default());
+}

@@ -1,0 +1,50 @@
+// The answer to one update, as the update processing drives it: started
+// after the checks, given one error block for every faulty stored line, and
+// finished (written and logged) after the update file has been deleted.
+// The netmail reply implements it; tests and dry runs may put another one
+// in its place.
+
+#ifndef TESSLINE_UPDATE_REPLY_H_
+#define TESSLINE_UPDATE_REPLY_H_
+
+#include <string_view>
+
+#include "core/net_address.h"
+#include "update/segment.h"
+
+namespace tess {
+
+class Reply {
+ public:
+  virtual ~Reply() = default;
+
+  // Begins the answer to the boss at `boss`; `sysopName` is line 1's
+  // sysop field as the update wrote it ("_" for blanks, may be empty).
+  virtual void Start(const NetAddress& boss, std::string_view sysopName) = 0;
+  // One faulty line: its stored text (with the ";E " marker), its kind,
+  // its errors, and the stored text of the most recent host or region line
+  // of the update (empty when there was none).
+  virtual void AddErrorBlock(std::string_view storedText, uint8_t kind,
+                             ErrorSet errors,
+                             std::string_view hostLineText) = 0;
+  // Completes the answer: the success text when no line had errors, the
+  // info file, the closing lines; stores and logs it.
+  virtual void Finish(bool anyErrors) = 0;
+  // Drops a started answer without storing anything (the update is kept
+  // and will be processed again).
+  virtual void Abandon() = 0;
+};
+
+// A Reply that does nothing.
+class NoReply : public Reply {
+ public:
+  void Start(const NetAddress&, std::string_view) override {}
+  void AddErrorBlock(std::string_view, uint8_t, ErrorSet,
+                     std::string_view) override {}
+  void Finish(bool) override {}
+  void Abandon() override {}
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_UPDATE_REPLY_H_
