@@ -1,0 +1,86 @@
+// Helpers for the end-to-end tests: running the real executables (and
+// external tools) in a scratch home directory, and the rule for external
+// programs: a missing tool skips the test with its reason, except when
+// TESSLINE_REQUIRE_TOOLS is set (as in CI), where it fails.
+
+#ifndef TESSLINE_TESTS_E2E_SUPPORT_H_
+#define TESSLINE_TESTS_E2E_SUPPORT_H_
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace tess::e2e {
+
+struct CommandResult {
+  int exitCode = -1;
+  std::string output;  // standard output and standard error together
+};
+
+// Quotes a word for /bin/sh.
+inline std::string ShellQuote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
+// Runs `program` with `arguments` in `directory` through /bin/sh, with the
+// extra environment assignments ("NAME=value") in front; standard input is
+// empty.
+inline CommandResult RunCommand(const std::string& directory,
+                                const std::vector<std::string>& environment,
+                                const std::string& program,
+                                const std::vector<std::string>& arguments) {
+  const std::string outputFile = directory + "/.command-output";
+  std::string command = "cd " + ShellQuote(directory) + " && env";
+  for (const std::string& assignment : environment) {
+    command += " " + ShellQuote(assignment);
+  }
+  command += " " + ShellQuote(program);
+  for (const std::string& argument : arguments) {
+    command += " " + ShellQuote(argument);
+  }
+  command += " </dev/null >" + ShellQuote(outputFile) + " 2>&1";
+  CommandResult result;
+  int status = std::system(command.c_str());
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream in(outputFile, std::ios::binary);
+  result.output.assign(std::istreambuf_iterator<char>(in),
+                       std::istreambuf_iterator<char>());
+  std::remove(outputFile.c_str());
+  return result;
+}
+
+// True when `tool` is found on PATH.
+inline bool ToolAvailable(const std::string& tool) {
+  const std::string command =
+      "command -v " + ShellQuote(tool) + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+}  // namespace tess::e2e
+
+// Skips the test when `tool` is missing, or fails it when
+// TESSLINE_REQUIRE_TOOLS is set.
+#define TESSLINE_REQUIRE_TOOL(tool)                                        \
+  do {                                                                     \
+    if (!::tess::e2e::ToolAvailable(tool)) {                               \
+      if (std::getenv("TESSLINE_REQUIRE_TOOLS") != nullptr) {              \
+        FAIL() << "required tool not found on PATH: " << (tool);           \
+      }                                                                    \
+      GTEST_SKIP() << "tool not found on PATH: " << (tool)                 \
+                   << " (install it to run this test)";                    \
+    }                                                                      \
+  } while (0)
+
+#endif  // TESSLINE_TESTS_E2E_SUPPORT_H_
