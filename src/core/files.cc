@@ -1,0 +1,65 @@
+#include "core/files.h"
+
+#include "platform/file_system.h"
+
+namespace tess {
+
+namespace {
+
+// The result for a directory when the platform gives no error of its own.
+constexpr int kNotAFileError = -1;
+
+bool HasWildcard(const std::string& name) {
+  return name.find_first_of("*?") != std::string::npos;
+}
+
+}  // namespace
+
+std::string AddBackslash(std::string_view text) {
+  std::string result(text);
+  if (result.empty() || result.back() != kDirectorySeparator) {
+    result.push_back(kDirectorySeparator);
+  }
+  return result;
+}
+
+bool IsAbsolutePath(std::string_view path) {
+  return !path.empty() && path.front() == kDirectorySeparator;
+}
+
+bool EntryExists(const std::string& path) {
+  if (path.empty()) return false;
+  if (HasWildcard(BaseName(path))) return !FindMatching(path).empty();
+  return PathExists(path) || !ResolveCase(path).empty();
+}
+
+int DeleteFile(const std::string& path) {
+  std::string actual = ResolveCase(path);
+  if (actual.empty()) actual = path;  // let the open report what is missing
+  {
+    RawFile file;
+    const int error = file.Open(actual, RawFile::Access::kReadOnly);
+    if (error != 0) return error;
+    file.Close();
+  }
+  // A directory opens for reading here, but it is no file to delete: give
+  // the platform's own error for it, which opening it for writing yields.
+  if (IsDirectory(actual)) {
+    RawFile probe;
+    const int error = probe.Open(actual, RawFile::Access::kReadWrite);
+    return error != 0 ? error : kNotAFileError;
+  }
+  MakeWritable(actual);
+  return RemoveFile(actual);
+}
+
+void SetMarkerFile(const std::string& path, Marker marker) {
+  if (marker == Marker::kAbsent) {
+    DeleteFile(path);
+    return;
+  }
+  RawFile file;
+  if (file.Create(path) == 0) file.Close();
+}
+
+}  // namespace tess
