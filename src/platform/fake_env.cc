@@ -6,8 +6,7 @@ namespace tess {
 
 void RecordingConsole::Clear() {
   calls_.push_back("Clear()");
-  row_ = 1;
-  column_ = 1;
+  layout_.Clear(&text_);
 }
 
 void RecordingConsole::WriteAt(int column, int row, int colour,
@@ -15,19 +14,7 @@ void RecordingConsole::WriteAt(int column, int row, int colour,
   calls_.push_back("WriteAt(" + std::to_string(column) + "," +
                    std::to_string(row) + "," + std::to_string(colour) + "," +
                    std::string(text) + ")");
-  if (row > row_) {
-    text_.append(static_cast<size_t>(row - row_), '\n');
-    row_ = row;
-    column_ = 1;
-  }
-  if (column > column_) {
-    text_.append(static_cast<size_t>(column - column_), ' ');
-    column_ = column;
-  } else if (column < column_ && !text.empty()) {
-    text_ += ' ';
-  }
-  text_ += text;
-  column_ += static_cast<int>(text.size());
+  layout_.WriteAt(column, row, text, &text_);
 }
 
 void RecordingConsole::SetColour(int colour) {
@@ -36,15 +23,12 @@ void RecordingConsole::SetColour(int colour) {
 
 void RecordingConsole::Write(std::string_view text) {
   calls_.push_back("Write(" + std::string(text) + ")");
-  text_ += text;
-  column_ += static_cast<int>(text.size());
+  layout_.Write(text, &text_);
 }
 
 void RecordingConsole::NewLine() {
   calls_.push_back("NewLine()");
-  text_ += '\n';
-  ++row_;
-  column_ = 1;
+  layout_.NewLine(&text_);
 }
 
 void FakeEnv::SleepMilliseconds(int milliseconds) {

@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/plain_console_layout.h"
 
 namespace tess {
 
-// Keeps the console output as plain text: WriteAt to a later row starts new
-// lines, to a later column on the same row pads with blanks; colours and
-// clearing leave no trace except in calls().
+// Keeps the console output as plain text, laid out exactly as the real
+// console does when its output is not a terminal (PlainConsoleLayout);
+// colours leave no trace except in calls().
 class RecordingConsole : public Console {
  public:
   void Clear() override;
@@ -33,8 +34,7 @@ class RecordingConsole : public Console {
  private:
   std::string text_;
   std::vector<std::string> calls_;
-  int row_ = 1;
-  int column_ = 1;
+  PlainConsoleLayout layout_;
 };
 
 class FakeEnv : public Env {
@@ -57,8 +57,8 @@ class FakeEnv : public Env {
   LocalTime now{1998, 6, 5, 14, 3, 7, 0};
   std::map<std::string, std::string> variables;
   std::string executableDirectory = "/opt/tesslin/";
-  std::vector<int> sleeps;                    // milliseconds, in call order
-  std::function<void()> onSleep;              // called after each sleep
+  std::vector<int> sleeps;        // milliseconds, in call order
+  std::function<void()> onSleep;  // called after each sleep
   std::vector<ProgramCall> programCalls;
   int programExitCode = 0;
 

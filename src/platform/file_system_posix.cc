@@ -1,0 +1,286 @@
+// file_system.h on POSIX system calls.
+
+#include <dirent.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tess {
+namespace {
+
+// strerror_r comes in a GNU form (gives the text) and an XSI form (fills the
+// buffer); these two overloads take whichever the C library has.
+[[maybe_unused]] const char* ErrorTextOf(int result, const char* buffer) {
+  return result == 0 ? buffer : nullptr;
+}
+[[maybe_unused]] const char* ErrorTextOf(const char* result, const char*) {
+  return result;
+}
+
+char AsciiLower(char c) {
+  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualIgnoringCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
+  }
+  return true;
+}
+
+// "*" matches any run of characters, "?" any one; letters compare ignoring
+// ASCII case.  Backtracks only to the last "*", which is enough because an
+// earlier "*" can never need to take more once a later one has matched.
+bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  size_t p = 0;
+  size_t n = 0;
+  size_t starAt = std::string_view::npos;
+  size_t resumeAt = 0;
+  while (n < name.size()) {
+    if (p < pattern.size() && pattern[p] == '*') {
+      starAt = p++;
+      resumeAt = n;
+    } else if (p < pattern.size() &&
+               (pattern[p] == '?' ||
+                AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
+      ++p;
+      ++n;
+    } else if (starAt != std::string_view::npos) {
+      p = starAt + 1;
+      n = ++resumeAt;
+    } else {
+      return false;
+    }
+  }
+  while (p < pattern.size() && pattern[p] == '*') ++p;
+  return p == pattern.size();
+}
+
+bool IsDotOrDotDot(const char* name) {
+  return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
+}
+
+// The names in the directory (empty part = current directory) for which
+// `accept` holds, sorted in byte order; "." and ".." are left out.
+template <typename Accept>
+std::vector<std::string> ListDirectory(const std::string& directory,
+                                       Accept accept) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    if (IsDotOrDotDot(entry->d_name)) continue;
+    if (accept(std::string_view(entry->d_name))) {
+      names.emplace_back(entry->d_name);
+    }
+  }
+  closedir(dir);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+mode_t CurrentUmask() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}
+
+}  // namespace
+
+std::string ErrorText(int error) {
+  char buffer[256] = "";
+  const char* text =
+      ErrorTextOf(strerror_r(error, buffer, sizeof buffer), buffer);
+  if (text == nullptr || *text == '\0') {
+    return "Unknown error " + std::to_string(error);
+  }
+  return text;
+}
+
+bool IsTransientError(int error) {
+  return error == EINTR || error == EBUSY || error == EAGAIN ||
+         error == EWOULDBLOCK;
+}
+
+bool PathExists(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && lstat(path.c_str(), &info) == 0;
+}
+
+bool IsDirectory(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 &&
+         S_ISDIR(info.st_mode);
+}
+
+std::string ResolveCase(const std::string& path) {
+  if (PathExists(path)) return path;
+  std::string name = BaseName(path);
+  if (name.empty()) return "";
+  std::string directory = DirectoryPart(path);
+  std::vector<std::string> names =
+      ListDirectory(directory, [&name](std::string_view candidate) {
+        return EqualIgnoringCase(candidate, name);
+      });
+  if (names.empty()) return "";
+  return directory + names.front();
+}
+
+std::vector<std::string> FindMatching(const std::string& pattern) {
+  std::string namePattern = BaseName(pattern);
+  std::string directory = DirectoryPart(pattern);
+  std::vector<std::string> names;
+  if (namePattern.empty()) return names;
+  names = ListDirectory(directory, [&namePattern](std::string_view name) {
+    return WildcardMatch(namePattern, name);
+  });
+  for (std::string& name : names) name.insert(0, directory);
+  return names;
+}
+
+std::string BaseName(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string DirectoryPart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+int MakeDirectory(const std::string& path) {
+  return mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
+}
+
+int RemoveFile(const std::string& path) {
+  return unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
+int RenameFile(const std::string& from, const std::string& to) {
+  return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+int MakeWritable(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return errno;
+  if ((info.st_mode & S_IWUSR) != 0) return 0;
+  return chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0 ? 0 : errno;
+}
+
+int64_t FileSize(const std::string& path) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+int CreateExclusive(const std::string& path) {
+  int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  return close(fd) == 0 ? 0 : errno;
+}
+
+std::string CreateUniqueFile(const std::string& directory,
+                             const std::string& prefix, int* error) {
+  std::string name = directory;
+  if (!name.empty() && name.back() != '/') name += '/';
+  // The six letters and digits mkstemp puts at the end never form ".msg",
+  // so the file cannot be taken for a stored message.
+  name += prefix + "XXXXXX";
+  int fd = mkstemp(name.data());
+  if (fd < 0) {
+    if (error != nullptr) *error = errno;
+    return "";
+  }
+  // mkstemp creates the file for the owner alone; a file that is later
+  // renamed into place must be readable like any other file made here.
+  if (fchmod(fd, 0666 & ~CurrentUmask()) != 0 || close(fd) != 0) {
+    int failure = errno;
+    unlink(name.c_str());
+    if (error != nullptr) *error = failure;
+    return "";
+  }
+  if (error != nullptr) *error = 0;
+  return name;
+}
+
+RawFile::~RawFile() { Close(); }
+
+int RawFile::Open(const std::string& path, Access access) {
+  Close();
+  int flags = (access == Access::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
+  fd_ = open(path.c_str(), flags);
+  return fd_ < 0 ? errno : 0;
+}
+
+int RawFile::Create(const std::string& path) {
+  Close();
+  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  return fd_ < 0 ? errno : 0;
+}
+
+int RawFile::Close() {
+  if (fd_ < 0) return 0;
+  int result = close(fd_) == 0 ? 0 : errno;
+  fd_ = -1;
+  // After EINTR the descriptor is gone all the same on Linux.
+  return result == EINTR ? 0 : result;
+}
+
+int RawFile::Seek(int64_t offset) {
+  if (fd_ < 0) return EBADF;
+  if (offset < 0) return EINVAL;
+  return lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+}
+
+int RawFile::Read(void* destination, size_t count, size_t* done) {
+  *done = 0;
+  if (fd_ < 0) return EBADF;
+  char* to = static_cast<char*>(destination);
+  while (*done < count) {
+    ssize_t got = read(fd_, to + *done, count - *done);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (got == 0) break;
+    *done += static_cast<size_t>(got);
+  }
+  return 0;
+}
+
+int RawFile::Write(const void* source, size_t count) {
+  if (fd_ < 0) return EBADF;
+  const char* from = static_cast<const char*>(source);
+  size_t written = 0;
+  while (written < count) {
+    ssize_t put = write(fd_, from + written, count - written);
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (put == 0) return ENOSPC;
+    written += static_cast<size_t>(put);
+  }
+  return 0;
+}
+
+int64_t RawFile::Size() const {
+  struct stat info {};
+  if (fd_ < 0 || fstat(fd_, &info) != 0) return -1;
+  return static_cast<int64_t>(info.st_size);
+}
+
+}  // namespace tess
