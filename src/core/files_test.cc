@@ -1,0 +1,124 @@
+#include "core/files.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+
+namespace tess {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(FilesTest, AddBackslash) {
+  EXPECT_EQ(AddBackslash("/tess"), "/tess/");
+  EXPECT_EQ(AddBackslash("/tess/"), "/tess/");
+  EXPECT_EQ(AddBackslash(""), "/");
+  EXPECT_EQ(AddBackslash("/"), "/");
+  EXPECT_EQ(AddBackslash("seg"), "seg/");
+}
+
+TEST(FilesTest, IsAbsolutePath) {
+  EXPECT_TRUE(IsAbsolutePath("/etc/tesslin.cfg"));
+  EXPECT_TRUE(IsAbsolutePath("/"));
+  EXPECT_FALSE(IsAbsolutePath("tesslin.cfg"));
+  EXPECT_FALSE(IsAbsolutePath("./tesslin.cfg"));
+  EXPECT_FALSE(IsAbsolutePath(""));
+}
+
+TEST(FilesTest, EntryExistsFindsAnyKindOfEntry) {
+  ScopedTempDir dir;
+  dir.WriteFile("SEGMENT.240", "x");
+  dir.WriteFile(".hidden", "");
+  dir.WriteFile("inbound/upd.txt", "y");
+  struct Case {
+    std::string name;
+    bool exists;
+  };
+  const Case cases[] = {
+      {"SEGMENT.240", true},
+      {"segment.240", true},  // letter case of the name does not matter
+      {"Segment.240", true},
+      {"SEGMENT.241", false},
+      {".hidden", true},
+      {"inbound", true},  // a directory counts
+      {"INBOUND", true},
+      {"inbound/upd.txt", true},
+      {"inbound/UPD.TXT", true},
+      {"missing/upd.txt", false},
+      {"SEGMENT.*", true},
+      {"seg*.2?0", true},
+      {"*.241", false},
+      {"inbound/*", true},
+      {"inbound/?", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(EntryExists(dir.Path(c.name)), c.exists);
+  }
+  EXPECT_FALSE(EntryExists(""));
+}
+
+TEST(FilesTest, DeleteFileRemovesReadOnlyFile) {
+  ScopedTempDir dir;
+  dir.WriteFile("POINTS.240", "stored");
+  const std::string path = dir.Path("POINTS.240");
+  fs::permissions(path, fs::perms::owner_read | fs::perms::group_read,
+                  fs::perm_options::replace);
+  EXPECT_EQ(DeleteFile(path), 0);
+  EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(FilesTest, DeleteFileFindsNameInOtherCase) {
+  ScopedTempDir dir;
+  dir.WriteFile("POINTS.240", "stored");
+  dir.WriteFile("other", "kept");
+  EXPECT_EQ(DeleteFile(dir.Path("points.240")), 0);
+  EXPECT_FALSE(fs::exists(dir.Path("POINTS.240")));
+  EXPECT_EQ(dir.ReadFile("other"), "kept");
+}
+
+TEST(FilesTest, DeleteFileOfMissingFileFailsAndTouchesNothing) {
+  ScopedTempDir dir;
+  dir.WriteFile("POINTS.240", "stored");
+  EXPECT_NE(DeleteFile(dir.Path("POINTS.241")), 0);
+  EXPECT_NE(DeleteFile(dir.Path("nowhere/POINTS.240")), 0);
+  EXPECT_EQ(dir.ReadFile("POINTS.240"), "stored");
+}
+
+TEST(FilesTest, DeleteFileLeavesDirectoriesAlone) {
+  ScopedTempDir dir;
+  fs::create_directory(dir.Path("empty"));
+  dir.WriteFile("full/inside", "kept");
+  EXPECT_NE(DeleteFile(dir.Path("empty")), 0);
+  EXPECT_NE(DeleteFile(dir.Path("FULL")), 0);
+  EXPECT_TRUE(fs::is_directory(dir.Path("empty")));
+  EXPECT_EQ(dir.ReadFile("full/inside"), "kept");
+}
+
+TEST(FilesTest, MarkerFileIsCreatedEmptiedAndRemoved) {
+  ScopedTempDir dir;
+  const std::string path = dir.Path("TESSLIN.BSY");
+  SetMarkerFile(path, Marker::kPresent);
+  ASSERT_TRUE(fs::exists(path));
+  EXPECT_EQ(fs::file_size(path), 0u);
+
+  dir.WriteFile("TESSLIN.BSY", "left over");
+  SetMarkerFile(path, Marker::kPresent);
+  EXPECT_EQ(fs::file_size(path), 0u);
+
+  SetMarkerFile(path, Marker::kAbsent);
+  EXPECT_FALSE(fs::exists(path));
+  // Removing a marker that is not there is no failure worth reporting.
+  SetMarkerFile(path, Marker::kAbsent);
+  EXPECT_FALSE(fs::exists(path));
+  // Nor is a marker that cannot be created.
+  SetMarkerFile(dir.Path("no/such/dir/TESSLIN.BSY"), Marker::kPresent);
+  EXPECT_FALSE(fs::exists(dir.Path("no")));
+}
+
+}  // namespace
+}  // namespace tess
