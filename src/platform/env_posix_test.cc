@@ -1,0 +1,77 @@
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "platform/env.h"
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+
+namespace tess {
+namespace {
+
+TEST(PosixEnvTest, RunAndWaitGivesExitCodes) {
+  Env& env = Env::Default();
+  EXPECT_EQ(env.RunAndWait("/bin/sh", {"-c", "exit 3"}), 3);
+  EXPECT_EQ(env.RunAndWait("sh", {"-c", "exit 0"}), 0);  // found on PATH
+  EXPECT_EQ(env.RunAndWait("tesslin-no-such-program", {}), 127);
+  EXPECT_EQ(env.RunAndWait("/nonexistent/dir/prog", {"x"}), 127);
+  EXPECT_EQ(env.RunAndWait("/bin/sh", {"-c", "kill -TERM $$"}), 128 + 15);
+}
+
+TEST(PosixEnvTest, ArgumentsArriveUnchanged) {
+  ScopedTempDir dir;
+  const std::vector<std::string> kArguments = {
+      "two words", "", "*.txt", "$HOME", "quote\"d", "back\\slash", "-a"};
+  std::vector<std::string> arguments = {
+      "-c", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0\"",
+      dir.Path("out")};
+  arguments.insert(arguments.end(), kArguments.begin(), kArguments.end());
+  ASSERT_EQ(Env::Default().RunAndWait("/bin/sh", arguments), 0);
+  std::string expected;
+  for (const std::string& argument : kArguments) {
+    expected += "[" + argument + "]\n";
+  }
+  EXPECT_EQ(dir.ReadFile("out"), expected);
+}
+
+TEST(PosixEnvTest, ChildSeesTheEnvironment) {
+  ScopedTempDir dir;
+  setenv("TESSLIN_TEST_VALUE", "seen", 1);
+  ASSERT_EQ(Env::Default().RunAndWait(
+                "/bin/sh", {"-c", "printf %s \"$TESSLIN_TEST_VALUE\" > \"$0\"",
+                            dir.Path("out")}),
+            0);
+  EXPECT_EQ(dir.ReadFile("out"), "seen");
+  EXPECT_EQ(Env::Default().GetVariable("TESSLIN_TEST_VALUE"), "seen");
+  setenv("TESSLIN_TEST_VALUE", "", 1);
+  EXPECT_EQ(Env::Default().GetVariable("TESSLIN_TEST_VALUE"), "");
+  unsetenv("TESSLIN_TEST_VALUE");
+  EXPECT_EQ(Env::Default().GetVariable("TESSLIN_TEST_VALUE"), std::nullopt);
+}
+
+TEST(PosixEnvTest, ExecutableDirectoryHoldsThisTest) {
+  std::string directory = Env::Default().ExecutableDirectory();
+  ASSERT_FALSE(directory.empty());
+  EXPECT_EQ(directory.front(), '/');
+  EXPECT_EQ(directory.back(), '/');
+  EXPECT_TRUE(PathExists(directory + "platform_tests"));
+}
+
+TEST(PosixEnvTest, ClockReadsSaneLocalTime) {
+  LocalTime now = Env::Default().Now();
+  EXPECT_GE(now.year, 2024);
+  EXPECT_GE(now.month, 1);
+  EXPECT_LE(now.month, 12);
+  EXPECT_GE(now.day, 1);
+  EXPECT_LE(now.day, 31);
+  EXPECT_LE(now.hour, 23);
+  EXPECT_LE(now.minute, 59);
+  EXPECT_LE(now.second, 59);
+  EXPECT_GE(now.hundredths, 0);
+  EXPECT_LE(now.hundredths, 99);
+}
+
+}  // namespace
+}  // namespace tess

@@ -1,0 +1,258 @@
+#include "platform/file_system.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "platform/scoped_temp_dir.h"
+
+namespace tess {
+namespace {
+
+using Names = std::vector<std::string>;
+
+TEST(PathPartsTest, BaseNameAndDirectoryPart) {
+  struct Case {
+    const char* path;
+    const char* base;
+    const char* directory;
+  };
+  const Case kCases[] = {
+      {"/a/b/c.txt", "c.txt", "/a/b/"},
+      {"c.txt", "c.txt", ""},
+      {"/c.txt", "c.txt", "/"},
+      {"a/b/", "", "a/b/"},
+      {"", "", ""},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(BaseName(c.path), c.base);
+    EXPECT_EQ(DirectoryPart(c.path), c.directory);
+  }
+}
+
+TEST(ResolveCaseTest, ExactNameWinsElseFirstCaseInsensitiveMatch) {
+  ScopedTempDir dir;
+  dir.WriteFile("Points.Txt", "1");
+  dir.WriteFile("points.txt", "2");
+  dir.WriteFile("POINTS.TXT", "3");
+  dir.WriteFile("other.txt", "4");
+  dir.WriteFile("Sub/Inner.Dat", "5");
+  struct Case {
+    std::string asked;
+    std::string found;
+  };
+  const Case kCases[] = {
+      {"points.txt", "points.txt"},  // exact
+      {"Points.Txt", "Points.Txt"},  // exact
+      {"pOINTS.txt", "POINTS.TXT"},  // several: first in byte order
+      {"OTHER.TXT", "other.txt"},    // only one
+      {"sub", "Sub"},                // directories too
+      {"Sub/inner.dat", "Sub/Inner.Dat"},
+      {"missing.txt", ""},
+      {"points.tx", ""},         // no prefix matching
+      {"nodir/points.txt", ""},  // missing directory
+      {"sub/Inner.Dat", ""},     // only the last component is matched
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.asked);
+    EXPECT_EQ(ResolveCase(dir.Path(c.asked)),
+              c.found.empty() ? "" : dir.Path(c.found));
+  }
+}
+
+TEST(ResolveCaseTest, BareNameInCurrentDirectory) {
+  ScopedTempDir dir;
+  dir.WriteFile("Bare.Cfg", "");
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  EXPECT_EQ(ResolveCase("BARE.CFG"), "Bare.Cfg");
+  EXPECT_EQ(FindMatching("*.cfg"), Names{"Bare.Cfg"});
+  ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST(FindMatchingTest, WildcardsIgnoreCaseAndComeSortedByName) {
+  ScopedTempDir dir;
+  for (const char* name : {"POINTS.123", "points.124", "Points.A01", "pnt.txt",
+                           "POINTS", "list.z", "x.y.z", ".hidden"}) {
+    dir.WriteFile(name, "");
+  }
+  dir.WriteFile("Sub/a.txt", "");
+  struct Case {
+    std::string pattern;
+    Names names;
+  };
+  const Case kCases[] = {
+      {"points.*", {"POINTS.123", "Points.A01", "points.124"}},
+      {"POINTS.???", {"POINTS.123", "Points.A01", "points.124"}},
+      {"points.1?4", {"points.124"}},
+      {"points", {"POINTS"}},
+      {"*.*",
+       {".hidden", "POINTS.123", "Points.A01", "list.z", "pnt.txt",
+        "points.124", "x.y.z"}},
+      {"*",
+       {".hidden", "POINTS", "POINTS.123", "Points.A01", "Sub", "list.z",
+        "pnt.txt", "points.124", "x.y.z"}},
+      {"p*t*", {"POINTS", "POINTS.123", "Points.A01", "pnt.txt", "points.124"}},
+      {"*.z", {"list.z", "x.y.z"}},
+      {"*s.*2*", {"POINTS.123", "points.124"}},
+      {"??", {}},
+      {"nothing*", {}},
+      {"Sub/*.TXT", {"a.txt"}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.pattern);
+    Names expected;
+    std::string directory = c.pattern.rfind('/') == std::string::npos
+                                ? dir.path()
+                                : dir.Path("Sub/");
+    for (const std::string& name : c.names)
+      expected.push_back(directory + name);
+    EXPECT_EQ(FindMatching(dir.Path(c.pattern)), expected);
+  }
+}
+
+TEST(FindMatchingTest, MissingDirectoryGivesNothing) {
+  ScopedTempDir dir;
+  EXPECT_TRUE(FindMatching(dir.Path("missing/*")).empty());
+  EXPECT_TRUE(FindMatching(dir.path()).empty());
+}
+
+TEST(FileSystemTest, ExistenceAndDirectories) {
+  ScopedTempDir dir;
+  dir.WriteFile("file", "abc");
+  EXPECT_TRUE(PathExists(dir.Path("file")));
+  EXPECT_FALSE(IsDirectory(dir.Path("file")));
+  EXPECT_EQ(FileSize(dir.Path("file")), 3);
+  EXPECT_FALSE(PathExists(dir.Path("FILE")));
+  EXPECT_EQ(FileSize(dir.Path("missing")), -1);
+
+  EXPECT_EQ(MakeDirectory(dir.Path("made")), 0);
+  EXPECT_TRUE(IsDirectory(dir.Path("made")));
+  EXPECT_TRUE(IsDirectory(dir.Path("made/")));
+  EXPECT_EQ(MakeDirectory(dir.Path("made")), EEXIST);
+  EXPECT_EQ(MakeDirectory(dir.Path("no/such")), ENOENT);
+
+  // A dangling symbolic link is an entry all the same.
+  ASSERT_EQ(symlink("nowhere", dir.Path("link").c_str()), 0);
+  EXPECT_TRUE(PathExists(dir.Path("link")));
+  EXPECT_FALSE(IsDirectory(dir.Path("link")));
+}
+
+TEST(FileSystemTest, CreateExclusiveOnlyOnce) {
+  ScopedTempDir dir;
+  EXPECT_EQ(CreateExclusive(dir.Path("busy")), 0);
+  EXPECT_EQ(FileSize(dir.Path("busy")), 0);
+  EXPECT_EQ(CreateExclusive(dir.Path("busy")), EEXIST);
+  EXPECT_EQ(CreateExclusive(dir.Path("no/busy")), ENOENT);
+  EXPECT_EQ(RemoveFile(dir.Path("busy")), 0);
+  EXPECT_EQ(RemoveFile(dir.Path("busy")), ENOENT);
+  EXPECT_EQ(CreateExclusive(dir.Path("busy")), 0);
+}
+
+TEST(FileSystemTest, RenameReplacesAndMakeWritable) {
+  ScopedTempDir dir;
+  dir.WriteFile("from", "new");
+  dir.WriteFile("to", "old");
+  EXPECT_EQ(RenameFile(dir.Path("from"), dir.Path("to")), 0);
+  EXPECT_EQ(dir.ReadFile("to"), "new");
+  EXPECT_FALSE(PathExists(dir.Path("from")));
+  EXPECT_EQ(RenameFile(dir.Path("from"), dir.Path("to")), ENOENT);
+
+  ASSERT_EQ(chmod(dir.Path("to").c_str(), 0444), 0);
+  EXPECT_EQ(MakeWritable(dir.Path("to")), 0);
+  struct stat info {};
+  ASSERT_EQ(stat(dir.Path("to").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+  EXPECT_EQ(MakeWritable(dir.Path("missing")), ENOENT);
+}
+
+TEST(FileSystemTest, CreateUniqueFile) {
+  ScopedTempDir dir;
+  mode_t mask = umask(027);
+  int error = -1;
+  std::string first = CreateUniqueFile(dir.path(), "tmp", &error);
+  std::string second = CreateUniqueFile(
+      dir.path().substr(0, dir.path().size() - 1), "tmp", &error);
+  umask(mask);
+  EXPECT_EQ(error, 0);
+  ASSERT_FALSE(first.empty());
+  ASSERT_FALSE(second.empty());
+  EXPECT_NE(first, second);
+  for (const std::string& name : {first, second}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(DirectoryPart(name), dir.path());
+    EXPECT_EQ(BaseName(name).rfind("tmp", 0), 0u);
+    EXPECT_EQ(FileSize(name), 0);
+    struct stat info {};
+    ASSERT_EQ(stat(name.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+  }
+  // Many names, none of them one the message area would take as its own.
+  for (int i = 0; i < 200; ++i) {
+    std::string name = CreateUniqueFile(dir.path(), "x.", &error);
+    ASSERT_FALSE(name.empty());
+    std::string end = name.substr(name.size() - 4);
+    for (char& c : end) c = static_cast<char>(tolower(c));
+    EXPECT_NE(end, ".msg") << name;
+  }
+
+  EXPECT_EQ(CreateUniqueFile(dir.Path("missing"), "tmp", &error), "");
+  EXPECT_EQ(error, ENOENT);
+}
+
+TEST(RawFileTest, CreateWriteSeekReadSize) {
+  ScopedTempDir dir;
+  dir.WriteFile("data", "previous contents");
+  RawFile file;
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(file.Close(), 0);
+  ASSERT_EQ(file.Create(dir.Path("data")), 0);
+  EXPECT_TRUE(file.is_open());
+  EXPECT_EQ(file.Size(), 0);
+  EXPECT_EQ(file.Write("0123456789", 10), 0);
+  EXPECT_EQ(file.Seek(4), 0);
+  EXPECT_EQ(file.Write("ab", 2), 0);
+  EXPECT_EQ(file.Size(), 10);
+  EXPECT_EQ(file.Seek(8), 0);
+  char buffer[16] = {};
+  size_t done = 99;
+  EXPECT_EQ(file.Read(buffer, sizeof buffer, &done), 0);
+  EXPECT_EQ(done, 2u);
+  EXPECT_EQ(std::string(buffer, done), "89");
+  EXPECT_EQ(file.Read(buffer, sizeof buffer, &done), 0);
+  EXPECT_EQ(done, 0u);
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(dir.ReadFile("data"), "0123ab6789");
+
+  ASSERT_EQ(file.Open(dir.Path("data"), RawFile::Access::kReadOnly), 0);
+  EXPECT_EQ(file.Read(buffer, 4, &done), 0);
+  EXPECT_EQ(std::string(buffer, done), "0123");
+  EXPECT_NE(file.Write("x", 1), 0);
+  EXPECT_EQ(file.Size(), 10);
+
+  EXPECT_EQ(file.Open(dir.Path("missing"), RawFile::Access::kReadWrite),
+            ENOENT);
+  EXPECT_FALSE(file.is_open());
+  EXPECT_EQ(file.Seek(0), EBADF);
+  EXPECT_EQ(file.Write("x", 1), EBADF);
+  EXPECT_EQ(file.Size(), -1);
+}
+
+TEST(ErrorTextTest, WordsAndTransientErrors) {
+  EXPECT_EQ(ErrorText(ENOENT), "No such file or directory");
+  EXPECT_FALSE(ErrorText(12345).empty());
+  EXPECT_TRUE(IsTransientError(EINTR));
+  EXPECT_TRUE(IsTransientError(EAGAIN));
+  EXPECT_TRUE(IsTransientError(EBUSY));
+  EXPECT_FALSE(IsTransientError(ENOENT));
+  EXPECT_FALSE(IsTransientError(EACCES));
+  EXPECT_FALSE(IsTransientError(0));
+}
+
+}  // namespace
+}  // namespace tess

@@ -1,0 +1,203 @@
+#include "platform/text_file.h"
+
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "gtest/gtest.h"
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+
+namespace tess {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(SplitTextLinesTest, LineEndsEndOfTextAndLongLines) {
+  const std::string kLong300 = std::string(200, 'a') + std::string(100, 'b');
+  const std::string kFirst255 = std::string(200, 'a') + std::string(55, 'b');
+  struct Case {
+    const char* name;
+    std::string text;
+    Lines lines;
+  };
+  const Case kCases[] = {
+      {"empty", "", {}},
+      {"LF", "one\ntwo\n", {"one", "two"}},
+      {"CR LF", "one\r\ntwo\r\n", {"one", "two"}},
+      {"lone CR", "one\rtwo\r", {"one", "two"}},
+      {"mixed", "a\r\nb\nc\rd\n", {"a", "b", "c", "d"}},
+      {"LF CR is two line ends", "a\n\rb", {"a", "", "b"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "", "b"}},
+      {"empty lines kept", "\n\nx\n\n", {"", "", "x", ""}},
+      {"no final line end", "one\ntwo", {"one", "two"}},
+      {"single line without end", "only", {"only"}},
+      {"only a line end", "\r\n", {""}},
+      {"^Z ends the text", "one\r\ntw\x1Ao\r\nthree\r\n", {"one", "tw"}},
+      {"^Z after a line end", "one\r\n\x1A", {"one"}},
+      {"^Z first", "\x1Aone\r\n", {}},
+      {"300 characters", kLong300 + "\r\nnext", {kFirst255, "next"}},
+      {"blanks and tabs kept", "  a\tb  \n", {"  a\tb  "}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SplitTextLines(c.text), c.lines);
+  }
+}
+
+TEST(ReadTextLinesTest, ReadsFileByTheSameRules) {
+  ScopedTempDir dir;
+  dir.WriteFile("a.txt", "one\r\ntwo\rthree\nfour");
+  Lines lines;
+  int error = -1;
+  ASSERT_TRUE(ReadTextLines(dir.Path("a.txt"), &lines, &error));
+  EXPECT_EQ(error, 0);
+  EXPECT_EQ(lines, (Lines{"one", "two", "three", "four"}));
+
+  dir.WriteFile("empty.txt", "");
+  ASSERT_TRUE(ReadTextLines(dir.Path("empty.txt"), &lines));
+  EXPECT_TRUE(lines.empty());
+}
+
+TEST(ReadTextLinesTest, LargeFileWithLongLines) {
+  ScopedTempDir dir;
+  std::string text;
+  for (int i = 0; i < 2000; ++i) {
+    text += std::to_string(i) + std::string(300, 'x') + "\r\n";
+  }
+  dir.WriteFile("big.txt", text);
+  Lines lines;
+  ASSERT_TRUE(ReadTextLines(dir.Path("big.txt"), &lines));
+  ASSERT_EQ(lines.size(), 2000u);
+  EXPECT_EQ(lines[1999], ("1999" + std::string(251, 'x')));
+}
+
+TEST(ReadTextLinesTest, MissingFileAndDirectoryFail) {
+  ScopedTempDir dir;
+  Lines lines{"left over"};
+  int error = 0;
+  EXPECT_FALSE(ReadTextLines(dir.Path("missing.txt"), &lines, &error));
+  EXPECT_EQ(error, ENOENT);
+  EXPECT_TRUE(lines.empty());
+
+  lines = {"left over"};
+  EXPECT_FALSE(ReadTextLines(dir.path(), &lines, &error));
+  EXPECT_NE(error, 0);
+  EXPECT_TRUE(lines.empty());
+}
+
+// The names in the directory, so a test can see that no temporary file
+// was left behind.
+Lines Entries(const ScopedTempDir& dir) { return FindMatching(dir.Path("*")); }
+
+TEST(TextFileWriterTest, ReplaceWritesExactBytesAndReplacesOldFile) {
+  ScopedTempDir dir;
+  dir.WriteFile("LIST.TXT", "old contents\r\n");
+  TextFileWriter writer;
+  ASSERT_TRUE(
+      writer.Open(dir.Path("LIST.TXT"), TextFileWriter::Mode::kReplace));
+  EXPECT_TRUE(writer.WriteLine("first"));
+  EXPECT_TRUE(writer.WriteLine(""));
+  EXPECT_TRUE(writer.WriteRaw("raw\x1A"));
+  EXPECT_TRUE(writer.WriteLine("last"));
+  // Nothing is visible under the target name until Commit.
+  EXPECT_EQ(dir.ReadFile("LIST.TXT"), "old contents\r\n");
+  ASSERT_TRUE(writer.Commit()) << ErrorText(writer.error());
+  EXPECT_EQ(dir.ReadFile("LIST.TXT"),
+            "first\r\n\r\nraw\x1A"
+            "last\r\n");
+  EXPECT_EQ(Entries(dir), Lines{dir.Path("LIST.TXT")});
+}
+
+TEST(TextFileWriterTest, ReplacedFileHasTheUsualPermissions) {
+  ScopedTempDir dir;
+  mode_t mask = umask(022);
+  TextFileWriter writer;
+  ASSERT_TRUE(writer.Open(dir.Path("new.txt"), TextFileWriter::Mode::kReplace));
+  ASSERT_TRUE(writer.WriteLine("x"));
+  ASSERT_TRUE(writer.Commit());
+  umask(mask);
+  struct stat info {};
+  ASSERT_EQ(stat(dir.Path("new.txt").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0644u);
+}
+
+TEST(TextFileWriterTest, AppendCreatesThenAppends) {
+  ScopedTempDir dir;
+  for (const char* text : {"one", "two"}) {
+    TextFileWriter writer;
+    ASSERT_TRUE(
+        writer.Open(dir.Path("log.txt"), TextFileWriter::Mode::kAppend));
+    EXPECT_TRUE(writer.WriteLine(text));
+    EXPECT_TRUE(writer.Commit());
+  }
+  EXPECT_EQ(dir.ReadFile("log.txt"), "one\r\ntwo\r\n");
+  EXPECT_EQ(Entries(dir), Lines{dir.Path("log.txt")});
+}
+
+TEST(TextFileWriterTest, OpenInMissingDirectoryFails) {
+  ScopedTempDir dir;
+  for (auto mode :
+       {TextFileWriter::Mode::kAppend, TextFileWriter::Mode::kReplace}) {
+    TextFileWriter writer;
+    EXPECT_FALSE(writer.Open(dir.Path("nowhere/list.txt"), mode));
+    EXPECT_EQ(writer.error(), ENOENT);
+    EXPECT_FALSE(writer.ok());
+    EXPECT_FALSE(writer.WriteLine("lost"));
+    EXPECT_FALSE(writer.Commit());
+  }
+  EXPECT_TRUE(Entries(dir).empty());
+}
+
+TEST(TextFileWriterTest, FailedCommitLeavesTargetAndNoTemporaryFile) {
+  ScopedTempDir dir;
+  dir.WriteFile("target/inside.txt", "keep");
+  TextFileWriter writer;
+  // A directory cannot be replaced by a file.
+  ASSERT_TRUE(writer.Open(dir.Path("target"), TextFileWriter::Mode::kReplace));
+  EXPECT_TRUE(writer.WriteLine("new"));
+  EXPECT_FALSE(writer.Commit());
+  EXPECT_NE(writer.error(), 0);
+  EXPECT_TRUE(IsDirectory(dir.Path("target")));
+  EXPECT_EQ(dir.ReadFile("target/inside.txt"), "keep");
+  EXPECT_EQ(Entries(dir), Lines{dir.Path("target")});
+}
+
+TEST(TextFileWriterTest, UncommittedReplaceIsDropped) {
+  ScopedTempDir dir;
+  dir.WriteFile("list.txt", "old\r\n");
+  {
+    TextFileWriter writer;
+    ASSERT_TRUE(
+        writer.Open(dir.Path("list.txt"), TextFileWriter::Mode::kReplace));
+    EXPECT_TRUE(writer.WriteLine("new"));
+  }
+  EXPECT_EQ(dir.ReadFile("list.txt"), "old\r\n");
+  EXPECT_EQ(Entries(dir), Lines{dir.Path("list.txt")});
+
+  TextFileWriter writer;
+  ASSERT_TRUE(
+      writer.Open(dir.Path("list.txt"), TextFileWriter::Mode::kReplace));
+  EXPECT_TRUE(writer.WriteLine("new"));
+  writer.Abandon();
+  EXPECT_FALSE(writer.Commit());
+  EXPECT_EQ(dir.ReadFile("list.txt"), "old\r\n");
+  EXPECT_EQ(Entries(dir), Lines{dir.Path("list.txt")});
+}
+
+TEST(TextFileWriterTest, WriterCanBeReopened) {
+  ScopedTempDir dir;
+  TextFileWriter writer;
+  ASSERT_TRUE(writer.Open(dir.Path("nowhere/a.txt"),
+                          TextFileWriter::Mode::kReplace) == false);
+  // A failed Open does not poison the next one.
+  ASSERT_TRUE(writer.Open(dir.Path("b.txt"), TextFileWriter::Mode::kReplace));
+  EXPECT_TRUE(writer.WriteLine("b"));
+  EXPECT_TRUE(writer.Commit());
+  EXPECT_EQ(dir.ReadFile("b.txt"), "b\r\n");
+  EXPECT_EQ(writer.path(), dir.Path("b.txt"));
+}
+
+}  // namespace
+}  // namespace tess
