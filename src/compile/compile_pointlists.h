@@ -1,6 +1,23 @@
 // The compile of one run: the stored segments of every configured entry,
 // in configuration order, become the 3D and 4D pointlists with their
 // headers, then pointdiffs and archives as the options ask.
+//
+// A stored segment lies in UpdateDir under the entry's configured file
+// name (any letter case).  Its lines are classified by how they begin,
+// letter case counting; a line that begins with a blank is never kept:
+//
+//   begins with   kind                                   3D list   4D list
+//   ";E"          a faulty line commented out, or the    as is     as is
+//                 line that names its error
+//   ","           point line                             as is     as is
+//   "Host,"       host line: fakenet, net/node,          as is     Boss line
+//                 location, sysop, phone, speed, flags
+//   "Region,"     region line                            as is     -
+//   anything else separators, the password line, empty   -         -
+//
+// A DATA entry (fakenet number -1) is one literal line of the 3D list,
+// every blank removed; the 4D list gets nothing of it.  The layout of the
+// lists around the segments is in list_writer.h.
 
 #ifndef TESSLINE_COMPILE_COMPILE_POINTLISTS_H_
 #define TESSLINE_COMPILE_COMPILE_POINTLISTS_H_
@@ -9,7 +26,13 @@
 
 namespace tess {
 
-// Reports only through the log and the console; never ends the program.
+// Builds the lists of the publication day (PUBLISH, from the local clock),
+// the fakenet list when FAKELIST is set, then the pointdiffs with -D and
+// the archives with -A.  A missing segment, prolog, epilog or fakenet list
+// is passed over in silence; a file that cannot be written is reported
+// with a "! " line and the compile goes on; a list whose body is not
+// complete is not published.  Reports only through the log and the
+// console; never ends the program.
 void CompilePointlists(const Context& context);
 
 }  // namespace tess

@@ -1,31 +1,119 @@
-// The files of a compile and their names: the two list bodies (work
-// files), the finished 3D and 4D lists, and the lines the compiler writes
-// itself.  Every name is a plain concatenation of configured values;
-// ListDir ends in "/".
+// The files of a compile and the lines the compiler writes itself.  The
+// two list bodies are assembled in work files; finishing a list puts the
+// header with publication date, day number and CRC in front of its body
+// and publishes it under the list name of the day.  Every name is a plain
+// concatenation of configured values; ListDir ends in "/".
 //
 //   file                 name
 //   3D work file         ListDir + List3DName + ".$$$"
 //   4D work file         ListDir + List4DName + ".$$$"
 //   3D list              ListDir + List3DName + "." + day-number text
 //   4D list              ListDir + List4DName + "." + day-number text
-//   fakenet list         FakenetListFile (see fakenet_list.h)
+//   fakenet list         FakenetListFile (layout in fakenet_list.h)
 //
 // A list of the same day number from an earlier run is replaced; lists of
-// other days stay (the pointdiffs read the newest older one).
+// other days stay (the pointdiffs read the newest older one).  All files
+// are text files of CR LF lines without an end-of-file mark.
+//
+// Layout of the 3D list, top to bottom:
+//
+//   1  header line
+//   2  the non-empty lines of PrologFile
+//   3  for every configured entry in order: a DATA entry's text (after a
+//      separator with COMMENTS TRUE); or the kept lines of the entry's
+//      stored segment, each Host and Region line after a separator with
+//      COMMENTS TRUE
+//   4  a separator with COMMENTS TRUE
+//   5  the non-empty lines of EpilogFile
+//   6  the whole fakenet list with INCLFAKE TRUE and FakenetListFile set
+//   7  the closing line
+//
+// The 4D list is laid out the same, except that in section 3 DATA entries
+// and Region lines are left out and every Host line is replaced by its
+// Boss line (after a separator with COMMENTS TRUE).
+//
+// Generated lines:
+//
+//   separator       ";"
+//   Boss line       "Boss," + OwnZone + ":" + net/node of the boss
+//   closing line    ";S Pointlist compiled with Tessaline V1.27."
+//   header          ";A " + ListName + " Pointlist for " + date text +
+//                   " -- Day number " + day-number text + " : " + CRC
+//                   ";A " + ListName + " Pointliste fuer " + date text +
+//                   " -- Tag-Nummer " + day-number text + " : " + CRC
+//
+// The CRC (list_crc.h) is that of the list body, so it equals the CRC of
+// every byte of the finished list after the header's CR LF.
 
 #ifndef TESSLINE_COMPILE_LIST_WRITER_H_
 #define TESSLINE_COMPILE_LIST_WRITER_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "compile/publication_day.h"
+#include "core/context.h"
 #include "core/settings.h"
+#include "platform/text_file.h"
 
 namespace tess {
+
+enum class ListForm { k3D, k4D };
+
+// Whether a list body was written in full.
+enum class BodyState { kComplete, kIncomplete };
+
+inline constexpr std::string_view kSeparatorLine = ";";
 
 // ListDir + base + "." + dayText, e.g. "/fido/plist/PNTLST3D.156".
 std::string ListFileName(const Settings& settings, std::string_view base,
                          std::string_view dayText);
+// ListDir + base + ".$$$".
+std::string WorkFileName(const Settings& settings, std::string_view base);
+// List3DName or List4DName.
+const std::string& ListBaseName(const Settings& settings, ListForm form);
+
+// "Boss,2:249/100" for zone "2" and net/node "249/100".
+std::string BossLine(std::string_view ownZone, std::string_view netNode);
+std::string ClosingLine();
+// The first line of a list, in the given language; the CRC in decimal.
+std::string HeaderLine(std::string_view listName, const PublicationDay& day,
+                       Language language, uint16_t crc);
+
+// The two list bodies under construction.
+struct WorkFiles {
+  TextFileWriter list3D;
+  TextFileWriter list4D;
+
+  void WriteBoth(std::string_view line) {
+    list3D.WriteLine(line);
+    list4D.WriteLine(line);
+  }
+};
+
+// Starts both bodies empty.  A body that cannot be created is reported
+// when it is closed.
+void OpenWorkFiles(const Settings& settings, WorkFiles* files);
+// Puts one body in place under its work file name; logs a "! " line when
+// any part of it could not be written.
+BodyState CloseWorkFile(const Context& context, TextFileWriter& file);
+
+// Logs "Writing 3D list." (or 4D), computes the CRC of the work file, logs
+// it and an empty console line, and publishes header and body under the
+// list name of the day, replacing only a complete list.  A body that is
+// incomplete or cannot be read, or a list that cannot be written, leaves
+// any earlier list of that name as it was and is reported with "! "
+// lines.  True when the list was published.
+bool FinishList(const Context& context, const PublicationDay& day,
+                ListForm form, BodyState body);
+
+// Deletes both work files where they exist.
+void DeleteWorkFiles(const Settings& settings);
+
+// The "! " line for a file that could not be written in full.
+void LogWriteFailure(const Context& context, const std::string& path,
+                     int error);
 
 }  // namespace tess
 

@@ -1,0 +1,56 @@
+#include "compile/fakenet_list.h"
+
+#include <string>
+
+#include "core/text.h"
+
+namespace tess {
+
+namespace {
+
+constexpr std::string_view kFrameLine = ";S";
+constexpr Localized kTitleLine = {";S   - List of fakenet no. :",
+                                  ";S   - Liste der Fakenet-Nummern :"};
+constexpr Localized kColumnsLine = {
+    ";S     fakenet     aka               sysop",
+    ";S     Fakenet     Netzadresse       SysOp"};
+constexpr std::string_view kRuleLead = ";S    ";
+constexpr size_t kRuleLength = 59;
+
+constexpr int kFakenetWidth = 11;
+constexpr std::string_view kColumnGap = "      ";
+constexpr int kAkaWidth = 18;
+
+}  // namespace
+
+void StartFakenetList(TextFileWriter& file, Language language) {
+  file.WriteLine(kFrameLine);
+  file.WriteLine(kTitleLine.Pick(language));
+  file.WriteLine(kFrameLine);
+  file.WriteLine(kColumnsLine.Pick(language));
+  std::string rule(kRuleLead);
+  rule.append(kRuleLength, '-');
+  file.WriteLine(rule);
+}
+
+std::string FakenetEntryLine(std::string_view fakenetText,
+                             std::string_view ownZone, std::string_view netNode,
+                             std::string_view sysopName) {
+  std::string aka(ownZone);
+  aka.push_back(':');
+  aka.append(netNode);
+  std::string sysop(sysopName);
+  for (char& c : sysop) {
+    if (c == '_') c = ' ';
+  }
+  std::string line(kFrameLine);
+  line += AlignRight(fakenetText, kFakenetWidth);
+  line += kColumnGap;
+  line += AlignLeft(aka, kAkaWidth);
+  line += sysop;
+  return CutText(line);
+}
+
+void EndFakenetList(TextFileWriter& file) { file.WriteLine(kFrameLine); }
+
+}  // namespace tess

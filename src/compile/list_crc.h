@@ -1,0 +1,25 @@
+// The CRC in a pointlist header: CRC-16/XMODEM (generator 0x1021, start
+// value 0, most significant bit first, no reflection, no final inversion)
+// over every byte of the list after the header line's CR LF.  Its check
+// value for the nine ASCII digits "123456789" is 0x31C3 (12739).
+
+#ifndef TESSLINE_COMPILE_LIST_CRC_H_
+#define TESSLINE_COMPILE_LIST_CRC_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace tess {
+
+// Continues `crc` over the bytes; start a new CRC with 0.
+uint16_t UpdateListCrc(uint16_t crc, std::string_view bytes);
+
+// The list CRC of the whole file, read in blocks of 8192 bytes.  0 on
+// success with *crc set; otherwise the error of opening or reading, and
+// *crc is left as it was.
+int ComputeFileCrc(const std::string& path, uint16_t* crc);
+
+}  // namespace tess
+
+#endif  // TESSLINE_COMPILE_LIST_CRC_H_
