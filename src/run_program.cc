@@ -1,7 +1,186 @@
 #include "run_program.h"
 
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "compile/compile_pointlists.h"
+#include "core/command_line.h"
+#include "core/configuration.h"
+#include "core/context.h"
+#include "core/files.h"
+#include "core/language.h"
+#include "core/log.h"
+#include "core/settings.h"
+#include "core/text.h"
+#include "platform/file_system.h"
+#include "update/notification.h"
+#include "update/process_updates.h"
+
 namespace tess {
 
-int RunProgram(Flavour, const std::vector<std::string>&, Env&) { return 0; }
+namespace {
+
+constexpr std::string_view kHomeVariable = "TESSLIN";
+constexpr std::string_view kBusyFileName = "TESSLIN.BSY";
+constexpr std::string_view kRightsNotice =
+    "(C) The Tessaline authors - free software";
+
+// Start screen: name and kind on row 1, the notice on row 2; the echo of
+// the log begins on row 4, and from row 6 once the configuration is read.
+constexpr int kKindColumn = 49;
+constexpr int kNoticeRow = 2;
+constexpr int kFirstEchoRow = 4;
+constexpr int kWorkEchoRow = 6;
+// The wait display: "Waiting" and the seconds left behind it.
+constexpr int kWaitRow = 10;
+constexpr int kWaitCountColumn = 9;
+constexpr int kWaitPauseMilliseconds = 1000;
+
+constexpr std::string_view kStartText = "Start, ";
+constexpr std::string_view kWaitingText = "Waiting";
+constexpr Localized kReady{"Ready.", "Fertig."};
+constexpr Localized kOtherCopyActive{
+    "Another copy of Tessaline is currently active !",
+    "Eine Kopie von Tessaline ist bereits aktiv !"};
+constexpr std::string_view kConfigNotFoundHead = "Error : config file ";
+constexpr std::string_view kConfigNotFoundTail = " not found ...";
+
+std::string ProgramTitle(Flavour flavour) {
+  return std::string(kProgramName) + " " + std::string(VersionTag(flavour));
+}
+
+void DrawStartScreen(Console& console, Flavour flavour) {
+  console.Clear();
+  console.WriteAt(1, 1, kColourWhite, ProgramTitle(flavour));
+  console.WriteAt(kKindColumn, 1, kColourLightCyan, kProgramKind);
+  console.WriteAt(1, kNoticeRow, kColourYellow, kRightsNotice);
+  console.WriteAt(1, kFirstEchoRow, kColourLightGrey, "");
+}
+
+// TESSLIN when set and not empty, else the program's own directory.
+std::string HomeDirectory(Env& env) {
+  std::optional<std::string> home = env.GetVariable(std::string(kHomeVariable));
+  if (!home.has_value() || home->empty()) home = env.ExecutableDirectory();
+  return CutText(AddBackslash(*home));
+}
+
+enum class Lock {
+  kTaken,    // this run created the busy file
+  kHeld,     // another copy's busy file is there
+  kUntaken,  // no busy file, and none could be made: work without it
+};
+
+Lock TryTakeBusyFile(const std::string& busyFile) {
+  // Any entry of that name counts, a directory or another letter case too.
+  if (EntryExists(busyFile)) return Lock::kHeld;
+  if (CreateExclusive(busyFile) == 0) return Lock::kTaken;
+  // Another copy may have made it between the test and the creation.
+  return EntryExists(busyFile) ? Lock::kHeld : Lock::kUntaken;
+}
+
+void LogEndLines(const Context& context) {
+  context.LogLine(LogLevel::kRun, context.Text(kReady));
+  context.LogLine(LogLevel::kEmpty, "");
+}
+
+// Takes the single-instance lock, waiting for another copy when -W asks
+// for it.  nullopt when the run is to end with "another copy active";
+// otherwise whether this run owns the busy file.
+std::optional<Lock> AcquireLock(const Context& context,
+                                const std::string& busyFile) {
+  Lock lock = TryTakeBusyFile(busyFile);
+  if (lock != Lock::kHeld) return lock;
+
+  Console& console = context.env.console();
+  context.LogLine(LogLevel::kWarning, context.Text(kOtherCopyActive));
+  console.NewLine();
+  const Options& options = context.settings.options;
+  if (!options.waitForOtherCopy) {
+    LogEndLines(context);
+    return std::nullopt;
+  }
+
+  // A full-width counter: -W accepts up to 65535 seconds.
+  const int waitSeconds = options.waitSeconds;
+  int waited = 0;
+  console.WriteAt(1, kWaitRow, kColourLightCyan, kWaitingText);
+  bool present = true;
+  for (;;) {
+    if (present && waited < waitSeconds) {
+      console.WriteAt(kWaitCountColumn, kWaitRow, kColourLightRed,
+                      std::to_string(waitSeconds - waited));
+      context.env.SleepMilliseconds(kWaitPauseMilliseconds);
+      ++waited;
+      present = EntryExists(busyFile);
+      continue;
+    }
+    console.WriteAt(kWaitCountColumn, kWaitRow, kColourLightRed,
+                    std::to_string(waitSeconds - waited));
+    console.SetColour(kColourLightGrey);
+    console.NewLine();
+    console.NewLine();
+    if (waited >= waitSeconds) {
+      LogEndLines(context);
+      return std::nullopt;
+    }
+    lock = TryTakeBusyFile(busyFile);
+    if (lock != Lock::kHeld) return lock;
+    // Someone else was quicker; wait on with the time that is left.
+    present = true;
+  }
+}
+
+}  // namespace
+
+int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
+               Env& env) {
+  Console& console = env.console();
+  DrawStartScreen(console, flavour);
+
+  Settings settings;
+  settings.flavour = flavour;
+  settings.homeDir = HomeDirectory(env);
+  if (ParseCommandLine(arguments, settings.homeDir, &settings.options) ==
+      CommandLineResult::kShowUsage) {
+    ShowUsage(console);
+    return kExitOk;
+  }
+
+  Log log(env, settings.options.logFileName, VersionTag(flavour));
+  if (ReadConfiguration(&settings, log) == ConfigurationResult::kNotFound) {
+    // The language is not known yet: these lines are always English.
+    log.LogLine(LogLevel::kWarning, std::string(kConfigNotFoundHead) +
+                                        settings.options.configFileName +
+                                        std::string(kConfigNotFoundTail));
+    console.NewLine();
+    log.LogLine(LogLevel::kRun, kReady.english);
+    return kExitNoConfiguration;
+  }
+
+  const Context context{settings, env, log};
+  console.WriteAt(1, kWorkEchoRow, kColourLightGrey, "");
+  console.SetColour(kColourLightGrey);
+  context.LogLine(LogLevel::kRun,
+                  std::string(kStartText) + ProgramTitle(flavour));
+  console.NewLine();
+
+  const std::string busyFile = settings.homeDir + std::string(kBusyFileName);
+  const std::optional<Lock> lock = AcquireLock(context, busyFile);
+  if (!lock.has_value()) return kExitOtherCopyActive;
+
+  {
+    NotificationReply reply(context);
+    ProcessUpdates(context, reply);
+  }
+  if (settings.options.compileLists) CompilePointlists(context);
+
+  LogEndLines(context);
+  // Only our own busy file goes: one we could not make may by now be
+  // another copy's.
+  if (*lock == Lock::kTaken) SetMarkerFile(busyFile, Marker::kAbsent);
+  console.NewLine();
+  return kExitOk;
+}
 
 }  // namespace tess

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/language.h"
 #include "core/log.h"
 #include "core/settings.h"
 
@@ -28,8 +29,10 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
                              Settings* settings, Log& log);
 
 // Creates every missing level of a directory path, logging one "!" line
-// per level created, each naming the whole path.
-void EnsureDirectory(const std::string& path, Log& log);
+// per level created, each naming the whole path, in `language`.  An empty
+// path creates nothing; a level that cannot be made is passed over.
+void EnsureDirectory(const std::string& path, Log& log,
+                     Language language = Language::kEnglish);
 
 }  // namespace tess
 

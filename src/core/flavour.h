@@ -20,6 +20,8 @@ std::string_view VersionTag(Flavour flavour);
 
 inline constexpr std::string_view kProgramName = "Tessaline";
 inline constexpr std::string_view kProgramVersion = "V1.27";
+// What the program is, beside its name on the start screen and in the log.
+inline constexpr std::string_view kProgramKind = "Pointlist-Utility";
 
 }  // namespace tess
 

@@ -25,6 +25,14 @@
 
 namespace tess {
 
+// The PC text colours the program draws with, on a black background.
+inline constexpr int kColourLightGrey = 7;
+inline constexpr int kColourLightBlue = 9;
+inline constexpr int kColourLightCyan = 11;
+inline constexpr int kColourLightRed = 12;
+inline constexpr int kColourYellow = 14;
+inline constexpr int kColourWhite = 15;
+
 enum class LogLevel {
   kRun = 0,      // "* " start and end of a run
   kStep = 1,     // "+ " steps of the update processing

@@ -1,0 +1,330 @@
+#include "core/configuration.h"
+
+#include <string>
+
+#include "core/files.h"
+#include "core/net_address.h"
+#include "core/reply_texts.h"
+#include "core/text.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+
+namespace tess {
+
+namespace {
+
+// How a keyword's value is read and where it goes.
+enum class Form {
+  kCaseKeptWord,  // word 2 as written (paths and file names) -> text
+  kUpperWord,     // word 2 upper-cased -> text
+  kZone,          // word 2, its first characters -> text
+  kFlag,          // word 2: TRUE or FALSE -> flag
+  kRest,          // the raw line from `column` on -> text
+  kFirstOfRest,   // the first character of the upper-cased rest -> text
+  kInbound,
+  kAddress,
+  kPublish,
+  kSpeed,
+  kData,
+  kHost,
+  kRegion,
+  kReplyText,  // the code character in `column`, the text behind it
+  kLanguage,   // a number from `column` on
+};
+
+struct KeywordRule {
+  std::string_view keyword;
+  Form form;
+  std::string Settings::*text = nullptr;
+  bool Settings::*flag = nullptr;
+  int column = 0;
+  Language language = Language::kEnglish;
+};
+
+constexpr KeywordRule kKeywords[] = {
+    {"UPDATE", Form::kCaseKeptWord, &Settings::updateDir},
+    {"WASTE", Form::kCaseKeptWord, &Settings::wasteDir},
+    {"NAME", Form::kUpperWord, &Settings::listName},
+    {"ZONE", Form::kZone, &Settings::ownZone},
+    {"INBOUND", Form::kInbound},
+    {"ADDRESS", Form::kAddress},
+    {"NETMAIL", Form::kCaseKeptWord, &Settings::netmailDir},
+    {"PNTLIST", Form::kCaseKeptWord, &Settings::listDir},
+    {"PLIST3D", Form::kCaseKeptWord, &Settings::list3DName},
+    {"PLIST4D", Form::kCaseKeptWord, &Settings::list4DName},
+    {"PDIFF3D", Form::kCaseKeptWord, &Settings::diff3DName},
+    {"PDIFF4D", Form::kCaseKeptWord, &Settings::diff4DName},
+    {"CPRIGHT", Form::kCaseKeptWord, &Settings::prologFile},
+    {"EPILOG", Form::kCaseKeptWord, &Settings::epilogFile},
+    {"FAKELIST", Form::kCaseKeptWord, &Settings::fakenetListFile},
+    {"PUBLISH", Form::kPublish},
+    {"COMMENTS", Form::kFlag, nullptr, &Settings::withComments},
+    {"INCLFAKE", Form::kFlag, nullptr, &Settings::includeFakenetList},
+    {"KILLSENT", Form::kFlag, nullptr, &Settings::killSentReplies},
+    {"PNTPHONE", Form::kFlag, nullptr, &Settings::pointPhoneFromHost},
+    {"ERRCRASH", Form::kFlag, nullptr, &Settings::errorCrashFlag},
+    {"SPEED", Form::kSpeed},
+    {"ARC_CMD", Form::kRest, &Settings::dosArcCommand, nullptr, 9},
+    {"ARC_EXT", Form::kFirstOfRest, &Settings::dosArcExtension, nullptr, 9},
+    {"OS2_ARC_CMD", Form::kRest, &Settings::os2ArcCommand, nullptr, 13},
+    {"OS2_ARC_EXT", Form::kFirstOfRest, &Settings::os2ArcExtension, nullptr,
+     13},
+    {"ARCLIST", Form::kCaseKeptWord, &Settings::archiveDir},
+    {"DATA", Form::kData, nullptr, nullptr, 6},
+    {"HOST", Form::kHost},
+    {"REGION", Form::kRegion},
+    {"NODELIST", Form::kCaseKeptWord, &Settings::nodelistName},
+    {"ERRMSG", Form::kReplyText, nullptr, nullptr, 8, Language::kEnglish},
+    {"ERRMSG0", Form::kReplyText, nullptr, nullptr, 9, Language::kEnglish},
+    {"ERRMSG1", Form::kReplyText, nullptr, nullptr, 9, Language::kGerman},
+    {"LANGUAGE", Form::kLanguage, nullptr, nullptr, 10},
+};
+
+constexpr size_t kZoneLength = 5;
+constexpr std::string_view kFlagOn = "TRUE";
+constexpr std::string_view kFlagOff = "FALSE";
+// PUBLISH codes; the index is the weekday, 0 Sunday.
+constexpr std::string_view kWeekdayCodes[] = {"SU", "MO", "TU", "WE",
+                                              "TH", "FR", "SA"};
+constexpr std::string_view kDefaultSpeeds[] = {"300", "2400", "9600"};
+// ERRMSG code characters: "0".."9" and then "A".."E" for codes 10..14.
+constexpr std::string_view kReplyTextCodes = "0123456789ABCDE";
+constexpr int kGermanLanguageNumber = 1;
+// HOST and REGION lines carry a password only with exactly these counts.
+constexpr int kHostWordsWithPassword = 4;
+constexpr int kRegionWordsWithPassword = 5;
+
+constexpr Localized kDirectoryNotFound{"Directory ", "Verzeichnis "};
+constexpr Localized kCreatingDirectory{" not found, creating ...",
+                                       " nicht gefunden, wird angelegt ..."};
+constexpr Localized kTooManySources{
+    "More than 1000 HOST, REGION and DATA lines, lines passed over: ",
+    "Mehr als 1000 HOST-, REGION- und DATA-Zeilen, ignorierte Zeilen: "};
+
+constexpr int kToEnd = static_cast<int>(kMaxTextLength);
+
+const KeywordRule* FindRule(std::string_view keyword) {
+  for (const KeywordRule& rule : kKeywords) {
+    if (rule.keyword == keyword) return &rule;
+  }
+  return nullptr;
+}
+
+// Everything the configuration file fills, back at its default.
+void ResetConfiguration(Settings* settings) {
+  Settings defaults;
+  defaults.flavour = settings->flavour;
+  defaults.homeDir = settings->homeDir;
+  defaults.options = settings->options;
+  *settings = std::move(defaults);
+  settings->replyTexts = LoadDefaultReplyTexts();
+}
+
+void AddSpeeds(std::string word, std::vector<std::string>* speeds) {
+  while (!word.empty() && speeds->size() < kMaxSpeeds) {
+    if (Contains(word, ",")) {
+      speeds->push_back(
+          CutTo(TrimLeading(word.substr(0, word.find(','))), kMaxSpeedLength));
+      word = RestAfterComma(word);
+    } else {
+      speeds->push_back(CutTo(word, kMaxSpeedLength));
+      word.clear();
+    }
+  }
+}
+
+void ApplyReplyText(const KeywordRule& rule, const std::string& raw,
+                    const std::string& upper, Settings* settings) {
+  const std::string code = TextFromColumns(upper, rule.column, 1);
+  if (code.empty()) return;
+  const size_t index = kReplyTextCodes.find(code[0]);
+  if (index == std::string_view::npos) return;
+  const std::string text = TextFromColumns(raw, rule.column + 1, kToEnd);
+  if (text.empty()) return;
+  settings->replyTexts.texts[static_cast<int>(rule.language)][index] = text;
+}
+
+// Settings that follow from the lines read: trailing "/", home-relative
+// file names, defaults that depend on other settings, the archiver pair of
+// the running flavour.
+void CompleteSettings(Settings* settings) {
+  settings->updateDir = AddBackslash(settings->updateDir);
+  settings->netmailDir = AddBackslash(settings->netmailDir);
+  settings->listDir = AddBackslash(settings->listDir);
+  settings->wasteDir = AddBackslash(settings->wasteDir);
+  for (std::string* file : {&settings->prologFile, &settings->epilogFile,
+                            &settings->fakenetListFile}) {
+    if (!file->empty() && !IsAbsolutePath(*file)) {
+      *file = CutText(settings->homeDir + *file);
+    }
+  }
+  settings->archiveDir = settings->archiveDir.empty()
+                             ? settings->listDir
+                             : AddBackslash(settings->archiveDir);
+  if (settings->speedList.empty()) {
+    for (std::string_view speed : kDefaultSpeeds) {
+      settings->speedList.emplace_back(speed);
+    }
+  }
+  if (settings->flavour == Flavour::kOs2) {
+    settings->arcCommand = settings->os2ArcCommand;
+    settings->arcExtension = settings->os2ArcExtension;
+  } else {
+    settings->arcCommand = settings->dosArcCommand;
+    settings->arcExtension = settings->dosArcExtension;
+  }
+}
+
+}  // namespace
+
+void ApplyConfigurationLines(const std::vector<std::string>& lines,
+                             Settings* settings, Log& log) {
+  ResetConfiguration(settings);
+  size_t sourcesPassedOver = 0;
+
+  for (const std::string& line : lines) {
+    // Words sit at the same places in both copies, so values that name
+    // files are taken from the raw line and keep the case the user wrote.
+    const std::string raw = CutText(line);
+    const std::string upper = UpperCase(raw);
+    const KeywordRule* rule = FindRule(WordOf(upper, 1));
+    if (rule == nullptr) continue;
+    const std::string word = WordOf(upper, 2);
+    const std::string rawWord = WordOf(raw, 2);
+
+    switch (rule->form) {
+      case Form::kCaseKeptWord:
+        settings->*rule->text = rawWord;
+        break;
+      case Form::kUpperWord:
+        settings->*rule->text = word;
+        break;
+      case Form::kZone:
+        settings->*rule->text = CutTo(word, kZoneLength);
+        break;
+      case Form::kFlag:
+        if (word == kFlagOn) settings->*rule->flag = true;
+        if (word == kFlagOff) settings->*rule->flag = false;
+        break;
+      case Form::kRest:
+        settings->*rule->text = TextFromColumns(raw, rule->column, kToEnd);
+        break;
+      case Form::kFirstOfRest:
+        settings->*rule->text =
+            TextFromColumns(upper, rule->column, kToEnd).substr(0, 1);
+        break;
+      case Form::kInbound:
+        // A bare INBOUND would make "/" an inbound directory.
+        if (!rawWord.empty() &&
+            settings->inboundDirs.size() < kMaxInboundDirs) {
+          settings->inboundDirs.push_back(AddBackslash(rawWord));
+        }
+        break;
+      case Form::kAddress:
+        settings->ownAddress = ParseNetAddress(word);
+        break;
+      case Form::kPublish:
+        for (int day = 0; day < 7; ++day) {
+          if (word == kWeekdayCodes[day]) settings->publishDay = day;
+        }
+        break;
+      case Form::kSpeed:
+        AddSpeeds(word, &settings->speedList);
+        break;
+      case Form::kData:
+      case Form::kHost:
+      case Form::kRegion: {
+        if (settings->updateSources.size() >= kMaxUpdateSources) {
+          ++sourcesPassedOver;
+          break;
+        }
+        UpdateSource source;
+        const int words = WordCount(upper);
+        if (rule->form == Form::kData) {
+          source.kind = kSourceData;
+          source.fakenet = -1;
+          source.fileName = RestWithoutBlanks(raw, rule->column);
+        } else {
+          source.kind = rule->form == Form::kHost ? kSourceHost : kSourceRegion;
+          source.fakenet = TextToLong(word);
+          source.fileName = WordOf(raw, 3);
+          const int passwordWord = rule->form == Form::kHost
+                                       ? kHostWordsWithPassword
+                                       : kRegionWordsWithPassword;
+          if (rule->form == Form::kRegion) {
+            source.bossAddress = ParseNetAddress(WordOf(upper, 4));
+          }
+          if (words == passwordWord) {
+            source.password =
+                CutTo(WordOf(upper, passwordWord), kMaxPasswordLength);
+          }
+        }
+        settings->updateSources.push_back(std::move(source));
+        break;
+      }
+      case Form::kReplyText:
+        ApplyReplyText(*rule, raw, upper, settings);
+        break;
+      case Form::kLanguage:
+        settings->language = NumberFromColumns(upper, rule->column, kToEnd) ==
+                                     kGermanLanguageNumber
+                                 ? Language::kGerman
+                                 : Language::kEnglish;
+        break;
+    }
+  }
+
+  CompleteSettings(settings);
+
+  if (sourcesPassedOver > 0) {
+    log.LogLine(LogLevel::kWarning,
+                std::string(kTooManySources.Pick(settings->language)) +
+                    std::to_string(sourcesPassedOver));
+  }
+}
+
+ConfigurationResult ReadConfiguration(Settings* settings, Log& log) {
+  ResetConfiguration(settings);
+
+  // A configuration of another letter case (tesslin.cfg for TESSLIN.CFG)
+  // is the one meant.
+  std::string path = settings->options.configFileName;
+  if (!PathExists(path)) {
+    const std::string resolved = ResolveCase(path);
+    if (!resolved.empty()) path = resolved;
+  }
+  std::vector<std::string> lines;
+  if (IsDirectory(path) || !ReadTextLines(path, &lines)) {
+    return ConfigurationResult::kNotFound;
+  }
+
+  ApplyConfigurationLines(lines, settings, log);
+
+  // An unset directory is "/" by now, which exists, so it creates nothing.
+  for (const std::string* directory :
+       {&settings->updateDir, &settings->listDir, &settings->archiveDir,
+        &settings->wasteDir}) {
+    EnsureDirectory(*directory, log, settings->language);
+  }
+  return ConfigurationResult::kRead;
+}
+
+void EnsureDirectory(const std::string& path, Log& log, Language language) {
+  if (path.empty()) return;
+  const std::string full = AddBackslash(path);
+  if (PathExists(full)) return;
+  // Every level created gets its own line, and each line names the whole
+  // path: the keeper sees which setting caused it.
+  const std::string message = std::string(kDirectoryNotFound.Pick(language)) +
+                              full +
+                              std::string(kCreatingDirectory.Pick(language));
+  for (size_t end = 1; end < full.size(); ++end) {
+    if (full[end] != kDirectorySeparator) continue;
+    // A level that exists already, or cannot be made, is passed over: the
+    // phase that needs the directory finds it missing.
+    if (MakeDirectory(full.substr(0, end)) != 0) continue;
+    log.LogLine(LogLevel::kWarning, message);
+  }
+}
+
+}  // namespace tess

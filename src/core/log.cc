@@ -1,0 +1,92 @@
+#include "core/log.h"
+
+#include <string>
+#include <utility>
+
+#include "core/dates.h"
+#include "core/flavour.h"
+#include "core/text.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+
+namespace tess {
+
+namespace {
+
+// The caller's text starts in this column of a log line; the console shows
+// the line from here on.
+constexpr int kTextColumn = 25;
+constexpr std::string_view kTag = " TSLIN ";
+constexpr std::string_view kHeaderTail = " - Logfile";
+
+std::string_view MarkerOf(LogLevel level) {
+  switch (level) {
+    case LogLevel::kRun:
+      return "* ";
+    case LogLevel::kStep:
+      return "+ ";
+    case LogLevel::kWarning:
+      return "! ";
+    case LogLevel::kInfo:
+      return "# ";
+    case LogLevel::kError:
+      return "- ";
+    case LogLevel::kEmpty:
+      break;
+  }
+  return "";
+}
+
+}  // namespace
+
+Log::Log(Env& env, std::string path, std::string_view versionTag)
+    : env_(env), path_(std::move(path)), versionTag_(versionTag) {}
+
+void Log::LogLine(LogLevel level, std::string_view text) {
+  const LocalTime now = env_.Now();
+  std::string line = std::string(MarkerOf(level));
+  line += DateText(now);
+  line += ' ';
+  line += TimeText(now);
+  line += kTag;
+  line += text;
+  line = CutText(line);
+
+  // A log of another letter case (tesslin.log for TESSLIN.LOG) is the same
+  // log; only a log that is not there at all gets a header.
+  std::string target = ResolveCase(path_);
+  const bool isNew = target.empty();
+  if (isNew) target = path_;
+
+  TextFileWriter writer;
+  if (writer.Open(target, TextFileWriter::Mode::kAppend)) {
+    if (isNew && level != LogLevel::kEmpty) {
+      std::string header(kProgramName);
+      header += ' ';
+      header += versionTag_;
+      header += " - ";
+      header += kProgramKind;
+      header += kHeaderTail;
+      writer.WriteLine(header);
+      writer.WriteLine("");
+    }
+    writer.WriteLine(level == LogLevel::kEmpty ? std::string_view() : line);
+    writer.Commit();
+  }
+
+  if (level == LogLevel::kEmpty) return;
+  Console& console = env_.console();
+  console.Write(TextFromColumns(line, kTextColumn, kMaxTextLength));
+  console.NewLine();
+}
+
+std::string DateText(const LocalTime& time) {
+  return ZeroPadded(time.day, 2) + AlignRight(MonthAbbreviation(time.month), 4);
+}
+
+std::string TimeText(const LocalTime& time) {
+  return ZeroPadded(time.hour, 2) + ":" + ZeroPadded(time.minute, 2) + ":" +
+         ZeroPadded(time.second, 2);
+}
+
+}  // namespace tess
