@@ -1,5 +1,6 @@
-// The real machine behind Env: the local clock, stdout as the console, the
-// process environment and programs started with posix_spawnp.
+// The real machine behind Env: the local clock, stdout as the console (ANSI
+// on a terminal, plain text otherwise), the process environment and
+// programs started with posix_spawnp.
 
 #include <errno.h>
 #include <spawn.h>
@@ -14,114 +15,22 @@
 #include <vector>
 
 #include "platform/env.h"
-#include "platform/plain_console_layout.h"
+#include "platform/stream_console.h"
 
 extern char** environ;
 
 namespace tess {
 namespace {
 
-// ANSI colour number (30 + n) of each PC text colour 0..7; the PC order puts
-// blue first, ANSI puts red first.  Colours 8..15 are the bright forms of
-// the same eight.
-constexpr int kAnsiOfPcColour[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-
-constexpr char kClearScreen[] = "\x1b[2J\x1b[H";
-constexpr char kEraseToLineEnd[] = "\x1b[K";
-constexpr char kResetAttributes[] = "\x1b[0m";
-
-// The escape sequence for a PC text colour on a black background.
-std::string ColourSequence(int colour) {
-  int pc = colour & 15;
-  int ansi = (pc < 8 ? 30 : 90) + kAnsiOfPcColour[pc & 7];
-  return "\x1b[0;" + std::to_string(ansi) + ";40m";
+ConsoleStyle StyleOfStdout() {
+  if (isatty(STDOUT_FILENO) != 1) return ConsoleStyle::kPlain;
+  // https://no-color.org: set and not empty means no colours.
+  const char* noColor = std::getenv("NO_COLOR");
+  if (noColor != nullptr && *noColor != '\0') {
+    return ConsoleStyle::kAnsiMonochrome;
+  }
+  return ConsoleStyle::kAnsiColour;
 }
-
-// stdout as the PC screen.  On a terminal the screen is drawn with ANSI
-// sequences (colours left out when NO_COLOR is set); anywhere else the
-// output is plain text laid out by PlainConsoleLayout.
-class PosixConsole : public Console {
- public:
-  PosixConsole() {
-    terminal_ = isatty(STDOUT_FILENO) == 1;
-    const char* noColor = std::getenv("NO_COLOR");
-    colours_ = terminal_ && (noColor == nullptr || *noColor == '\0');
-  }
-
-  ~PosixConsole() override {
-    if (colourSent_) Put(kResetAttributes);
-    std::fflush(stdout);
-  }
-
-  void Clear() override {
-    if (terminal_) {
-      Put(kClearScreen);
-    } else {
-      std::string out;
-      layout_.Clear(&out);
-      Put(out);
-    }
-    std::fflush(stdout);
-  }
-
-  void WriteAt(int column, int row, int colour,
-               std::string_view text) override {
-    if (terminal_) {
-      SetColour(colour);
-      std::string out =
-          "\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H";
-      out += text;
-      // A shorter text written over a longer one (a countdown from 10 to 9)
-      // must not leave the end of the old one on the screen.
-      if (!text.empty()) out += kEraseToLineEnd;
-      Put(out);
-    } else {
-      std::string out;
-      layout_.WriteAt(column, row, text, &out);
-      Put(out);
-    }
-    std::fflush(stdout);
-  }
-
-  void SetColour(int colour) override {
-    if (!colours_ || (colourSent_ && colour == colour_)) return;
-    Put(ColourSequence(colour));
-    colour_ = colour;
-    colourSent_ = true;
-  }
-
-  void Write(std::string_view text) override {
-    if (terminal_) {
-      Put(text);
-    } else {
-      std::string out;
-      layout_.Write(text, &out);
-      Put(out);
-    }
-  }
-
-  void NewLine() override {
-    if (terminal_) {
-      Put("\n");
-    } else {
-      std::string out;
-      layout_.NewLine(&out);
-      Put(out);
-    }
-    std::fflush(stdout);
-  }
-
- private:
-  static void Put(std::string_view bytes) {
-    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), stdout);
-  }
-
-  bool terminal_ = false;
-  bool colours_ = false;
-  bool colourSent_ = false;
-  int colour_ = 7;
-  PlainConsoleLayout layout_;
-};
 
 class PosixEnv : public Env {
  public:
@@ -200,7 +109,7 @@ class PosixEnv : public Env {
   }
 
  private:
-  PosixConsole console_;
+  StreamConsole console_{stdout, StyleOfStdout()};
 };
 
 }  // namespace
