@@ -1,1 +1,175 @@
-// Filled in by the message area work.
+#include "msgarea/buffered_file.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+#include "msgarea/file_helpers.h"
+
+namespace tess {
+
+BufferedFile::BufferedFile(size_t bufferSize)
+    : buffer_(bufferSize), bufferSize_(static_cast<int64_t>(bufferSize)) {}
+
+BufferedFile::~BufferedFile() {
+  if (isOpen_) Close();
+}
+
+bool BufferedFile::Fail(int error) {
+  error_ = error;
+  return false;
+}
+
+bool BufferedFile::Open(const std::string& name, OpenMode mode) {
+  error_ = 0;
+  if (isOpen_ && !Close()) return false;
+  if (!FileOpens(name)) {
+    const int error = CreateEmptyFile(name);
+    if (error != 0) return Fail(error);
+  }
+  const int error = ResetShared(file_, name, mode);
+  isOpen_ = error == 0;
+  position_ = 0;
+  bufferStart_ = 0;
+  fill_ = 0;
+  dirty_ = false;
+  fileEnd_ = Size();
+  return isOpen_ || Fail(error);
+}
+
+bool BufferedFile::Close() {
+  if (!isOpen_) return true;
+  error_ = 0;
+  // A window that cannot be written back keeps the file open, so that the
+  // caller can tell the file is incomplete and may try again.
+  if (dirty_ && !FlushBuffer()) return false;
+  isOpen_ = false;
+  const int error = file_.Close();
+  return error == 0 || Fail(error);
+}
+
+bool BufferedFile::Seek(int64_t offset) {
+  if (!isOpen_) return Fail(EBADF);
+  if (offset >= bufferStart_ && offset < bufferStart_ + fill_) {
+    position_ = offset;
+    return true;
+  }
+  if (offset >= bufferStart_ && offset < bufferStart_ + bufferSize_ &&
+      offset >= fileEnd_) {
+    // Past the end of the file but inside the window's span: the window
+    // grows, and the bytes skipped read as zero, as a hole in a file does.
+    position_ = offset;
+    if (offset - bufferStart_ > fill_) {
+      std::fill(buffer_.begin() + fill_,
+                buffer_.begin() + (offset - bufferStart_), 0);
+      fill_ = offset - bufferStart_;
+    }
+    return true;
+  }
+  bool ok = true;
+  if (dirty_ && fill_ > 0) ok = FlushBuffer();
+  bufferStart_ = offset;
+  position_ = offset;
+  fill_ = 0;
+  return ok;
+}
+
+bool BufferedFile::WriteBlock(const void* source, size_t count) {
+  const auto* from = static_cast<const unsigned char*>(source);
+  const int64_t total = static_cast<int64_t>(count);
+  int64_t done = 0;
+  bool ok = isOpen_ || Fail(EBADF);
+  while (done < total && ok) {
+    const int64_t remaining = total - done;
+    if (position_ >= fileEnd_) {
+      const int64_t reach = (position_ - bufferStart_) + remaining;
+      if (reach > fill_) fill_ = std::min(reach, bufferSize_);
+    }
+    const int64_t chunk =
+        std::min(remaining, fill_ - (position_ - bufferStart_));
+    if (chunk > 0) {
+      std::memcpy(buffer_.data() + (position_ - bufferStart_), from + done,
+                  static_cast<size_t>(chunk));
+      done += chunk;
+      dirty_ = true;
+    }
+    ok = Seek(position_ + std::max<int64_t>(chunk, 0));
+    if (ok && fill_ == 0) {
+      // The window moved.  A partial overwrite must keep the file's bytes
+      // around it; a whole one need not read them.
+      if (total - done < bufferSize_) {
+        ok = LoadBuffer();
+      } else {
+        fill_ = bufferSize_;
+      }
+      // Nothing to load past the end of the file: the append branch above
+      // makes room on the next round.
+    }
+  }
+  return ok;
+}
+
+bool BufferedFile::ReadBlock(void* destination, size_t count, size_t* numRead) {
+  auto* to = static_cast<unsigned char*>(destination);
+  int64_t wanted = static_cast<int64_t>(count);
+  int64_t got = 0;
+  *numRead = 0;
+  bool ok = Seek(position_);
+  while (got < wanted && ok) {
+    if (fill_ == 0) {
+      ok = LoadBuffer();
+      // A file that ends before the window (cut short by another program)
+      // has nothing more to give.
+      if (ok && fill_ == 0) break;
+    }
+    if (!ok) break;
+    const int64_t chunk =
+        std::min(wanted - got, fill_ - (position_ - bufferStart_));
+    if (chunk > 0) {
+      std::memcpy(to + got, buffer_.data() + (position_ - bufferStart_),
+                  static_cast<size_t>(chunk));
+      got += chunk;
+    }
+    ok = Seek(position_ + std::max<int64_t>(chunk, 0));
+    if (position_ >= fileEnd_) wanted = got;
+  }
+  *numRead = static_cast<size_t>(got);
+  return ok;
+}
+
+bool BufferedFile::FlushBuffer() {
+  if (!isOpen_) return Fail(EBADF);
+  const int error = WriteShared(file_, bufferStart_, buffer_.data(),
+                                static_cast<size_t>(fill_));
+  if (error == 0 && bufferStart_ + fill_ > fileEnd_) {
+    fileEnd_ = bufferStart_ + fill_;
+  }
+  if (error != 0) return Fail(error);
+  dirty_ = false;
+  return true;
+}
+
+bool BufferedFile::LoadBuffer() {
+  if (!isOpen_) return Fail(EBADF);
+  if (dirty_ && !FlushBuffer()) return false;
+  const int64_t size = Size();
+  // Only another program cutting the file short makes it shorter than
+  // this object knows; believing the system keeps reads and writes from
+  // waiting for bytes that are gone.
+  if (size < fileEnd_) fileEnd_ = size;
+  if (size <= bufferStart_) {
+    fill_ = 0;
+    return true;
+  }
+  size_t done = 0;
+  const int error =
+      ReadShared(file_, bufferStart_, buffer_.data(), buffer_.size(), &done);
+  fill_ = static_cast<int64_t>(done);
+  return error == 0 || Fail(error);
+}
+
+int64_t BufferedFile::Size() const {
+  return std::max<int64_t>(file_.Size(), 0);
+}
+
+}  // namespace tess

@@ -51,6 +51,10 @@ int MakeDirectory(const std::string& path);
 int RemoveFile(const std::string& path);
 // Renames `from` to `to`, replacing an existing file `to` in one step.
 int RenameFile(const std::string& from, const std::string& to);
+// Renames `from` to `to` only when no entry named `to` exists, in one step
+// where the file system allows it; EEXIST when one does.  An existing `to`
+// is never replaced.
+int RenameNoReplace(const std::string& from, const std::string& to);
 // Gives the owner write permission on the file (the "read-only attribute
 // cleared" of a file that is to be deleted or overwritten).
 int MakeWritable(const std::string& path);

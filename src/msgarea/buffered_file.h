@@ -1,0 +1,87 @@
+// A random-access byte file seen through one in-memory window of a fixed
+// size, so that the message code can seek and write single bytes and short
+// fields cheaply: writes inside the window are memory copies, and the
+// window reaches the file only when it has to move or the file is closed.
+//
+// Window state:
+//   bufferStart  file offset of window byte 0
+//   fill         valid bytes at the start of the window (<= bufferSize);
+//                window bytes 0..fill-1 stand for file bytes
+//                bufferStart..bufferStart+fill-1, the window winning
+//                while `dirty` is set
+//   fileEnd      the file's length as far as this object knows it
+//   position     where the next read or write starts
+//
+// Every operation reports failure through its result; error() keeps the
+// errno value of the last failure.
+
+#ifndef TESSLINE_MSGAREA_BUFFERED_FILE_H_
+#define TESSLINE_MSGAREA_BUFFERED_FILE_H_
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "msgarea/share_retry.h"
+#include "platform/file_system.h"
+
+namespace tess {
+
+// The window size the message area gives its file.
+inline constexpr size_t kMessageBufferSize = 4000;
+
+class BufferedFile {
+ public:
+  explicit BufferedFile(size_t bufferSize);
+  // Closes the file when it is still open.
+  virtual ~BufferedFile();
+  BufferedFile(const BufferedFile&) = delete;
+  BufferedFile& operator=(const BufferedFile&) = delete;
+
+  // Closes a file still open, creates `name` empty when it does not exist,
+  // and opens it (share-retried) with an empty window at offset 0.
+  virtual bool Open(const std::string& name, OpenMode mode);
+  // Writes a dirty window back and closes the file; the file counts as
+  // closed only when both succeeded.  A closed file closes successfully.
+  virtual bool Close();
+  // Copies up to `count` bytes from the position on into `destination`;
+  // *numRead is less than count only at the end of the file, which is no
+  // failure.
+  virtual bool ReadBlock(void* destination, size_t count, size_t* numRead);
+  // Writes `count` bytes at the position, extending the file when the
+  // position is at or past its end.
+  virtual bool WriteBlock(const void* source, size_t count);
+  // Moves the position; may write the window back and move it.
+  virtual bool Seek(int64_t offset);
+  // Writes the valid part of the window to the file at bufferStart.
+  virtual bool FlushBuffer();
+  // Reads the window from the file at bufferStart (writing a dirty window
+  // back first); fill becomes the number of bytes read.
+  virtual bool LoadBuffer();
+  // The system's size of the open file; 0 when it cannot be had.
+  virtual int64_t Size() const;
+  virtual int64_t Position() const { return position_; }
+
+  bool is_open() const { return isOpen_; }
+  // The errno value of the last failure; 0 when there was none.
+  int error() const { return error_; }
+
+ private:
+  bool Fail(int error);
+
+  RawFile file_;
+  std::vector<unsigned char> buffer_;
+  int64_t bufferStart_ = 0;
+  int64_t bufferSize_;
+  int64_t fill_ = 0;
+  int64_t fileEnd_ = 0;
+  bool dirty_ = false;
+  bool isOpen_ = false;
+  int64_t position_ = 0;
+  int error_ = 0;
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_MSGAREA_BUFFERED_FILE_H_

@@ -1,0 +1,47 @@
+// Name and existence helpers of the message area: whether a file can be
+// opened, whether a directory exists, creating an empty file or a whole
+// directory path, and claiming a temporary name for a message being
+// written.
+
+#ifndef TESSLINE_MSGAREA_FILE_HELPERS_H_
+#define TESSLINE_MSGAREA_FILE_HELPERS_H_
+
+#include <string>
+
+#include "core/flavour.h"
+
+namespace tess {
+
+// The message area's file-exists test: true when the name can be opened
+// for reading and closed again (no retry).
+bool FileOpens(const std::string& name);
+
+// True when the directory exists; with or without a trailing "/".  An empty
+// text stands for the current directory.
+bool DirectoryExists(const std::string& directory);
+
+// Creates the file empty when no entry of that name exists; an existing
+// file is left untouched.  An errno value, 0 when the file is there after.
+int CreateEmptyFile(const std::string& name);
+
+// Creates every missing level of the directory path.  True when the
+// directory exists afterwards.
+bool MakeDirectoryPath(const std::string& directory);
+
+// The highest number tried for a numbered temporary name.
+inline constexpr int kMaxNumberedTempName = 999;
+
+// Claims a new temporary name in `directory` ("" = the current directory,
+// a missing "/" is added) by creating an empty file under it, and gives its
+// full name; the caller owns the file and removes it when done with it.
+// kDos: a name the system makes up (CreateUniqueFile).  kOs2: the first of
+// the plain numbers 1 to kMaxNumberedTempName, without extension, not yet
+// taken.  The name never ends in ".msg" in any letter case, so a scan for
+// stored messages never counts a message still being written.  Empty on
+// failure, with *error set (EEXIST when every number is taken).
+std::string UniqueTempName(const std::string& directory, Flavour flavour,
+                           int* error);
+
+}  // namespace tess
+
+#endif  // TESSLINE_MSGAREA_FILE_HELPERS_H_

@@ -1,0 +1,218 @@
+#include "msgarea/message_area.h"
+
+#include <cerrno>
+
+#include "core/dates.h"
+#include "core/files.h"
+#include "core/text.h"
+#include "msgarea/file_helpers.h"
+#include "msgarea/packed_date_time.h"
+#include "platform/file_system.h"
+
+namespace tess {
+namespace {
+
+constexpr size_t kDateTextLength = 8;    // MM-DD-YY
+constexpr size_t kHeaderTimeLength = 8;  // HH:MM:SS
+constexpr const char* kDefaultSeconds = ":00";
+constexpr const char* kDateGap = "  ";  // between year and time
+
+}  // namespace
+
+MessageArea::MessageArea(Flavour flavour) : flavour_(flavour) {}
+
+MessageArea::~MessageArea() {
+  if (newMessagePending_) DiscardPending();
+}
+
+void MessageArea::SetAreaPath(std::string_view path) {
+  areaPath_ = std::string(path.substr(0, kMaxAreaPathLength));
+  if (!areaPath_.empty()) areaPath_ = AddBackslash(areaPath_);
+}
+
+int MessageArea::OpenArea() {
+  usedNumbers_ = ScanMessageNumbers(areaPath_);
+  return AreaExists() ? 0 : kAreaMissing;
+}
+
+bool MessageArea::AreaExists() { return DirectoryExists(areaPath_); }
+
+void MessageArea::DiscardPending() {
+  messageFile_.Close();
+  RemoveFile(messageFileName_);
+  newMessagePending_ = false;
+}
+
+void MessageArea::StartNewMessage() {
+  failureCode_ = 0;
+  writeError_ = 0;
+  textPosition_ = kHeaderSize;
+  origAddress_.zone = origAddress_.point = 0;
+  destAddress_.zone = destAddress_.point = 0;
+  if (newMessagePending_) DiscardPending();
+
+  int error = 0;
+  messageFileName_ = UniqueTempName(areaPath_, flavour_, &error);
+  if (messageFileName_.empty()) {
+    failureCode_ = kNoTempName;
+    writeError_ = error != 0 ? error : ENOENT;
+    return;
+  }
+  if (!messageFile_.Open(messageFileName_, OpenMode::kSharedReadWrite)) {
+    failureCode_ = kTempNotOpened;
+    writeError_ = messageFile_.error();
+    // The name was claimed by creating the file; it must not stay.
+    RemoveFile(messageFileName_);
+    return;
+  }
+  newMessagePending_ = true;
+  const std::string header(kHeaderSize, '\0');
+  WriteAt(0, header.data(), header.size());
+}
+
+void MessageArea::WriteAt(int64_t offset, const void* bytes, size_t count) {
+  if (!newMessagePending_) return;
+  if (!messageFile_.Seek(offset) || !messageFile_.WriteBlock(bytes, count)) {
+    if (writeError_ == 0) writeError_ = messageFile_.error();
+    if (writeError_ == 0) writeError_ = EIO;
+  }
+}
+
+void MessageArea::WriteWord(int64_t offset, uint16_t value) {
+  const unsigned char bytes[2] = {static_cast<unsigned char>(value & 0xFF),
+                                  static_cast<unsigned char>(value >> 8)};
+  WriteAt(offset, bytes, sizeof bytes);
+}
+
+void MessageArea::WriteField(int64_t offset, std::string_view text,
+                             size_t maxLength) {
+  std::string field(text.substr(0, maxLength));
+  field.push_back('\0');
+  WriteAt(offset, field.data(), field.size());
+}
+
+void MessageArea::SetOrigAddress(const NetAddress& address) {
+  origAddress_ = address;
+  WriteWord(kOrigNetOffset, address.net);
+  WriteWord(kOrigNodeOffset, address.node);
+}
+
+void MessageArea::SetDestAddress(const NetAddress& address) {
+  destAddress_ = address;
+  WriteWord(kDestNetOffset, address.net);
+  WriteWord(kDestNodeOffset, address.node);
+}
+
+void MessageArea::SetFromName(std::string_view name) {
+  WriteField(kFromNameOffset, name, kMaxNameLength);
+}
+
+void MessageArea::SetToName(std::string_view name) {
+  WriteField(kToNameOffset, name, kMaxNameLength);
+}
+
+void MessageArea::SetSubject(std::string_view subject) {
+  WriteField(kSubjectOffset, subject, kMaxSubjectLength);
+}
+
+void MessageArea::SetCost(uint16_t cost) { WriteWord(kCostOffset, cost); }
+
+void MessageArea::SetReplyTo(int32_t number) {
+  WriteWord(kReplyToOffset, static_cast<uint16_t>(number & 0xFFFF));
+}
+
+void MessageArea::SetNextReply(int32_t number) {
+  WriteWord(kNextReplyOffset, static_cast<uint16_t>(number & 0xFFFF));
+}
+
+void MessageArea::SetDateText(std::string_view text) {
+  // MM-DD-YY becomes "DD Mon YY  ".
+  const std::string date(text.substr(0, kDateTextLength));
+  const std::string month = MonthAbbreviation(ParseNumber(date.substr(0, 2)));
+  const std::string day = date.size() > 3 ? date.substr(3, 2) : "";
+  const std::string year = date.size() > 6 ? date.substr(6, 2) : "";
+  const std::string field = day + " " + month + " " + year + kDateGap;
+  WriteAt(kDateTimeOffset, field.data(), field.size());
+}
+
+void MessageArea::SetTimeText(std::string_view text) {
+  std::string field =
+      (std::string(text) + kDefaultSeconds).substr(0, kHeaderTimeLength);
+  field.push_back('\0');
+  WriteAt(kTimeOffset, field.data(), field.size());
+}
+
+void MessageArea::SetAttribute(MessageAttribute bit, AttributeSwitch state) {
+  if (!newMessagePending_) return;
+  // The low bits live in the first byte of the word, the high ones in the
+  // second; only that byte is read and written back.
+  const bool highByte = bit > 0xFF;
+  const int64_t offset = kAttributeOffset + (highByte ? 1 : 0);
+  const unsigned char mask =
+      static_cast<unsigned char>(highByte ? bit >> 8 : bit);
+  unsigned char value = 0;
+  size_t got = 0;
+  if (!messageFile_.Seek(offset) || !messageFile_.ReadBlock(&value, 1, &got)) {
+    if (writeError_ == 0) writeError_ = messageFile_.error();
+    return;
+  }
+  if (state == AttributeSwitch::kSet) {
+    value |= mask;
+  } else {
+    value &= static_cast<unsigned char>(~mask);
+  }
+  WriteAt(offset, &value, 1);
+}
+
+void MessageArea::WriteText(std::string_view text) {
+  for (char c : text) WriteTextByte(static_cast<uint8_t>(c));
+}
+
+void MessageArea::WriteTextByte(uint8_t byte) {
+  WriteAt(textPosition_, &byte, 1);
+  ++textPosition_;
+}
+
+int MessageArea::WriteMessage() {
+  if (!newMessagePending_) return writeError_ != 0 ? writeError_ : EBADF;
+  WriteTextByte(0);
+  const unsigned char stamp[4] = {
+      static_cast<unsigned char>(kZeroPackedDateTime & 0xFF),
+      static_cast<unsigned char>((kZeroPackedDateTime >> 8) & 0xFF),
+      static_cast<unsigned char>((kZeroPackedDateTime >> 16) & 0xFF),
+      static_cast<unsigned char>(kZeroPackedDateTime >> 24)};
+  WriteAt(kDateStamp1Offset, stamp, sizeof stamp);
+  WriteAt(kDateStamp2Offset, stamp, sizeof stamp);
+  if (writeError_ == 0 && !messageFile_.Close()) {
+    writeError_ = messageFile_.error() != 0 ? messageFile_.error() : EIO;
+  }
+  if (writeError_ != 0) {
+    DiscardPending();
+    return writeError_;
+  }
+
+  int error = 0;
+  for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
+    const int number = HighestNumber(usedNumbers_) + 1;
+    if (static_cast<size_t>(number) >= usedNumbers_.size()) {
+      error = EEXIST;
+      break;
+    }
+    error =
+        RenameNoReplace(messageFileName_, MessageFileName(areaPath_, number));
+    if (error == 0) {
+      usedNumbers_.set(static_cast<size_t>(number));
+      messageNumber_ = number;
+      newMessagePending_ = false;
+      return 0;
+    }
+    if (error != EEXIST) break;
+    // Another program took the number since the last scan.
+    usedNumbers_ = ScanMessageNumbers(areaPath_);
+    usedNumbers_.set(static_cast<size_t>(number));
+  }
+  DiscardPending();
+  return error;
+}
+
+}  // namespace tess

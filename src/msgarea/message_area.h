@@ -1,0 +1,125 @@
+// The stored-message area: a directory of numbered "<n>.msg" files (layout
+// in stored_message.h) and one new message being written.
+//
+// A message is written under a temporary name in the area directory,
+// straight into the file through a BufferedFile window: StartNewMessage
+// makes the file with an empty header, the setters patch header fields in
+// place, text lines are appended.  WriteMessage finishes the file and
+// renames it to the next number (the highest in use + 1, never a gap), so
+// that a mailer scanning the directory never sees half a message.  The
+// rename never replaces a file: when another program took the number in
+// the meantime, the area rescans and takes the next one.
+//
+// Lifecycle: SetAreaPath -> OpenArea -> StartNewMessage -> setters and
+// lines -> WriteMessage -> GetMessageNumber -> CloseArea -> destroy.  A
+// message started and not stored is deleted by the next StartNewMessage
+// or at destroy.
+
+#ifndef TESSLINE_MSGAREA_MESSAGE_AREA_H_
+#define TESSLINE_MSGAREA_MESSAGE_AREA_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/flavour.h"
+#include "core/net_address.h"
+#include "msgarea/buffered_file.h"
+#include "msgarea/message_base.h"
+#include "msgarea/stored_message.h"
+
+namespace tess {
+
+// The characters of the area path kept (before the "/" is added).
+inline constexpr size_t kMaxAreaPathLength = 110;
+
+// OpenArea's answer for an area directory that does not exist.
+inline constexpr int kAreaMissing = 500;
+
+// Why StartNewMessage failed (failureCode()).
+inline constexpr int kNoTempName = 1001;
+inline constexpr int kTempNotOpened = 1002;
+
+// How often WriteMessage takes a new number when the one it chose was
+// taken by another program in the meantime.
+inline constexpr int kNumberAttempts = 5;
+
+class MessageArea : public MessageBase {
+ public:
+  // `flavour` decides how temporary names are made (UniqueTempName).
+  explicit MessageArea(Flavour flavour);
+  ~MessageArea() override;
+
+  // The first kMaxAreaPathLength characters; a "/" is added unless the
+  // text is empty (the current directory) or ends in one.
+  void SetAreaPath(std::string_view path) override;
+  // Scans the numbers in use; kAreaMissing when the directory does not
+  // exist (the scan then finds none), else 0.
+  int OpenArea() override;
+  bool AreaExists() override;
+  void SetMailKind(uint8_t kind) override { mailKind_ = kind; }
+
+  // Drops a pending message, then creates the temporary file with 190 zero
+  // bytes.  A failure sets failureCode() and lastError(); the later writes
+  // then do nothing and WriteMessage reports it.
+  void StartNewMessage() override;
+  // The header keeps net and node; zone and point are the caller's to
+  // write as kludge lines.
+  void SetOrigAddress(const NetAddress& address) override;
+  void SetDestAddress(const NetAddress& address) override;
+  void SetFromName(std::string_view name) override;
+  void SetToName(std::string_view name) override;
+  void SetSubject(std::string_view subject) override;
+  void SetCost(uint16_t cost) override;
+  void SetReplyTo(int32_t number) override;
+  void SetNextReply(int32_t number) override;
+  void SetDateText(std::string_view text) override;
+  void SetTimeText(std::string_view text) override;
+  void SetAttribute(MessageAttribute bit, AttributeSwitch state) override;
+  void WriteText(std::string_view text) override;
+  void WriteTextByte(uint8_t byte) override;
+
+  // Writes the terminating zero byte and the date stamps, closes the file
+  // and renames it to the next free number.  0 on success.  Otherwise the
+  // errno value of the first failure (making or opening the temporary
+  // file, a write, the close, the rename); the temporary file is then
+  // deleted and no number is taken.
+  int WriteMessage() override;
+  int32_t GetMessageNumber() const override { return messageNumber_; }
+
+  const std::string& areaPath() const { return areaPath_; }
+  uint8_t mailKind() const { return mailKind_; }
+  const NetAddress& origAddress() const { return origAddress_; }
+  const NetAddress& destAddress() const { return destAddress_; }
+  // The name of the file being written (its temporary name).
+  const std::string& messageFileName() const { return messageFileName_; }
+  int64_t textPosition() const { return textPosition_; }
+  // kNoTempName or kTempNotOpened after a failed StartNewMessage, else 0.
+  int failureCode() const { return failureCode_; }
+
+ private:
+  // Writes bytes at a file offset; remembers the first failure.
+  void WriteAt(int64_t offset, const void* bytes, size_t count);
+  void WriteWord(int64_t offset, uint16_t value);
+  void WriteField(int64_t offset, std::string_view text, size_t maxLength);
+  // Closes and deletes the pending message's file, ignoring errors.
+  void DiscardPending();
+
+  Flavour flavour_;
+  BufferedFile messageFile_{kMessageBufferSize};
+  int64_t textPosition_ = kHeaderSize;
+  std::string messageFileName_;
+  bool newMessagePending_ = false;
+  int failureCode_ = 0;
+  int writeError_ = 0;  // errno of the first failure of this message
+  std::string areaPath_;
+  NetAddress destAddress_;
+  NetAddress origAddress_;
+  int32_t messageNumber_ = 0;
+  uint8_t mailKind_ = 0;
+  MessageNumberSet usedNumbers_;
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_MSGAREA_MESSAGE_AREA_H_

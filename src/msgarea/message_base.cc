@@ -1,0 +1,12 @@
+#include "msgarea/message_base.h"
+
+#include "core/text.h"
+
+namespace tess {
+
+void MessageBase::AddTextLine(std::string_view text) {
+  WriteText(CutText(text));
+  WriteTextByte(kLineEnd);
+}
+
+}  // namespace tess

@@ -1,0 +1,112 @@
+// The stored-message file: one message per file in the area directory, a
+// fixed 190-byte header and the text behind it, and how the files are
+// named and numbered.
+//
+// Header, all integers little-endian, texts 8-bit:
+//
+//   offset width field          as this system writes it
+//   0      36    fromUserName   first 35 characters, a zero byte, rest zero
+//   36     36    toUserName     first 35 characters, a zero byte, rest zero
+//   72     72    subject        first 71 characters, a zero byte, rest zero
+//   144    20    DateTime       "DD Mon YY  HH:MM:SS" and a zero byte
+//   164    2     timesRead      0
+//   166    2     destNode
+//   168    2     origNode
+//   170    2     cost           0
+//   172    2     origNet
+//   174    2     destNet
+//   176    4     dateStamp1     packed date-time; always kZeroPackedDateTime
+//   180    4     dateStamp2     the same as dateStamp1
+//   184    2     replyTo        low 16 bits of the message replied to
+//   186    2     attribute      bits below
+//   188    2     nextReply      0
+//   190    -     text
+//
+// Zones and points are not in the header; they travel in the text as the
+// INTL, FMPT and TOPT kludge lines (a kludge line begins with byte 1).
+// Text: every line is its characters and one carriage return (13), no line
+// feed; one zero byte follows the last line and ends the file.
+//
+// Names: message n is "<n>.msg" in the area directory.  The scan counts a
+// name ending in ".msg" in any letter case whose part before the first "."
+// is a decimal number from 1 to kMaxScannedNumber ("007.MSG" is message 7);
+// other names are not messages.
+
+#ifndef TESSLINE_MSGAREA_STORED_MESSAGE_H_
+#define TESSLINE_MSGAREA_STORED_MESSAGE_H_
+
+#include <bitset>
+#include <cstdint>
+#include <string>
+
+namespace tess {
+
+inline constexpr int64_t kHeaderSize = 190;
+
+// Field offsets and widths of the header (table above).
+inline constexpr int64_t kFromNameOffset = 0;
+inline constexpr int64_t kToNameOffset = 36;
+inline constexpr int64_t kSubjectOffset = 72;
+inline constexpr int64_t kDateTimeOffset = 144;
+inline constexpr int64_t kTimeOffset = 155;  // "HH:MM:SS" inside DateTime
+inline constexpr int64_t kTimesReadOffset = 164;
+inline constexpr int64_t kDestNodeOffset = 166;
+inline constexpr int64_t kOrigNodeOffset = 168;
+inline constexpr int64_t kCostOffset = 170;
+inline constexpr int64_t kOrigNetOffset = 172;
+inline constexpr int64_t kDestNetOffset = 174;
+inline constexpr int64_t kDateStamp1Offset = 176;
+inline constexpr int64_t kDateStamp2Offset = 180;
+inline constexpr int64_t kReplyToOffset = 184;
+inline constexpr int64_t kAttributeOffset = 186;
+inline constexpr int64_t kNextReplyOffset = 188;
+
+// The characters kept of a name or subject; a zero byte follows them.
+inline constexpr size_t kMaxNameLength = 35;
+inline constexpr size_t kMaxSubjectLength = 71;
+
+// Attribute bits.
+enum MessageAttribute : uint16_t {
+  kAttrPrivate = 0x0001,
+  kAttrCrash = 0x0002,
+  kAttrReceived = 0x0004,
+  kAttrSent = 0x0008,
+  kAttrFileAttached = 0x0010,
+  kAttrKillSent = 0x0080,
+  kAttrLocal = 0x0100,
+  kAttrFileRequest = 0x0800,
+  kAttrReturnReceiptRequest = 0x1000,
+  kAttrIsReturnReceipt = 0x2000,
+  kAttrAuditRequest = 0x4000,
+};
+
+inline constexpr char kLineEnd = 13;
+inline constexpr char kKludgeMark = 1;
+
+// The extension of stored messages as this system writes it.  Tools that
+// pick up stored messages on POSIX systems look for the lower-case form.
+inline constexpr const char* kMessageExtension = ".msg";
+
+// The numbers the scan counts; a new message gets at most one more.
+inline constexpr int kMaxScannedNumber = 31999;
+
+// The set of message numbers present in an area: bit n for message n.
+using MessageNumberSet = std::bitset<32008>;
+
+// The numbers of the stored messages in `areaPath` (a directory ending in
+// "/", or "" for the current one).  Directories are never counted; a
+// missing directory gives the empty set.
+MessageNumberSet ScanMessageNumbers(const std::string& areaPath);
+
+// The highest number in the set; 0 when it is empty.
+int HighestNumber(const MessageNumberSet& numbers);
+
+// The number a file name stands for, or 0 when it names no message.
+int MessageNumberOfName(const std::string& name);
+
+// areaPath + "<n>.msg".
+std::string MessageFileName(const std::string& areaPath, int number);
+
+}  // namespace tess
+
+#endif  // TESSLINE_MSGAREA_STORED_MESSAGE_H_
