@@ -1,0 +1,191 @@
+#include "update/segment_checks.h"
+
+#include <algorithm>
+#include <bit>
+#include <string>
+
+#include "core/text.h"
+
+namespace tess {
+
+namespace {
+
+constexpr int32_t kLargestFakenet = 99999999;
+constexpr int32_t kLargestPointNumber = 65535;
+constexpr std::string_view kOwnBbsFlag = "CM";
+constexpr std::string_view kUnpublishedPhone = "-unpublished-";
+constexpr std::string_view kPointFlags = "MO";
+
+// The nodelist findings are logged after the comparison, in this order.
+constexpr ErrorBit kNodelistErrors[] = {kErrNodelistData, kErrNotListed,
+                                        kErrNoNodelist};
+
+enum class Report { kLogged, kSilent };
+
+class Checker {
+ public:
+  Checker(const Context& context, const UpdateSource& source)
+      : context_(context), settings_(context.settings), source_(source) {}
+
+  SegmentCheck Check(UpdateFile* update, Nodelist& nodelist);
+
+ private:
+  void Add(ErrorSet* set, ErrorBit bit, Report report = Report::kLogged) {
+    *set |= bit;
+    if (report == Report::kLogged) Log(bit);
+  }
+  void Log(ErrorBit bit) {
+    const int entry =
+        kReplyFirstErrorCode + std::countr_zero(static_cast<unsigned>(bit));
+    context_.LogLine(LogLevel::kError,
+                     settings_.replyTexts.Get(settings_.language, entry));
+  }
+
+  bool WrongPassword(const UpdateFile& update) const {
+    return !source_.password.empty() && update.password != source_.password;
+  }
+  // Zone OwnZone with the own net and node: where a boss goes whose
+  // address cannot be read.
+  NetAddress OwnNetBoss() const {
+    NetAddress boss = settings_.ownAddress;
+    boss.zone = static_cast<uint16_t>(TextToLong(settings_.ownZone));
+    boss.point = 0;
+    return boss;
+  }
+
+  SegmentCheck CheckEmpty(const UpdateFile& update);
+  NetAddress HostSourceBoss(const SegmentLine& line, ErrorSet* set);
+  void CheckLater(SegmentLine* line);
+
+  const Context& context_;
+  const Settings& settings_;
+  const UpdateSource& source_;
+  std::string hostPhone_;
+  std::string hostSpeed_;
+};
+
+SegmentCheck Checker::CheckEmpty(const UpdateFile& update) {
+  SegmentCheck check;
+  if (WrongPassword(update)) Add(&check.firstLineErrors, kErrPassword);
+  Add(&check.firstLineErrors, kErrNoHostEntry);
+  check.boss =
+      source_.kind == kSourceRegion ? source_.bossAddress : OwnNetBoss();
+  return check;
+}
+
+NetAddress Checker::HostSourceBoss(const SegmentLine& line, ErrorSet* set) {
+  std::string name = line.systemName;
+  if (!Contains(name, ":") && Contains(name, "/") && !Contains(name, ".")) {
+    return ParseNetAddress(settings_.ownZone + ":" + name + ".0");
+  }
+  Add(set, kErrNodeNumber);
+  // Keep what can still name the boss: drop a zone in front and a point
+  // behind.
+  if (const size_t colon = name.rfind(':'); colon != std::string::npos) {
+    name.erase(0, colon + 1);
+  }
+  if (const size_t dot = name.find('.'); dot != std::string::npos) {
+    name.erase(dot);
+  }
+  NetAddress boss = ParseNetAddress(settings_.ownZone + ":" + name + ".0");
+  if (boss.zone == 0 && boss.net == 0) boss = OwnNetBoss();
+  return boss;
+}
+
+void Checker::CheckLater(SegmentLine* line) {
+  ErrorSet set = 0;
+  switch (line->kind) {
+    case kHostLine: {
+      const int32_t fakenet = TextToLong(line->number);
+      if (fakenet < 1 || fakenet > kLargestFakenet) Add(&set, kErrFakenet);
+      if (source_.kind == kSourceHost && !Contains(line->systemName, "/")) {
+        Add(&set, kErrNodeNumber);
+      }
+      if (!IsValidPhone(line->phone)) Add(&set, kErrPhone);
+      if (!IsValidSpeed(line->speed, settings_.speedList)) {
+        Add(&set, kErrSpeed);
+      }
+      hostPhone_ = line->phone;
+      hostSpeed_ = line->speed;
+      break;
+    }
+    case kRegionLine:
+      hostPhone_ = line->phone;
+      hostSpeed_ = line->speed;
+      break;
+    default: {
+      const int32_t point = TextToLong(line->number);
+      if (point < 1 || point > kLargestPointNumber) {
+        Add(&set, kErrPointNumber);
+      }
+      if (Contains(UpperCase(line->flags), kOwnBbsFlag)) {
+        if (!IsValidPhone(line->phone)) Add(&set, kErrPointPhone);
+        if (!IsValidSpeed(line->speed, settings_.speedList)) {
+          Add(&set, kErrSpeed, Report::kSilent);
+        }
+      } else {
+        line->phone = settings_.pointPhoneFromHost
+                          ? hostPhone_
+                          : std::string(kUnpublishedPhone);
+        line->speed = hostSpeed_;
+        line->flags = kPointFlags;
+      }
+      break;
+    }
+  }
+  line->errors = set;
+}
+
+SegmentCheck Checker::Check(UpdateFile* update, Nodelist& nodelist) {
+  if (update->lines.empty()) return CheckEmpty(*update);
+
+  SegmentCheck check;
+  SegmentLine& first = update->lines.front();
+  ErrorSet set = 0;
+  if (WrongPassword(*update)) Add(&set, kErrPassword);
+  if (first.kind == kPointLine) Add(&set, kErrNoHostEntry);
+  const int32_t fakenet = TextToLong(first.number);
+  if (fakenet < 1 || fakenet > kLargestFakenet || fakenet != source_.fakenet) {
+    Add(&set, kErrFakenet);
+  }
+  check.boss = source_.kind == kSourceRegion ? source_.bossAddress
+                                             : HostSourceBoss(first, &set);
+  if (!IsValidPhone(first.phone)) Add(&set, kErrPhone);
+  if (!IsValidSpeed(first.speed, settings_.speedList)) Add(&set, kErrSpeed);
+  hostPhone_ = first.phone;
+  hostSpeed_ = first.speed;
+
+  set |= nodelist.CompareWithNodelist(check.boss, first.sysopName, first.phone);
+  for (ErrorBit bit : kNodelistErrors) {
+    if (set & bit) Log(bit);
+  }
+  first.errors = set;
+  check.firstLineErrors = set;
+  if (set != 0) return check;
+
+  for (size_t i = 1; i < update->lines.size(); ++i) {
+    CheckLater(&update->lines[i]);
+  }
+  return check;
+}
+
+}  // namespace
+
+bool IsValidPhone(std::string_view phone) {
+  return std::all_of(phone.begin(), phone.end(),
+                     [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
+}
+
+bool IsValidSpeed(std::string_view speed,
+                  const std::vector<std::string>& speedList) {
+  if (speed.empty()) return false;
+  return std::find(speedList.begin(), speedList.end(), speed) !=
+         speedList.end();
+}
+
+SegmentCheck CheckSegment(const Context& context, const UpdateSource& source,
+                          UpdateFile* update, Nodelist& nodelist) {
+  return Checker(context, source).Check(update, nodelist);
+}
+
+}  // namespace tess

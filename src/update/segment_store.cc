@@ -1,0 +1,161 @@
+#include "update/segment_store.h"
+
+#include "core/files.h"
+#include "core/text.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+
+namespace tess {
+
+namespace {
+
+constexpr std::string_view kPointKeyword = ",";
+constexpr std::string_view kHostKeyword = "Host,";
+constexpr std::string_view kRegionKeyword = "Region,";
+constexpr std::string_view kErrorMarker = ";E ";
+constexpr std::string_view kMarkedLineStart = ";E";
+constexpr std::string_view kErrorNameOpen = ";E  -- ";
+constexpr std::string_view kErrorNameClose = " --";
+constexpr std::string_view kSeparator = ";";
+constexpr std::string_view kPasswordLead = "; password ";
+
+// Fixed texts of the log; a path and a reason stand between the two parts
+// of the warnings.
+constexpr Localized kErasingText{"Erasing old update in ",
+                                 "Erasing old update in "};
+constexpr Localized kCannotWriteText{"Cannot write stored copy ",
+                                     "Fehler beim Schreiben der Kopie "};
+constexpr Localized kUpdateKeptText{"; the update is kept for the next run.",
+                                    "; das Update bleibt fuer den naechsten "
+                                    "Lauf liegen."};
+constexpr Localized kCannotDeleteText{"Cannot delete old copy ",
+                                      "Fehler beim Loeschen der alten Kopie "};
+
+std::string_view KeywordOf(uint8_t kind) {
+  switch (kind) {
+    case kHostLine:
+      return kHostKeyword;
+    case kRegionLine:
+      return kRegionKeyword;
+    default:
+      return kPointKeyword;
+  }
+}
+
+class StoreWriter {
+ public:
+  StoreWriter(const Context& context, TextFileWriter& file, Reply& reply)
+      : context_(context), file_(file), reply_(reply) {}
+
+  // Writes the whole copy; true when some line carried errors.
+  bool Write(const UpdateFile& update, const SegmentCheck& check);
+
+ private:
+  void WriteLine(std::string_view text) { file_.WriteLine(CutText(text)); }
+  void WriteErrorName(ErrorSet errors) {
+    WriteLine(std::string(kErrorNameOpen) +
+              ErrorName(errors, context_.settings.replyTexts,
+                        context_.settings.language) +
+              std::string(kErrorNameClose));
+  }
+
+  const Context& context_;
+  TextFileWriter& file_;
+  Reply& reply_;
+};
+
+bool StoreWriter::Write(const UpdateFile& update, const SegmentCheck& check) {
+  if (!update.password.empty()) {
+    WriteLine(kSeparator);
+    WriteLine(std::string(kPasswordLead) + update.password);
+    WriteLine(kSeparator);
+  }
+
+  if (update.lines.empty()) {
+    // Nothing to mark: the copy names the error of the missing host entry,
+    // and the reply gets an error block with an empty line in its place.
+    WriteErrorName(check.firstLineErrors);
+    reply_.AddErrorBlock("", kHostLine, check.firstLineErrors, "");
+    return true;
+  }
+
+  bool anyErrors = false;
+  bool underRejectedHost = false;
+  std::string hostLineText;
+  for (size_t i = 0; i < update.lines.size(); ++i) {
+    const SegmentLine& line = update.lines[i];
+    if (i > 0 && line.kind == kHostLine) WriteLine(kSeparator);
+
+    if (line.kind == kHostLine) {
+      underRejectedHost = line.errors != 0;
+    } else if (line.kind == kRegionLine && line.errors == 0) {
+      underRejectedHost = false;
+    }
+    const bool marked = line.errors != 0 || underRejectedHost;
+    const std::string text = CutText(std::string(marked ? kErrorMarker : "") +
+                                     FormatSegmentLine(line));
+    if (line.kind == kHostLine || line.kind == kRegionLine) {
+      hostLineText = text;
+    }
+    WriteLine(text);
+    if (line.errors != 0) {
+      anyErrors = true;
+      reply_.AddErrorBlock(text, line.kind, line.errors, hostLineText);
+    }
+    if (StartsWith(text, kMarkedLineStart)) WriteErrorName(line.errors);
+  }
+  return anyErrors;
+}
+
+}  // namespace
+
+std::string FormatSegmentLine(const SegmentLine& line) {
+  std::string text(KeywordOf(line.kind));
+  for (const std::string* field :
+       {&line.number, &line.systemName, &line.location, &line.sysopName,
+        &line.phone, &line.speed}) {
+    text += *field;
+    text += ',';
+  }
+  text += line.flags;
+  return text;
+}
+
+StoreResult StoreSegment(const Context& context, const UpdateSource& source,
+                         const UpdateFile& update, const SegmentCheck& check,
+                         Reply& reply) {
+  const Settings& settings = context.settings;
+  std::string target;
+  if (check.accepted()) {
+    const std::string oldCopy = settings.wasteDir + source.fileName;
+    if (EntryExists(oldCopy)) {
+      const int error = DeleteFile(oldCopy);
+      context.LogLine(LogLevel::kInfo, std::string(context.Text(kErasingText)) +
+                                           settings.wasteDir);
+      if (error != 0) {
+        context.LogLine(LogLevel::kWarning,
+                        std::string(context.Text(kCannotDeleteText)) + oldCopy +
+                            ": " + ErrorText(error));
+      }
+    }
+    target = settings.updateDir + source.fileName;
+  } else {
+    target = settings.wasteDir + source.fileName;
+  }
+
+  StoreResult result;
+  TextFileWriter file;
+  if (file.Open(target, TextFileWriter::Mode::kReplace)) {
+    result.anyErrors = StoreWriter(context, file, reply).Write(update, check);
+    result.stored = file.Commit();
+  }
+  if (!result.stored) {
+    context.LogLine(LogLevel::kWarning,
+                    std::string(context.Text(kCannotWriteText)) + target +
+                        ": " + ErrorText(file.error()) +
+                        std::string(context.Text(kUpdateKeptText)));
+  }
+  return result;
+}
+
+}  // namespace tess

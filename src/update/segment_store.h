@@ -1,0 +1,71 @@
+// The stored copy of a checked update.  An accepted update (line 1 without
+// errors) goes to the UPDATE directory, where the pointlist compiler takes
+// it from; a rejected one goes to the WASTE directory for the keeper to
+// look at.  Faulty lines stay in the copy, commented out with ";E " and
+// followed by a line that names their error; each is also handed to the
+// reply as an error block while the copy is written.
+//
+//   update    stored copy          the other directory
+//   accepted  UpdateDir + fileName  WasteDir + fileName is deleted ("Erasing
+//                                   old update in " + WasteDir)
+//   rejected  WasteDir + fileName   UpdateDir + fileName stays as it is
+//
+// Stored segment file: lines ended by CR LF, each cut to 255 characters.
+//
+//   lines                           when
+//   ";"                             the update carries a password
+//   "; password " + password
+//   ";"
+//   then for each SegmentLine, in file order:
+//   ";"                             a host line other than line 1
+//   [";E "] + FormatSegmentLine     always; ";E " when the line has errors
+//                                   or stands under a rejected host line
+//   ";E  -- " + ErrorName + " --"   behind every ";E " line; "Kein Fehler"
+//                                   for a line marked only because of its
+//                                   rejected host line
+//
+// A host line with errors starts the marking of the lines under it; a host
+// or region line without errors ends it.  An update without any recognised
+// line is stored as its password block and one error-name line.
+//
+// The copy is built under a temporary name in the target's directory and
+// put in place only when complete; a copy that cannot be written leaves the
+// previous one untouched and is reported with a "! " log line.
+
+#ifndef TESSLINE_UPDATE_SEGMENT_STORE_H_
+#define TESSLINE_UPDATE_SEGMENT_STORE_H_
+
+#include <string>
+
+#include "core/context.h"
+#include "core/settings.h"
+#include "update/reply.h"
+#include "update/segment.h"
+#include "update/segment_checks.h"
+#include "update/update_file.h"
+
+namespace tess {
+
+// The nodelist form of a record: "," for a point line, "Host," or "Region,"
+// (always in this spelling), then number, systemName, location, sysopName,
+// phone, speed and flags joined by ",".
+std::string FormatSegmentLine(const SegmentLine& line);
+
+struct StoreResult {
+  // The stored copy is complete and in place.
+  bool stored = false;
+  // Some line (or the missing line 1) carried errors.
+  bool anyErrors = false;
+};
+
+// Writes the stored copy of a checked update and gives `reply` one error
+// block for every line with errors.  When the copy cannot be written, a
+// "! " line names it and the reason, and `stored` is false: the caller
+// keeps the update file.
+StoreResult StoreSegment(const Context& context, const UpdateSource& source,
+                         const UpdateFile& update, const SegmentCheck& check,
+                         Reply& reply);
+
+}  // namespace tess
+
+#endif  // TESSLINE_UPDATE_SEGMENT_STORE_H_
