@@ -51,7 +51,7 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>* lines,
                    int* error) {
   lines->clear();
   errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rb");
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
   if (file == nullptr) {
     if (error != nullptr) *error = LastError();
     return false;
@@ -92,7 +92,8 @@ bool TextFileWriter::Open(const std::string& path, Mode mode) {
     target = temporaryPath_;
   }
   errno = 0;
-  file_ = std::fopen(target.c_str(), mode == Mode::kAppend ? "ab" : "wb");
+  // "e": the file is not handed on to programs started while it is open.
+  file_ = std::fopen(target.c_str(), mode == Mode::kAppend ? "abe" : "wbe");
   if (file_ == nullptr) {
     error_ = LastError();
     if (!temporaryPath_.empty()) {
