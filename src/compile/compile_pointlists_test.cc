@@ -1,0 +1,350 @@
+#include "compile/compile_pointlists.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "compile/list_crc.h"
+#include "core/log.h"
+#include "platform/fake_env.h"
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+#include "platform/text_file.h"
+
+namespace tess {
+namespace {
+
+// Lines ended by CR LF, as every list file is written.
+std::string Lines(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text.append(line);
+    text.append("\r\n");
+  }
+  return text;
+}
+
+constexpr std::string_view kHost1 =
+    "Host,24853,249/100,Hamburg,First_Last,49-40-123456,9600,XA,V32B";
+constexpr std::string_view kPoint1 =
+    ",1,Point_One,Hamburg,Pt_One,-Unpublished-,9600,";
+constexpr std::string_view kError1 =
+    ";E ,2,Point_Two,Hamburg,Pt_Two,49-40-1,1234,";
+constexpr std::string_view kError2 = ";E ER#09 Unknown speed";
+constexpr std::string_view kPoint4 =
+    ",4,Point_Four,Hamburg,Pt_Four,-Unpublished-,9600,";
+constexpr std::string_view kRegion =
+    "Region,24,Region_Area,Somewhere,Reg_Coord,-Unpublished-,9600,";
+constexpr std::string_view kHost2 =
+    "Host,24001,2400/1,Town,A_B_C,-Unpublished-,9600,";
+constexpr std::string_view kRegionPoint = ",1,P1,Town,Pt,-Unpublished-,9600,";
+constexpr std::string_view kHost3 =
+    "Host,24002,2400/2,Town,Sysop_Two,-Unpublished-,9600,";
+constexpr std::string_view kClosing =
+    ";S Pointlist compiled with Tessaline V1.27.";
+
+const std::string kFakenetListEnglish =
+    Lines({";S", ";S   - List of fakenet no. :", ";S",
+           ";S     fakenet     aka               sysop",
+           ";S    -----------------------------------------------------------",
+           ";S      24853      2:249/100         First Last",
+           ";S      24001      2:2400/1          A B C",
+           ";S      24002      2:2400/2          Sysop Two", ";S"});
+const std::string kFakenetListGerman =
+    Lines({";S", ";S   - Liste der Fakenet-Nummern :", ";S",
+           ";S     Fakenet     Netzadresse       SysOp",
+           ";S    -----------------------------------------------------------",
+           ";S      24853      2:249/100         First Last",
+           ";S      24001      2:2400/1          A B C",
+           ";S      24002      2:2400/2          Sysop Two", ";S"});
+
+UpdateSource Data(std::string text) {
+  UpdateSource source;
+  source.kind = kSourceData;
+  source.fakenet = -1;
+  source.fileName = std::move(text);
+  return source;
+}
+
+UpdateSource Segment(SourceKind kind, int32_t fakenet, std::string file) {
+  UpdateSource source;
+  source.kind = kind;
+  source.fakenet = fakenet;
+  source.fileName = std::move(file);
+  return source;
+}
+
+// Stored segments of a host (saved by its boss's mailer in lower case),
+// of a region with two hosts, and a host whose segment is missing;
+// prolog and epilog with empty lines.  Compiled on Wednesday 3 June 1998
+// for Friday.
+class CompilePointlistsTest : public ::testing::Test {
+ protected:
+  CompilePointlistsTest() {
+    env.now = LocalTime{1998, 6, 3, 21, 30, 0, 0};
+    settings.updateDir = dir.Path("update/");
+    settings.listDir = dir.Path("list/");
+    settings.list3DName = "PNTLST3D";
+    settings.list4DName = "PNTLST4D";
+    settings.listName = "REGION24";
+    settings.ownZone = "2";
+    settings.publishDay = 5;
+    settings.prologFile = dir.Path("prolog.txt");
+    settings.epilogFile = dir.Path("epilog.txt");
+    settings.fakenetListFile = dir.Path("fakenet.lst");
+    settings.updateSources = {
+        Data(";A Data, line"),
+        Segment(kSourceHost, 24853, "BOSS100.PNT"),
+        Segment(kSourceHost, 24900, "MISSING.PNT"),
+        Data(";Second"),
+        Segment(kSourceRegion, 24, "REGION.PNT"),
+    };
+    std::filesystem::create_directories(settings.listDir);
+    dir.WriteFile("prolog.txt", ";A Prolog one\r\n\r\n;A Prolog two\r\n");
+    dir.WriteFile("epilog.txt", "\r\n;A Epilog\r\n\r\n");
+    // Lines that are not kept: the password line, separators, remarks, a
+    // line beginning with a blank and a lower-case "host,".
+    dir.WriteFile("update/boss100.pnt",
+                  "; password SECRET\n;\n" + std::string(kHost1) + "\n" +
+                      std::string(kPoint1) + "\n" + std::string(kError1) +
+                      "\n" + std::string(kError2) +
+                      "\n; a remark of the boss\n"
+                      " ,3,Blank_Lead,Hamburg,Pt_Three,-Unpublished-,9600,\n" +
+                      std::string(kPoint4) + "\nhost,1,lower,case,line\n");
+    dir.WriteFile(
+        "update/REGION.PNT",
+        Lines({";", kRegion, kHost2, kRegionPoint, kHost3, kRegionPoint, ";"}));
+  }
+
+  void Compile() { CompilePointlists(context); }
+
+  std::vector<std::string> LogTexts(std::string_view marker) const {
+    std::vector<std::string> lines;
+    ReadTextLines(dir.Path("tesslin.log"), &lines);
+    std::vector<std::string> texts;
+    for (const std::string& line : lines) {
+      if (line.starts_with(marker)) texts.push_back(line.substr(24));
+    }
+    return texts;
+  }
+
+  ScopedTempDir dir;
+  FakeEnv env;
+  Settings settings;
+  Log log{env, dir.Path("tesslin.log"), "V1.27 DOS"};
+  Context context{settings, env, log};
+};
+
+// The CRC in the header line equals the CRC of every byte behind it.
+void ExpectHeaderCrcMatchesBody(const std::string& list) {
+  const size_t headerEnd = list.find("\r\n");
+  ASSERT_NE(headerEnd, std::string::npos);
+  const std::string header = list.substr(0, headerEnd);
+  const size_t colon = header.rfind(" : ");
+  ASSERT_NE(colon, std::string::npos);
+  EXPECT_EQ(header.substr(colon + 3),
+            std::to_string(UpdateListCrc(0, list.substr(headerEnd + 2))));
+}
+
+TEST_F(CompilePointlistsTest, EnglishWithCommentsAndFakenetList) {
+  settings.withComments = true;
+  settings.includeFakenetList = true;
+
+  Compile();
+
+  // CRCs computed independently over the expected bodies.
+  const std::string expected3D =
+      Lines({";A REGION24 Pointlist for Friday, June 05, 1998 -- Day number "
+             "156 : 63094",
+             ";A Prolog one",
+             ";A Prolog two",
+             ";",
+             ";AData,line",
+             ";",
+             kHost1,
+             kPoint1,
+             kError1,
+             kError2,
+             kPoint4,
+             ";",
+             ";Second",
+             ";",
+             kRegion,
+             ";",
+             kHost2,
+             kRegionPoint,
+             ";",
+             kHost3,
+             kRegionPoint,
+             ";",
+             ";A Epilog"}) +
+      kFakenetListEnglish + Lines({kClosing});
+  const std::string expected4D =
+      Lines({";A REGION24 Pointlist for Friday, June 05, 1998 -- Day number "
+             "156 : 12434",
+             ";A Prolog one", ";A Prolog two", ";", "Boss,2:249/100", kPoint1,
+             kError1, kError2, kPoint4, ";", "Boss,2:2400/1", kRegionPoint, ";",
+             "Boss,2:2400/2", kRegionPoint, ";", ";A Epilog"}) +
+      kFakenetListEnglish + Lines({kClosing});
+  EXPECT_EQ(dir.ReadFile("list/PNTLST3D.156"), expected3D);
+  EXPECT_EQ(dir.ReadFile("list/PNTLST4D.156"), expected4D);
+  EXPECT_EQ(dir.ReadFile("fakenet.lst"), kFakenetListEnglish);
+  ExpectHeaderCrcMatchesBody(dir.ReadFile("list/PNTLST3D.156"));
+  ExpectHeaderCrcMatchesBody(dir.ReadFile("list/PNTLST4D.156"));
+
+  // Work files and temporary files are gone.
+  EXPECT_EQ(FindMatching(settings.listDir + "*"),
+            (std::vector<std::string>{settings.listDir + "PNTLST3D.156",
+                                      settings.listDir + "PNTLST4D.156"}));
+  EXPECT_EQ(env.recording_console().text(),
+            "Writing 3D list.\nCalculating CRC : 63094\n\n"
+            "Writing 4D list.\nCalculating CRC : 12434\n\n");
+  EXPECT_EQ(LogTexts("# "),
+            (std::vector<std::string>{
+                "Writing 3D list.", "Calculating CRC : 63094",
+                "Writing 4D list.", "Calculating CRC : 12434"}));
+  EXPECT_TRUE(LogTexts("! ").empty());
+}
+
+TEST_F(CompilePointlistsTest, GermanWithoutCommentsOrIncludedFakenetList) {
+  settings.language = Language::kGerman;
+  settings.withComments = false;
+  settings.includeFakenetList = false;
+
+  Compile();
+
+  const std::string expected3D =
+      Lines({";A REGION24 Pointliste fuer Freitag, den 05. Juni 1998 -- "
+             "Tag-Nummer 156 : 53743",
+             ";A Prolog one", ";A Prolog two", ";AData,line", kHost1, kPoint1,
+             kError1, kError2, kPoint4, ";Second", kRegion, kHost2,
+             kRegionPoint, kHost3, kRegionPoint, ";A Epilog", kClosing});
+  const std::string expected4D =
+      Lines({";A REGION24 Pointliste fuer Freitag, den 05. Juni 1998 -- "
+             "Tag-Nummer 156 : 2891",
+             ";A Prolog one", ";A Prolog two", "Boss,2:249/100", kPoint1,
+             kError1, kError2, kPoint4, "Boss,2:2400/1", kRegionPoint,
+             "Boss,2:2400/2", kRegionPoint, ";A Epilog", kClosing});
+  EXPECT_EQ(dir.ReadFile("list/PNTLST3D.156"), expected3D);
+  EXPECT_EQ(dir.ReadFile("list/PNTLST4D.156"), expected4D);
+  // Written all the same, only not included.
+  EXPECT_EQ(dir.ReadFile("fakenet.lst"), kFakenetListGerman);
+  EXPECT_EQ(env.recording_console().text(),
+            "Schreibe 3D-Liste.\nBerechne CRC : 53743\n\n"
+            "Schreibe 4D-Liste.\nBerechne CRC : 2891\n\n");
+}
+
+TEST_F(CompilePointlistsTest, NothingStoredYet) {
+  std::filesystem::remove_all(settings.updateDir);
+  settings.prologFile.clear();
+  settings.epilogFile = dir.Path("no-such-epilog.txt");
+  settings.withComments = true;
+  settings.updateSources = {Segment(kSourceHost, 24853, "BOSS100.PNT"),
+                            Segment(kSourceRegion, 24, "REGION.PNT")};
+
+  Compile();
+
+  const std::string fakenetHead = Lines(
+      {";S", ";S   - List of fakenet no. :", ";S",
+       ";S     fakenet     aka               sysop",
+       ";S    -----------------------------------------------------------",
+       ";S"});
+  EXPECT_EQ(dir.ReadFile("fakenet.lst"), fakenetHead);
+  for (const char* name : {"list/PNTLST3D.156", "list/PNTLST4D.156"}) {
+    SCOPED_TRACE(name);
+    const std::string list = dir.ReadFile(name);
+    const std::string body = Lines({";"}) + fakenetHead + Lines({kClosing});
+    EXPECT_EQ(list.substr(list.find("\r\n") + 2), body);
+    ExpectHeaderCrcMatchesBody(list);
+  }
+}
+
+TEST_F(CompilePointlistsTest, WithoutFakenetListFile) {
+  settings.fakenetListFile.clear();
+  settings.includeFakenetList = true;
+  settings.updateSources = {Segment(kSourceHost, 24853, "BOSS100.PNT")};
+
+  Compile();
+
+  const std::string list = dir.ReadFile("list/PNTLST4D.156");
+  EXPECT_EQ(list.substr(list.find("\r\n") + 2),
+            Lines({";A Prolog one", ";A Prolog two", "Boss,2:249/100", kPoint1,
+                   kError1, kError2, kPoint4, ";A Epilog", kClosing}));
+  EXPECT_FALSE(PathExists(dir.Path("fakenet.lst")));
+}
+
+TEST_F(CompilePointlistsTest, SecondCompileOfTheDayReplacesItsLists) {
+  dir.WriteFile("list/PNTLST3D.149", "last week\r\n");
+  Compile();
+  const std::string first = dir.ReadFile("list/PNTLST3D.156");
+
+  // The boss's segment is gone since: the new lists of the day say so.
+  RemoveFile(dir.Path("update/boss100.pnt"));
+  Compile();
+
+  const std::string second = dir.ReadFile("list/PNTLST3D.156");
+  EXPECT_NE(second, first);
+  EXPECT_EQ(second.find("Host,24853"), std::string::npos);
+  ExpectHeaderCrcMatchesBody(second);
+  EXPECT_EQ(dir.ReadFile("list/PNTLST3D.149"), "last week\r\n");
+}
+
+TEST_F(CompilePointlistsTest, MissingListDirectoryPublishesNothing) {
+  std::filesystem::remove_all(settings.listDir);
+
+  Compile();
+
+  EXPECT_FALSE(PathExists(settings.listDir));
+  const std::string work3D = settings.listDir + "PNTLST3D.$$$";
+  const std::string work4D = settings.listDir + "PNTLST4D.$$$";
+  const std::string list3D = settings.listDir + "PNTLST3D.156";
+  const std::string list4D = settings.listDir + "PNTLST4D.156";
+  const std::string missing = ": " + ErrorText(ENOENT);
+  EXPECT_EQ(LogTexts("! "),
+            (std::vector<std::string>{"Cannot write " + work3D + missing,
+                                      "Cannot write " + work4D + missing,
+                                      "List not published: " + list3D,
+                                      "List not published: " + list4D}));
+  EXPECT_EQ(LogTexts("# "),
+            (std::vector<std::string>{"Writing 3D list.", "Writing 4D list."}));
+  // The fakenet list does not depend on the list directory.
+  EXPECT_EQ(dir.ReadFile("fakenet.lst"), kFakenetListEnglish);
+}
+
+TEST_F(CompilePointlistsTest, ListTargetThatIsADirectoryKeepsTheOtherList) {
+  std::filesystem::create_directory(settings.listDir + "PNTLST3D.156");
+
+  Compile();
+
+  EXPECT_TRUE(IsDirectory(settings.listDir + "PNTLST3D.156"));
+  ExpectHeaderCrcMatchesBody(dir.ReadFile("list/PNTLST4D.156"));
+  const std::vector<std::string> warnings = LogTexts("! ");
+  ASSERT_EQ(warnings.size(), 2u);
+  EXPECT_TRUE(warnings[0].starts_with("Cannot write " + settings.listDir +
+                                      "PNTLST3D.156: "));
+  EXPECT_EQ(warnings[1],
+            "List not published: " + settings.listDir + "PNTLST3D.156");
+  EXPECT_FALSE(PathExists(settings.listDir + "PNTLST3D.$$$"));
+  EXPECT_FALSE(PathExists(settings.listDir + "PNTLST4D.$$$"));
+}
+
+TEST_F(CompilePointlistsTest, FakenetListThatCannotBeWrittenIsNotIncluded) {
+  settings.fakenetListFile = dir.Path("missing-dir/fakenet.lst");
+  settings.includeFakenetList = true;
+
+  Compile();
+
+  EXPECT_EQ(LogTexts("! "), std::vector<std::string>{"Cannot write " +
+                                                     settings.fakenetListFile +
+                                                     ": " + ErrorText(ENOENT)});
+  const std::string list = dir.ReadFile("list/PNTLST3D.156");
+  EXPECT_EQ(list.find(";S "), list.find(kClosing));
+  ExpectHeaderCrcMatchesBody(list);
+}
+
+}  // namespace
+}  // namespace tess
