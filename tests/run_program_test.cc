@@ -1,0 +1,284 @@
+// The run as a whole, in this process with a fake clock and console: the
+// start screen, the home directory, the exit codes and the busy file with
+// its waiting, which would take real seconds with the executables.
+
+#include "run_program.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "log_entries.h"
+#include "platform/fake_env.h"
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+
+namespace tess {
+namespace {
+
+using e2e::LogEntries;
+using Entries = std::vector<std::string>;
+
+constexpr char kDosHeader[] =
+    "Tessaline V1.27 DOS - Pointlist-Utility - Logfile";
+
+class RunProgramTest : public ::testing::Test {
+ protected:
+  RunProgramTest() {
+    env_.variables["TESSLIN"] = home_.path();
+    home_.WriteFile("TESSLIN.CFG", "; nothing configured\r\n");
+  }
+
+  int Run(const std::vector<std::string>& arguments,
+          Flavour flavour = Flavour::kDos) {
+    return RunProgram(flavour, arguments, env_);
+  }
+  Entries Log() { return LogEntries(home_.ReadFile("TESSLIN.LOG")); }
+  const std::vector<std::string>& Calls() {
+    return env_.recording_console().calls();
+  }
+  // The numbers of the wait display, in the order drawn.
+  std::vector<std::string> Countdown() {
+    std::vector<std::string> numbers;
+    const std::string prefix = "WriteAt(9,10,12,";
+    for (const std::string& call : Calls()) {
+      if (call.rfind(prefix, 0) == 0) {
+        numbers.push_back(
+            call.substr(prefix.size(), call.size() - prefix.size() - 1));
+      }
+    }
+    return numbers;
+  }
+  bool CallMade(const std::string& call) {
+    return std::find(Calls().begin(), Calls().end(), call) != Calls().end();
+  }
+
+  FakeEnv env_;
+  ScopedTempDir home_;
+};
+
+TEST_F(RunProgramTest, NormalRun) {
+  EXPECT_EQ(Run({}), kExitOk);
+
+  EXPECT_EQ(Log(), (Entries{kDosHeader, "", "* Start, Tessaline V1.27 DOS",
+                            "+ Looking for updates.", "* Ready.", ""}));
+  EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
+  EXPECT_EQ(env_.recording_console().text(),
+            "Tessaline V1.27 DOS                             "
+            "Pointlist-Utility\n"
+            "(C) The Tessaline authors - free software\n"
+            "\n"
+            "\n"
+            "\n"
+            "Start, Tessaline V1.27 DOS\n"
+            "\n"
+            "Looking for updates.\n"
+            "Ready.\n"
+            "\n");
+  const Entries start(Calls().begin(), Calls().begin() + 5);
+  EXPECT_EQ(start, (Entries{"Clear()", "WriteAt(1,1,15,Tessaline V1.27 DOS)",
+                            "WriteAt(49,1,11,Pointlist-Utility)",
+                            "WriteAt(1,2,14,(C) The Tessaline authors - free "
+                            "software)",
+                            "WriteAt(1,4,7,)"}));
+  EXPECT_TRUE(CallMade("WriteAt(1,6,7,)"));
+  EXPECT_TRUE(env_.sleeps.empty());
+}
+
+TEST_F(RunProgramTest, Os2FlavourNamesItself) {
+  EXPECT_EQ(Run({}, Flavour::kOs2), kExitOk);
+  EXPECT_EQ(Log(), (Entries{"Tessaline V1.27 OS/2 - Pointlist-Utility - "
+                            "Logfile",
+                            "", "* Start, Tessaline V1.27 OS/2",
+                            "+ Looking for updates.", "* Ready.", ""}));
+  EXPECT_TRUE(CallMade("WriteAt(1,1,15,Tessaline V1.27 OS/2)"));
+}
+
+TEST_F(RunProgramTest, SuccessiveRunsAppendToOneLog) {
+  EXPECT_EQ(Run({}), kExitOk);
+  EXPECT_EQ(Run({}), kExitOk);
+  EXPECT_EQ(Log(), (Entries{kDosHeader, "", "* Start, Tessaline V1.27 DOS",
+                            "+ Looking for updates.", "* Ready.", "",
+                            "* Start, Tessaline V1.27 DOS",
+                            "+ Looking for updates.", "* Ready.", ""}));
+}
+
+TEST_F(RunProgramTest, GermanTexts) {
+  home_.WriteFile("TESSLIN.CFG", "LANGUAGE 1\r\n");
+  EXPECT_EQ(Run({}), kExitOk);
+  EXPECT_EQ(Log(), (Entries{kDosHeader, "", "* Start, Tessaline V1.27 DOS",
+                            "+ Suche nach Updates.", "* Fertig.", ""}));
+
+  home_.WriteFile("TESSLIN.BSY", "");
+  EXPECT_EQ(Run({}), kExitOtherCopyActive);
+  const Entries log = Log();
+  EXPECT_EQ(Entries(log.end() - 4, log.end()),
+            (Entries{"* Start, Tessaline V1.27 DOS",
+                     "! Eine Kopie von Tessaline ist bereits aktiv !",
+                     "* Fertig.", ""}));
+}
+
+TEST_F(RunProgramTest, HelpShowsTheUsageScreenAndTouchesNothing) {
+  const std::vector<std::string> requests[] = {{"-?"}, {"-N", "/h"}, {"?"}};
+  for (const std::vector<std::string>& arguments : requests) {
+    SCOPED_TRACE(arguments.back());
+    EXPECT_EQ(Run(arguments), kExitOk);
+    EXPECT_TRUE(CallMade("WriteAt(2,4,15,Usage :)"));
+    EXPECT_EQ(Calls().back(), "WriteAt(1,20,15,Ready.)");
+    EXPECT_FALSE(PathExists(home_.Path("TESSLIN.LOG")));
+    EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
+  }
+}
+
+TEST_F(RunProgramTest, MissingConfigurationEndsWith99) {
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string configName;
+  };
+  const Case cases[] = {
+      {{}, "TESSLIN.CFG"},
+      {{"-cOther.cfg"}, "Other.cfg"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.configName);
+    ScopedTempDir home;
+    env_.variables["TESSLIN"] = home.path();
+    EXPECT_EQ(Run(c.arguments), kExitNoConfiguration);
+    EXPECT_EQ(LogEntries(home.ReadFile("TESSLIN.LOG")),
+              (Entries{kDosHeader, "",
+                       "! Error : config file " + home.Path(c.configName) +
+                           " not found ...",
+                       "* Ready."}));
+    EXPECT_FALSE(PathExists(home.Path("TESSLIN.BSY")));
+  }
+}
+
+TEST_F(RunProgramTest, ConfigurationAndLogNamedOnTheCommandLine) {
+  home_.WriteFile("Sub/My.cfg", "LANGUAGE 1\r\n");
+  EXPECT_EQ(Run({"-CSub/My.cfg", "-L" + home_.Path("Run.log")}), kExitOk);
+  EXPECT_FALSE(PathExists(home_.Path("TESSLIN.LOG")));
+  const Entries log = LogEntries(home_.ReadFile("Run.log"));
+  EXPECT_EQ(log[log.size() - 2], "* Fertig.");
+}
+
+TEST_F(RunProgramTest, FilesOfAnotherLetterCaseAreFound) {
+  std::filesystem::rename(home_.Path("TESSLIN.CFG"), home_.Path("tesslin.cfg"));
+  home_.WriteFile("tesslin.cfg", "LANGUAGE 1\r\n");
+  home_.WriteFile("tesslin.log", "old\r\n");
+  EXPECT_EQ(Run({}), kExitOk);
+  EXPECT_EQ(LogEntries(home_.ReadFile("tesslin.log")),
+            (Entries{"old", "* Start, Tessaline V1.27 DOS",
+                     "+ Suche nach Updates.", "* Fertig.", ""}));
+  EXPECT_FALSE(PathExists(home_.Path("TESSLIN.LOG")));
+}
+
+TEST_F(RunProgramTest, HomeIsTheProgramDirectoryWithoutTesslinVariable) {
+  const std::string withoutSlash =
+      home_.path().substr(0, home_.path().size() - 1);
+  env_.executableDirectory = withoutSlash;
+  for (bool setEmpty : {false, true}) {
+    SCOPED_TRACE(setEmpty ? "TESSLIN empty" : "TESSLIN unset");
+    env_.variables.erase("TESSLIN");
+    if (setEmpty) env_.variables["TESSLIN"] = "";
+    std::filesystem::remove(home_.Path("TESSLIN.LOG"));
+    EXPECT_EQ(Run({}), kExitOk);
+    EXPECT_EQ(Log().size(), 6u);
+  }
+}
+
+TEST_F(RunProgramTest, BusyFileOfAnotherCopyEndsWith9AndStays) {
+  struct Case {
+    std::string name;
+    bool directory;
+  };
+  const Case cases[] = {
+      {"TESSLIN.BSY", false},
+      {"tesslin.bsy", false},
+      {"TESSLIN.BSY", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name + (c.directory ? " (directory)" : ""));
+    ScopedTempDir home;
+    env_.variables["TESSLIN"] = home.path();
+    home.WriteFile("TESSLIN.CFG", "");
+    if (c.directory) {
+      home.WriteFile(c.name + "/inside", "");
+    } else {
+      home.WriteFile(c.name, "other copy");
+    }
+    EXPECT_EQ(Run({}), kExitOtherCopyActive);
+    EXPECT_EQ(LogEntries(home.ReadFile("TESSLIN.LOG")),
+              (Entries{kDosHeader, "", "* Start, Tessaline V1.27 DOS",
+                       "! Another copy of Tessaline is currently active !",
+                       "* Ready.", ""}));
+    if (c.directory) {
+      EXPECT_TRUE(IsDirectory(home.Path(c.name)));
+    } else {
+      EXPECT_EQ(home.ReadFile(c.name), "other copy");
+    }
+    EXPECT_TRUE(env_.sleeps.empty());
+  }
+}
+
+TEST_F(RunProgramTest, WaitingRunsOutWhileTheOtherCopyStays) {
+  home_.WriteFile("TESSLIN.BSY", "");
+  EXPECT_EQ(Run({"-W5"}), kExitOtherCopyActive);
+  EXPECT_EQ(Countdown(),
+            (std::vector<std::string>{"5", "4", "3", "2", "1", "0"}));
+  EXPECT_EQ(env_.sleeps, (std::vector<int>{1000, 1000, 1000, 1000, 1000}));
+  EXPECT_TRUE(CallMade("WriteAt(1,10,11,Waiting)"));
+  EXPECT_EQ(Log(), (Entries{kDosHeader, "", "* Start, Tessaline V1.27 DOS",
+                            "! Another copy of Tessaline is currently active !",
+                            "* Ready.", ""}));
+  EXPECT_TRUE(PathExists(home_.Path("TESSLIN.BSY")));
+}
+
+TEST_F(RunProgramTest, WaitOfZeroSecondsEndsAtOnce) {
+  home_.WriteFile("TESSLIN.BSY", "");
+  EXPECT_EQ(Run({"-W0"}), kExitOtherCopyActive);
+  EXPECT_EQ(Countdown(), (std::vector<std::string>{"0"}));
+  EXPECT_TRUE(CallMade("WriteAt(1,10,11,Waiting)"));
+  EXPECT_TRUE(env_.sleeps.empty());
+  EXPECT_TRUE(PathExists(home_.Path("TESSLIN.BSY")));
+}
+
+TEST_F(RunProgramTest, RunGoesOnWhenTheOtherCopyEndsWhileWaiting) {
+  home_.WriteFile("TESSLIN.BSY", "");
+  env_.onSleep = [this] {
+    if (env_.sleeps.size() == 3) RemoveFile(home_.Path("TESSLIN.BSY"));
+  };
+  EXPECT_EQ(Run({"-W"}), kExitOk);
+  EXPECT_EQ(Countdown(), (std::vector<std::string>{"30", "29", "28", "27"}));
+  EXPECT_EQ(env_.sleeps.size(), 3u);
+  EXPECT_EQ(Log(), (Entries{kDosHeader, "", "* Start, Tessaline V1.27 DOS",
+                            "! Another copy of Tessaline is currently active !",
+                            "+ Looking for updates.", "* Ready.", ""}));
+  // The run made its own busy file and removed it at its end.
+  EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
+}
+
+TEST_F(RunProgramTest, BusyFileIsHeldWhileTheRunWorks) {
+  // The clock is read for every log line; the one of "Looking for
+  // updates." shows whether the busy file is there while the work runs.
+  struct ClockWatch : FakeEnv {
+    std::string busyFile;
+    std::vector<bool> seen;
+    LocalTime Now() override {
+      seen.push_back(PathExists(busyFile));
+      return FakeEnv::Now();
+    }
+  };
+  ClockWatch env;
+  env.variables["TESSLIN"] = home_.path();
+  env.busyFile = home_.Path("TESSLIN.BSY");
+  EXPECT_EQ(RunProgram(Flavour::kDos, {}, env), kExitOk);
+  // Start (before the lock), Looking for updates., Ready., empty line.
+  EXPECT_EQ(env.seen, (std::vector<bool>{false, true, true, true}));
+  EXPECT_FALSE(PathExists(env.busyFile));
+}
+
+}  // namespace
+}  // namespace tess
