@@ -1,8 +1,222 @@
-// Placeholder until the pointdiff builder is written.
 #include "compile/pointdiff.h"
+
+#include <string_view>
+
+#include "compile/list_writer.h"
+#include "core/language.h"
+#include "core/text.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
 
 namespace tess {
 
-bool BuildPointdiffs(const Context&, const PublicationDay&) { return false; }
+namespace {
+
+constexpr Localized kCreating3D{"Creating 3D-pointdiff.",
+                                "Erstelle 3D-Pointdiff."};
+constexpr Localized kCreating4D{"Creating 4D-pointdiff.",
+                                "Erstelle 4D-Pointdiff."};
+// Each followed by a path, then the second part.
+constexpr Localized kNewListUnreadable{"Pointlist ", "Pointliste "};
+constexpr Localized kNewListUnreadableEnd{
+    " cannot be read, no pointdiff made.",
+    " nicht lesbar, kein Pointdiff erstellt."};
+constexpr Localized kDiffNotWritten{"Pointdiff ", "Pointdiff "};
+constexpr Localized kDiffNotWrittenEnd{" could not be written: ",
+                                       " konnte nicht geschrieben werden: "};
+
+constexpr std::string_view kBareComment = ";";
+constexpr std::string_view kBareSectionComment = ";S";
+constexpr int kDayTextWidth = 3;
+constexpr size_t kMaxDayDigits = 3;
+
+// The scan's rules for the comment lines that occur everywhere in a list:
+// pairing them freely would tie the new list to far-away places of the
+// older one.  `line` is both the older and the new line (they are equal).
+bool IsRefused(std::string_view line, uint32_t oldLine, uint32_t newLine,
+               uint32_t scanned, RefusalRules rules) {
+  if (line == kBareSectionComment) {
+    if (rules == RefusalRules::k3D) return oldLine >= newLine && scanned > 1;
+    return oldLine >= newLine;
+  }
+  if (line == kBareComment) {
+    return scanned > (rules == RefusalRules::k3D ? 1u : 3u);
+  }
+  return false;
+}
+
+void AppendCount(std::vector<std::string>* lines, char command, int64_t count) {
+  if (count > 0) lines->push_back(command + std::to_string(count));
+}
+
+// Lines `first`..`last` (counted from 1) of `list`, after their "A" count.
+void AppendAdded(std::vector<std::string>* lines,
+                 const std::vector<std::string>& list, uint32_t first,
+                 uint32_t last) {
+  if (last < first) return;
+  AppendCount(lines, 'A', int64_t{last} - first + 1);
+  lines->insert(lines->end(), list.begin() + (first - 1), list.begin() + last);
+}
+
+// The day number of a list file's extension: one to three digits, else 0.
+int DayOfExtension(std::string_view extension) {
+  if (extension.empty() || extension.size() > kMaxDayDigits) return 0;
+  for (char c : extension) {
+    if (c < '0' || c > '9') return 0;
+  }
+  return ParseNumber(extension);
+}
+
+}  // namespace
+
+std::vector<DiffBlock> MatchLists(const std::vector<std::string>& oldList,
+                                  const std::vector<std::string>& newList,
+                                  RefusalRules rules) {
+  // Line numbers count from 1, as in the pointdiff; line(list, i) is list[i-1].
+  const auto oldLine = [&](uint32_t i) -> const std::string& {
+    return oldList[i - 1];
+  };
+  const auto newLine = [&](uint32_t i) -> const std::string& {
+    return newList[i - 1];
+  };
+  const uint32_t oldCount = static_cast<uint32_t>(oldList.size());
+  const uint32_t newCount = static_cast<uint32_t>(newList.size());
+
+  std::vector<DiffBlock> blocks;
+  uint32_t previousNewEnd = 1;
+  uint32_t previousOldEnd = 1;
+  uint32_t scanStart = 2;
+  uint32_t n = 2;
+  while (n <= newCount && blocks.size() < kMaxDiffBlocks) {
+    uint32_t match = 0;
+    for (uint32_t m = scanStart, scanned = 1;
+         m <= oldCount && scanned <= kDiffScanWindow; ++m, ++scanned) {
+      if (oldLine(m) == newLine(n) &&
+          !IsRefused(newLine(n), m, n, scanned, rules)) {
+        match = m;
+        break;
+      }
+    }
+    if (match == 0) {
+      ++n;
+      continue;
+    }
+
+    DiffBlock block{n, n, match, match};
+    // Unmatched lines on both sides may hold equal lines that the scan
+    // skipped (or refused); the block takes them in.
+    if (previousNewEnd + 1 < n && previousOldEnd + 1 < match) {
+      while (block.newStart - 1 > previousNewEnd &&
+             block.oldStart - 1 > previousOldEnd &&
+             newLine(block.newStart - 1) == oldLine(block.oldStart - 1)) {
+        --block.newStart;
+        --block.oldStart;
+      }
+    }
+    while (block.newEnd < newCount && block.oldEnd < oldCount &&
+           newLine(block.newEnd + 1) == oldLine(block.oldEnd + 1)) {
+      ++block.newEnd;
+      ++block.oldEnd;
+    }
+    blocks.push_back(block);
+    previousNewEnd = block.newEnd;
+    previousOldEnd = block.oldEnd;
+    scanStart = block.oldEnd + 1;
+    n = block.newEnd + 1;
+  }
+  return blocks;
+}
+
+std::vector<std::string> EmitPointdiff(const std::vector<std::string>& oldList,
+                                       const std::vector<std::string>& newList,
+                                       const std::vector<DiffBlock>& blocks) {
+  std::vector<std::string> lines = {oldList.front(), "D1", "A1",
+                                    newList.front()};
+  uint32_t previousNew = 1;
+  uint32_t previousOld = 1;
+  for (const DiffBlock& block : blocks) {
+    AppendCount(&lines, 'D', int64_t{block.oldStart} - previousOld - 1);
+    AppendAdded(&lines, newList, previousNew + 1, block.newStart - 1);
+    AppendCount(&lines, 'C', int64_t{block.newEnd} - block.newStart + 1);
+    previousNew = block.newEnd;
+    previousOld = block.oldEnd;
+  }
+  AppendCount(&lines, 'D', static_cast<int64_t>(oldList.size()) - previousOld);
+  AppendAdded(&lines, newList, previousNew + 1,
+              static_cast<uint32_t>(newList.size()));
+  return lines;
+}
+
+std::optional<int> FindPreviousDay(const Settings& settings, int dayNumber) {
+  const std::string& base = settings.list3DName;
+  std::optional<int> previous;
+  for (const std::string& path : FindMatching(settings.listDir + base + ".*")) {
+    const std::string name = BaseName(path);
+    if (name.size() <= base.size() + 1) continue;
+    const int day =
+        DayOfExtension(std::string_view(name).substr(base.size() + 1));
+    if (day > 0 && day < dayNumber && (!previous || day > *previous)) {
+      previous = day;
+    }
+  }
+  return previous;
+}
+
+bool BuildPointdiff(const Context& context, const std::string& base,
+                    const std::string& diffName, int previousDay,
+                    const PublicationDay& day, RefusalRules rules) {
+  const Settings& settings = context.settings;
+  context.LogLine(
+      LogLevel::kInfo,
+      context.Text(rules == RefusalRules::k3D ? kCreating3D : kCreating4D));
+  context.env.console().NewLine();
+
+  const std::string oldPath = ResolveCase(
+      ListFileName(settings, base, ZeroPadded(previousDay, kDayTextWidth)));
+  std::vector<std::string> oldList;
+  if (oldPath.empty() || !ReadTextLines(oldPath, &oldList) || oldList.empty()) {
+    return false;
+  }
+
+  const std::string newPath = ListFileName(settings, base, day.dayText);
+  std::vector<std::string> newList;
+  if (!ReadTextLines(newPath, &newList) || newList.empty()) {
+    context.LogLine(LogLevel::kWarning,
+                    std::string(context.Text(kNewListUnreadable)) + newPath +
+                        std::string(context.Text(kNewListUnreadableEnd)));
+    return false;
+  }
+
+  const std::string diffPath = ListFileName(settings, diffName, day.dayText);
+  TextFileWriter writer;
+  if (writer.Open(diffPath, TextFileWriter::Mode::kReplace)) {
+    for (const std::string& line :
+         EmitPointdiff(oldList, newList, MatchLists(oldList, newList, rules))) {
+      writer.WriteLine(line);
+    }
+    if (writer.Commit()) return true;
+  }
+  context.LogLine(LogLevel::kWarning,
+                  std::string(context.Text(kDiffNotWritten)) + diffPath +
+                      std::string(context.Text(kDiffNotWrittenEnd)) +
+                      ErrorText(writer.error()));
+  return false;
+}
+
+bool BuildPointdiffs(const Context& context, const PublicationDay& day) {
+  const Settings& settings = context.settings;
+  const std::optional<int> previousDay =
+      FindPreviousDay(settings, day.dayNumber);
+  if (!previousDay) return false;
+  if (!settings.diff3DName.empty()) {
+    BuildPointdiff(context, settings.list3DName, settings.diff3DName,
+                   *previousDay, day, RefusalRules::k3D);
+  }
+  if (!settings.diff4DName.empty()) {
+    BuildPointdiff(context, settings.list4DName, settings.diff4DName,
+                   *previousDay, day, RefusalRules::k4D);
+  }
+  return true;
+}
 
 }  // namespace tess

@@ -1,13 +1,101 @@
 // Pointdiffs: difference files in the nodediff form that turn the newest
-// older 3D and 4D lists into the new ones.
+// older 3D and 4D lists into the new ones, so that receivers who hold the
+// older list need not fetch the whole new one.
+//
+// The matching is a line-by-line heuristic, not a minimal difference: for
+// each new line it scans a window of 80 lines of the older list, with
+// special rules for the bare comment lines ";" and ";S" that occur many
+// times in a pointlist.  Whatever it pairs, the pointdiff it writes always
+// turns the older list into the new one exactly.
+//
+// THE POINTDIFF FORMAT (text lines ended by CR LF)
+//
+//   line  | text
+//   ------+----------------------------------------------------------------
+//   1     | the first line (header) of the older list, unchanged
+//   2     | "D1"   (drop the older header)
+//   3     | "A1"   (add one line, the next one)
+//   4     | the first line (header) of the new list
+//   5...  | commands in list order, one letter glued to a decimal count n
+//         | without leading zeros:
+//         |   "Cn"  copy the next n lines of the older list
+//         |   "Dn"  skip the next n lines of the older list
+//         |   "An"  insert the n lines that follow this command as they are
+//
+// Between two copies a "D" comes before an "A".  Counts are never 0.
+// Names: ListDir + Diff3DName (or Diff4DName) + "." + day-number text, made
+// from the older list ListDir + List3DName (List4DName) + "." + the
+// previous day number in three digits.
 
 #ifndef TESSLINE_COMPILE_POINTDIFF_H_
 #define TESSLINE_COMPILE_POINTDIFF_H_
 
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "compile/publication_day.h"
 #include "core/context.h"
+#include "core/settings.h"
 
 namespace tess {
+
+// How far ahead of the scan position an older line may lie to be paired.
+inline constexpr uint32_t kDiffScanWindow = 80;
+// The block table holds this many blocks; lines behind the last block are
+// written as deleted and added.
+inline constexpr size_t kMaxDiffBlocks = 1000;
+
+// Which list a pointdiff is made for; each kind has its own rules for
+// pairing the lines ";" and ";S" in the scan.
+//   k3D: ";S" is refused when it is not the first line scanned and lies at
+//        or behind the new line's number; ";" only as the first line
+//        scanned.
+//   k4D: ";S" is refused when it lies at or behind the new line's number;
+//        ";" only among the first three lines scanned.
+enum class RefusalRules { k3D, k4D };
+
+// One run of equal consecutive lines, as line numbers counted from 1 (line
+// 1 is the header).  Line numbers are 32 bits wide, so lists of any
+// practical length are handled.
+struct DiffBlock {
+  uint32_t newStart = 0;
+  uint32_t newEnd = 0;
+  uint32_t oldStart = 0;
+  uint32_t oldEnd = 0;
+};
+
+// Pairs the lines of `newList` with those of `oldList` (headers excluded;
+// both headers are taken as paired).  The blocks come in list order, never
+// overlap, and cover equal lines only; at most kMaxDiffBlocks of them.
+std::vector<DiffBlock> MatchLists(const std::vector<std::string>& oldList,
+                                  const std::vector<std::string>& newList,
+                                  RefusalRules rules);
+
+// Every line of the pointdiff for the given blocks (from MatchLists), the
+// four opening lines included.  Both lists must hold at least their header.
+std::vector<std::string> EmitPointdiff(const std::vector<std::string>& oldList,
+                                       const std::vector<std::string>& newList,
+                                       const std::vector<DiffBlock>& blocks);
+
+// The largest day number below `dayNumber` among the 3D list files of
+// ListDir (ListDir + List3DName + "." + one to three digits, letter case
+// ignored); nullopt when there is none.  Other extensions (".$$$",
+// archives) never count.
+std::optional<int> FindPreviousDay(const Settings& settings, int dayNumber);
+
+// Builds one pointdiff: ListDir + diffName + "." + day.dayText from the
+// lists ListDir + base + "." + the previous day number (three digits) and
+// ListDir + base + "." + day.dayText.  Logs its "Creating" line first.  A
+// missing older list skips it without another word; a new list that
+// cannot be read, or a pointdiff that cannot be written, is logged as a
+// warning.  The file appears under its name only when complete.  True when
+// the pointdiff was written.
+bool BuildPointdiff(const Context& context, const std::string& base,
+                    const std::string& diffName, int previousDay,
+                    const PublicationDay& day, RefusalRules rules);
 
 // Builds the 3D and 4D pointdiffs (each when its name is configured)
 // against the lists of the largest earlier day number.  Returns false when
