@@ -1,7 +1,24 @@
-// Packing the new lists and pointdiffs with the keeper's archiver.
+// Packing the new lists and pointdiffs with the keeper's archiver.  The
+// program knows no archive format: it names the archive, starts the
+// configured archiver once for each file and shows its exit code.
+//
+// The archiver command (ARC_CMD, or OS2_ARC_CMD in the OS/2 build) is the
+// program followed by its parameters.  The program is started directly,
+// not through a shell; a name without "/" is searched on PATH.  Its
+// arguments are the parameters split at blanks (runs of blanks give no
+// empty arguments), then the archive, then the file:
+//
+//   archive  ArchiveDir + base + "." + letter + last two digits of the day
+//   file     ListDir + base + "." + day-number text
+//
+// e.g. "zip -j" with letter Z on day 156 runs
+//   zip -j <ArchiveDir>PNTLST3D.Z56 <ListDir>PNTLST3D.156
 
 #ifndef TESSLINE_COMPILE_ARCHIVER_H_
 #define TESSLINE_COMPILE_ARCHIVER_H_
+
+#include <string>
+#include <vector>
 
 #include "compile/publication_day.h"
 #include "core/context.h"
@@ -10,8 +27,23 @@ namespace tess {
 
 enum class PackDiffs { kNo, kYes };
 
+// The archiver command taken apart: the program and its parameters.  An
+// empty program when the command holds nothing but blanks.
+struct ArchiverCommand {
+  std::string program;
+  std::vector<std::string> parameters;
+};
+ArchiverCommand SplitArchiverCommand(const std::string& command);
+
+// ArchiveDir + base + "." + letter + the last two characters of dayText.
+std::string ArchiveName(const Settings& settings, const std::string& base,
+                        const std::string& dayText);
+
 // Runs the configured archiver once for the 3D list, the 4D list and, with
-// PackDiffs::kYes, each configured pointdiff.  Does nothing when the
+// PackDiffs::kYes, each configured pointdiff, in this order: logs the
+// packing line, waits for the archiver and writes "(rc=n)" to the console
+// (127 when it could not be started); a failing archiver does not stop the
+// others.  Ends with an empty console line.  Does nothing at all when the
 // archiver command or letter is empty.
 void PackOutputs(const Context& context, const PublicationDay& day,
                  PackDiffs packDiffs);
