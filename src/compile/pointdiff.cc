@@ -27,6 +27,10 @@ constexpr Localized kDiffNotWrittenEnd{" could not be written: ",
 
 constexpr std::string_view kBareComment = ";";
 constexpr std::string_view kBareSectionComment = ";S";
+// How many lines of the scan may be passed before an older ";" is still
+// paired with a new one.
+constexpr uint32_t kBareCommentReach3D = 1;
+constexpr uint32_t kBareCommentReach4D = 3;
 constexpr int kDayTextWidth = 3;
 constexpr size_t kMaxDayDigits = 3;
 
@@ -36,11 +40,16 @@ constexpr size_t kMaxDayDigits = 3;
 bool IsRefused(std::string_view line, uint32_t oldLine, uint32_t newLine,
                uint32_t scanned, RefusalRules rules) {
   if (line == kBareSectionComment) {
-    if (rules == RefusalRules::k3D) return oldLine >= newLine && scanned > 1;
+    // An older ";S" is taken only in front of the new line's place (in 3D
+    // also as the very first line scanned).
+    if (rules == RefusalRules::k3D) {
+      return oldLine >= newLine && scanned > kBareCommentReach3D;
+    }
     return oldLine >= newLine;
   }
   if (line == kBareComment) {
-    return scanned > (rules == RefusalRules::k3D ? 1u : 3u);
+    return scanned > (rules == RefusalRules::k3D ? kBareCommentReach3D
+                                                 : kBareCommentReach4D);
   }
   return false;
 }
@@ -72,7 +81,7 @@ int DayOfExtension(std::string_view extension) {
 std::vector<DiffBlock> MatchLists(const std::vector<std::string>& oldList,
                                   const std::vector<std::string>& newList,
                                   RefusalRules rules) {
-  // Line numbers count from 1, as in the pointdiff; line(list, i) is list[i-1].
+  // Line numbers count from 1 as in the pointdiff, the header being 1.
   const auto oldLine = [&](uint32_t i) -> const std::string& {
     return oldList[i - 1];
   };
