@@ -14,40 +14,35 @@ constexpr Localized kComparingText{"Comparing with nodelist.",
                                    "Vergleiche mit Nodeliste."};
 constexpr Localized kListedText{"OK.", "OK."};
 
-constexpr size_t kDayNumberLength = 3;
+// Day numbers have three digits; a longer extension ("362.bak") is some
+// other file that only shares the name.
+constexpr size_t kLongestExtension = 3;
 
-// The day number of a candidate's name: the (up to) three characters behind
-// its first "."; 0 when they are not a number.
+// The day number of a candidate's name, read from everything behind its
+// first "."; 0 when that is not a number of at most three characters.
 int32_t DayNumberOf(const std::string& name) {
   const size_t dot = name.find('.');
   if (dot == std::string::npos) return 0;
-  return TextToLong(std::string_view(name).substr(dot + 1, kDayNumberLength));
-}
-
-// `path` as it exists on disk, letter case aside; `path` itself when there
-// is no such entry.
-std::string ExistingPath(const std::string& path) {
-  const std::string actual = ResolveCase(path);
-  return actual.empty() ? path : actual;
+  const std::string_view extension = std::string_view(name).substr(dot + 1);
+  if (extension.size() > kLongestExtension) return 0;
+  return TextToLong(extension);
 }
 
 }  // namespace
 
 std::string ChooseNodelistFile(const std::string& nodelistName) {
   int32_t best = 0;
-  std::string bestExtension;
+  std::string bestPath;
   for (const std::string& candidate : FindMatching(nodelistName + ".*")) {
-    const std::string name = BaseName(candidate);
-    const int32_t number = DayNumberOf(name);
+    const int32_t number = DayNumberOf(BaseName(candidate));
     if (number > best) {
       best = number;
-      bestExtension = name.substr(name.find('.') + 1, kDayNumberLength);
+      bestPath = candidate;
     }
   }
-  if (best == 0) return ExistingPath(nodelistName);
-  // The name is rebuilt from the extension, so "NODELIST.362.bak" stands
-  // for NODELIST.362 and never has its own bytes read as a nodelist.
-  return ExistingPath(nodelistName + "." + bestExtension);
+  if (best > 0) return bestPath;
+  const std::string actual = ResolveCase(nodelistName);
+  return actual.empty() ? nodelistName : actual;
 }
 
 Nodelist::Nodelist(const Context& context) : context_(context) {}

@@ -3,11 +3,11 @@
 // it, and the comparison of a boss's line 1 with the boss's nodelist line.
 //
 // The nodelist files are NodelistName + "." + a day number ("NODELIST.362").
-// The file with the highest number behind the first "." wins (the first
-// found among equal numbers); names whose number is 0 or not a number
-// (archives such as "NODELIST.Z62") are never used; without any candidate
-// the name itself is tried.  Names are matched without regard to letter
-// case.
+// The file whose name has the highest number behind its first "." wins (the
+// first found among equal numbers); names whose extension is 0, not a
+// number, or longer than three characters ("NODELIST.Z62", an archive;
+// "NODELIST.362.bak") are never used; without any candidate the name itself
+// is tried.  Names are matched without regard to letter case.
 
 #ifndef TESSLINE_UPDATE_NODELIST_H_
 #define TESSLINE_UPDATE_NODELIST_H_

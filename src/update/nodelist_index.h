@@ -43,7 +43,8 @@ class NodelistIndex {
   // listed.  The pointer stays valid as long as the index.
   const std::string* FindBossLine(uint16_t net, uint16_t node) const;
 
-  size_t line_count() const { return lines_.size(); }
+  // The nodelist's lines as read.
+  const std::vector<std::string>& lines() const { return lines_; }
 
  private:
   std::vector<std::string> lines_;

@@ -1,0 +1,165 @@
+#include "update/nodelist.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+#include "update/update_test_support.h"
+
+namespace tess {
+namespace {
+
+TEST(ChooseNodelistFileTest, TakesTheHighestDayNumber) {
+  struct Case {
+    std::vector<std::string> files;
+    std::string expected;  // "" for the configured name itself
+  };
+  const std::vector<Case> cases = {
+      {{"NODELIST.045", "NODELIST.123"}, "NODELIST.123"},
+      {{"NODELIST.123", "nodelist.045"}, "NODELIST.123"},
+      {{"nodelist.123", "NODELIST.045"}, "nodelist.123"},
+      {{"NODELIST.Z62", "NODELIST.061"}, "NODELIST.061"},
+      {{"NODELIST.ZIP"}, ""},
+      {{"NODELIST.000"}, ""},
+      {{"NODELIST.362.bak", "NODELIST.361"}, "NODELIST.361"},
+      {{"NODELIST.7"}, "NODELIST.7"},
+      {{"NODELIST", "NODELIST.ARC"}, "NODELIST"},
+      {{"OTHER.999"}, ""},
+      {{}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.files.empty() ? "none" : c.files.front());
+    ScopedTempDir temp;
+    for (const std::string& file : c.files) temp.WriteFile(file, "x");
+    EXPECT_EQ(ChooseNodelistFile(temp.Path("NODELIST")),
+              temp.Path(c.expected.empty() ? "NODELIST" : c.expected));
+  }
+}
+
+TEST(ChooseNodelistFileTest, FindsTheBaseNameInAnyCase) {
+  ScopedTempDir temp;
+  temp.WriteFile("nodelist", "x");
+  EXPECT_EQ(ChooseNodelistFile(temp.Path("NODELIST")), temp.Path("nodelist"));
+}
+
+class NodelistTest : public ::testing::Test, public UpdateFixture {};
+
+TEST_F(NodelistTest, ComparesTheBossLine) {
+  struct Case {
+    const char* name;
+    NetAddress boss;
+    std::string sysop;
+    std::string phone;
+    ErrorSet expected;
+  };
+  const Case cases[] = {
+      {"listed", {2, 240, 1234, 0}, "Bert_Boss", "49-4-4", 0},
+      {"parts of the line", {2, 240, 1234, 0}, "Boss", "4-4", 0},
+      {"blank for _",
+       {2, 240, 1234, 0},
+       "Bert Boss",
+       "49-4-4",
+       kErrNodelistData},
+      {"letter case",
+       {2, 240, 1234, 0},
+       "bert_boss",
+       "49-4-4",
+       kErrNodelistData},
+      {"other separators",
+       {2, 240, 1234, 0},
+       "Bert_Boss",
+       "49/4/4",
+       kErrNodelistData},
+      {"both differ", {2, 240, 1234, 0}, "Nobody", "1-1", kErrNodelistData},
+      {"empty sysop", {2, 240, 1234, 0}, "", "49-4-4", kErrNodelistData},
+      {"empty phone", {2, 240, 1234, 0}, "Bert_Boss", "", kErrNodelistData},
+      {"host line", {2, 240, 0, 0}, "Net_Coord", "49-3-3", 0},
+      {"region line", {2, 24, 0, 0}, "Region_Coord", "49-2-2", 0},
+      {"zone line", {2, 2, 0, 0}, "Zone_Coord", "49-1-1", 0},
+      {"node in a later net",
+       {2, 240, 7, 0},
+       "Bert_Boss",
+       "49-4-4",
+       kErrNodelistData},
+      {"node in a later net matches",
+       {2, 240, 7, 0},
+       "Rita_Region",
+       "49-7-7",
+       0},
+      {"missing node", {2, 240, 999, 0}, "Bert_Boss", "49-4-4", kErrNotListed},
+      {"missing net", {2, 999, 1234, 0}, "Bert_Boss", "49-4-4", kErrNotListed},
+      {"zone and point play no part",
+       {7, 240, 1234, 3},
+       "Bert_Boss",
+       "49-4-4",
+       0},
+  };
+  WriteNodelist();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Nodelist nodelist(context);
+    const size_t before = LogLines().size();
+    EXPECT_EQ(nodelist.CompareWithNodelist(c.boss, c.sysop, c.phone),
+              c.expected);
+    std::vector<std::string> expectedLog = {"# Comparing with nodelist."};
+    if (c.expected == 0) expectedLog.push_back("# OK.");
+    const std::vector<std::string> log = LogLines();
+    EXPECT_EQ(std::vector<std::string>(log.begin() + before, log.end()),
+              expectedLog);
+  }
+}
+
+TEST_F(NodelistTest, WithoutANodelistEveryComparisonFails) {
+  temp.WriteFile("nodelist/NODELIST.ZIP", SampleNodelist());
+  Nodelist nodelist(context);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(
+        nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4"),
+        kErrNoNodelist);
+  }
+  EXPECT_TRUE(LogLines().empty());
+}
+
+TEST_F(NodelistTest, UsesTheNewestNodelist) {
+  temp.WriteFile("nodelist/nodelist.045",
+                 CrLf({";A old", "", "Host,240,Net,X,Y,0",
+                       ",1234,Box,X,Bert_Boss,99-9-9,9600,"}));
+  WriteNodelist("NODELIST.123");
+  Nodelist nodelist(context);
+  EXPECT_EQ(
+      nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4"),
+      0);
+}
+
+TEST_F(NodelistTest, ReadsTheNodelistOnceAndLogsEveryComparison) {
+  WriteNodelist();
+  Nodelist nodelist(context);
+  EXPECT_EQ(
+      nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4"),
+      0);
+  ASSERT_EQ(RemoveFile(temp.Path("nodelist/NODELIST.156")), 0);
+  EXPECT_EQ(nodelist.CompareWithNodelist({2, 240, 999, 0}, "X", "1"),
+            kErrNotListed);
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "# Comparing with nodelist.",
+                            "# OK.",
+                            "# Comparing with nodelist.",
+                        }));
+}
+
+TEST_F(NodelistTest, LogsInGerman) {
+  settings.language = Language::kGerman;
+  WriteNodelist();
+  Nodelist nodelist(context);
+  nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4");
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "# Vergleiche mit Nodeliste.",
+                            "# OK.",
+                        }));
+}
+
+}  // namespace
+}  // namespace tess

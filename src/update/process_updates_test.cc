@@ -1,0 +1,198 @@
+#include "update/process_updates.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "update/update_test_support.h"
+
+namespace tess {
+namespace {
+
+constexpr char kGoodHost[] = "Host,100,240/1234,Town,Bert_Boss,49-4-4,9600,CM";
+constexpr char kGoodRegion[] =
+    "Region,24,Test_Region,Somewhere,Region_Coord,49-2-2,9600,CM";
+
+class ProcessUpdatesTest : public ::testing::Test, public UpdateFixture {
+ protected:
+  ProcessUpdatesTest() {
+    UpdateSource data;
+    data.kind = kSourceData;
+    data.fakenet = -1;
+    data.fileName = "DATA.PNT";
+    settings.updateSources = {data, HostSource(), RegionSource()};
+    WriteNodelist();
+  }
+
+  void Run() { ProcessUpdates(context, reply); }
+
+  RecordingReply reply;
+};
+
+TEST_F(ProcessUpdatesTest, ProcessesEveryUpdateOfEveryInboundDirectory) {
+  temp.WriteFile("in1/boss.pnt", CrLf({kGoodHost, ",1,One,T,S,1,1,XA"}));
+  temp.WriteFile("in2/BOSS.PNT", CrLf({kGoodHost, ",2,Two,T,S,1,1,XA"}));
+  temp.WriteFile("in2/REGION.PNT",
+                 CrLf({"; PASSWORD X", kGoodRegion, ",0,Zero,T,S,1,1,"}));
+  temp.WriteFile("in1/DATA.PNT", CrLf({kGoodHost}));
+
+  Run();
+
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "+ Looking for updates.",
+                            "+ Processing update BOSS.PNT.",
+                            "# Comparing with nodelist.",
+                            "# OK.",
+                            "+ Processing update BOSS.PNT.",
+                            "# Comparing with nodelist.",
+                            "# OK.",
+                            "+ Processing update REGION.PNT.",
+                            "# Comparing with nodelist.",
+                            "# OK.",
+                            "- ER#10 - invalid or missing point no. !",
+                        }));
+  EXPECT_EQ(reply.calls,
+            (std::vector<std::string>{
+                "Start 2:240/1234.0 Bert_Boss",
+                "Finish clean",
+                "Start 2:240/1234.0 Bert_Boss",
+                "Finish clean",
+                "Start 2:24/0.0 Region_Coord",
+                "Block 0 100 [;E ,0,Zero,T,S,-unpublished-,9600,MO] under "
+                "[" +
+                    std::string(kGoodRegion) + "]",
+                "Finish with errors",
+            }));
+  // Both copies of BOSS.PNT were accepted; the later inbound directory's
+  // is the one kept.
+  EXPECT_EQ(temp.ReadFile("update/BOSS.PNT"),
+            CrLf({kGoodHost, ",2,Two,T,S,-unpublished-,9600,MO"}));
+  EXPECT_EQ(temp.ReadFile("update/REGION.PNT"),
+            CrLf({";", "; password X", ";", kGoodRegion,
+                  ";E ,0,Zero,T,S,-unpublished-,9600,MO",
+                  ";E  -- ER#10 - invalid or missing point no. ! --"}));
+  EXPECT_FALSE(PathExists(temp.Path("in1/boss.pnt")));
+  EXPECT_FALSE(PathExists(temp.Path("in2/BOSS.PNT")));
+  EXPECT_FALSE(PathExists(temp.Path("in2/REGION.PNT")));
+  EXPECT_TRUE(PathExists(temp.Path("in1/DATA.PNT")));
+}
+
+TEST_F(ProcessUpdatesTest, WithoutUpdatesOnlyLooks) {
+  Run();
+  EXPECT_EQ(LogLines(), std::vector<std::string>{"+ Looking for updates."});
+  EXPECT_TRUE(reply.calls.empty());
+}
+
+TEST_F(ProcessUpdatesTest, WithoutNodelistUpdatesAreRejected) {
+  ASSERT_EQ(RemoveFile(temp.Path("nodelist/NODELIST.156")), 0);
+  temp.WriteFile("in1/BOSS.PNT", CrLf({kGoodHost}));
+  temp.WriteFile("in1/REGION.PNT", CrLf({kGoodRegion}));
+  Run();
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "+ Looking for updates.",
+                            "+ Processing update BOSS.PNT.",
+                            "- ER#12 - nodelist not found !",
+                            "+ Processing update REGION.PNT.",
+                            "- ER#12 - nodelist not found !",
+                        }));
+  EXPECT_EQ(temp.ReadFile("waste/BOSS.PNT"),
+            CrLf({std::string(";E ") + kGoodHost,
+                  ";E  -- ER#12 - nodelist not found ! --"}));
+  EXPECT_FALSE(PathExists(temp.Path("update/BOSS.PNT")));
+  EXPECT_FALSE(PathExists(temp.Path("in1/BOSS.PNT")));
+  EXPECT_EQ(reply.calls.back(), "Finish with errors");
+}
+
+TEST_F(ProcessUpdatesTest, KeepsAnUpdateWhoseCopyCannotBeWritten) {
+  temp.WriteFile("update/BOSS.PNT/inner", "x");
+  temp.WriteFile("in1/BOSS.PNT", CrLf({kGoodHost}));
+  Run();
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 5u);
+  EXPECT_TRUE(log[4].starts_with("! Cannot write stored copy " +
+                                 temp.Path("update/BOSS.PNT") + ": "))
+      << log[4];
+  EXPECT_EQ(reply.calls, (std::vector<std::string>{
+                             "Start 2:240/1234.0 Bert_Boss", "Abandon"}));
+  EXPECT_EQ(temp.ReadFile("in1/BOSS.PNT"), CrLf({kGoodHost}));
+
+  // The next run, with the obstacle gone, processes it.
+  ASSERT_EQ(RemoveFile(temp.Path("update/BOSS.PNT/inner")), 0);
+  ASSERT_EQ(std::remove(temp.Path("update/BOSS.PNT").c_str()), 0);
+  reply.calls.clear();
+  Run();
+  EXPECT_EQ(reply.calls, (std::vector<std::string>{
+                             "Start 2:240/1234.0 Bert_Boss", "Finish clean"}));
+  EXPECT_EQ(temp.ReadFile("update/BOSS.PNT"), CrLf({kGoodHost}));
+  EXPECT_FALSE(PathExists(temp.Path("in1/BOSS.PNT")));
+}
+
+TEST_F(ProcessUpdatesTest, PassesOverAnUpdateThatCannotBeRead) {
+  temp.WriteFile("in1/BOSS.PNT/inner", "x");
+  Run();
+  const std::vector<std::string> log = LogLines();
+  ASSERT_EQ(log.size(), 3u);
+  EXPECT_EQ(log[1], "+ Processing update BOSS.PNT.");
+  EXPECT_TRUE(log[2].starts_with("! Cannot read update " +
+                                 temp.Path("in1/BOSS.PNT") + ": "))
+      << log[2];
+  EXPECT_TRUE(reply.calls.empty());
+  EXPECT_TRUE(IsDirectory(temp.Path("in1/BOSS.PNT")));
+  EXPECT_FALSE(PathExists(temp.Path("waste/BOSS.PNT")));
+}
+
+TEST_F(ProcessUpdatesTest, RejectsAnUpdateWithoutLines) {
+  temp.WriteFile("in1/BOSS.PNT",
+                 CrLf({"; just a comment", "Zone,2,Z,T,S,1,1,"}));
+  Run();
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "+ Looking for updates.",
+                            "+ Processing update BOSS.PNT.",
+                            "- ER#03 - invalid or missing \"Host,\"-entry !",
+                        }));
+  EXPECT_EQ(reply.calls, (std::vector<std::string>{
+                             "Start 2:240/5.0 ",
+                             "Block 1 002 [] under []",
+                             "Finish with errors",
+                         }));
+  EXPECT_EQ(temp.ReadFile("waste/BOSS.PNT"),
+            CrLf({";E  -- ER#03 - invalid or missing \"Host,\"-entry ! --"}));
+  EXPECT_FALSE(PathExists(temp.Path("in1/BOSS.PNT")));
+}
+
+TEST_F(ProcessUpdatesTest, KeepsTheFirst500LinesOfALongUpdate) {
+  std::string text = CrLf({kGoodHost});
+  std::string stored = text;
+  for (int point = 1; point <= 502; ++point) {
+    const std::string number = std::to_string(point);
+    text += CrLf({"," + number + ",P,T,S,1,1,XA"});
+    if (point < 500) {
+      stored += CrLf({"," + number + ",P,T,S,-unpublished-,9600,MO"});
+    }
+  }
+  temp.WriteFile("in1/BOSS.PNT", text);
+  Run();
+  const std::vector<std::string> log = LogLines();
+  ASSERT_GE(log.size(), 3u);
+  EXPECT_EQ(log[2],
+            "! Update BOSS.PNT: 3 lines behind the 500th are left out.");
+  EXPECT_EQ(temp.ReadFile("update/BOSS.PNT"), stored);
+  EXPECT_EQ(reply.calls.back(), "Finish clean");
+}
+
+TEST_F(ProcessUpdatesTest, LogsItsStepsInGerman) {
+  settings.language = Language::kGerman;
+  temp.WriteFile("in2/REGION.PNT", CrLf({kGoodRegion}));
+  Run();
+  EXPECT_EQ(LogLines(), (std::vector<std::string>{
+                            "+ Suche nach Updates.",
+                            "+ Bearbeite Update REGION.PNT.",
+                            "# Vergleiche mit Nodeliste.",
+                            "# OK.",
+                        }));
+}
+
+}  // namespace
+}  // namespace tess

@@ -1,0 +1,147 @@
+// Test support for the update processing: a scratch home with inbound,
+// update, waste and nodelist directories, settings that point into it, a
+// log file there, and a Reply that records what it is told.
+
+#ifndef TESSLINE_UPDATE_UPDATE_TEST_SUPPORT_H_
+#define TESSLINE_UPDATE_UPDATE_TEST_SUPPORT_H_
+
+#include <cstdio>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/context.h"
+#include "core/log.h"
+#include "core/net_address.h"
+#include "core/reply_texts.h"
+#include "core/settings.h"
+#include "platform/fake_env.h"
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+#include "platform/text_file.h"
+#include "update/reply.h"
+
+namespace tess {
+
+// The lines joined, each ended by CR LF.
+inline std::string CrLf(std::initializer_list<std::string_view> lines) {
+  std::string text;
+  for (std::string_view line : lines) {
+    text += line;
+    text += "\r\n";
+  }
+  return text;
+}
+
+// One entry per call, in call order.
+class RecordingReply : public Reply {
+ public:
+  void Start(const NetAddress& boss, std::string_view sysopName) override {
+    calls.push_back("Start " + FormatAddress4D(boss) + " " +
+                    std::string(sysopName));
+  }
+  void AddErrorBlock(std::string_view storedText, uint8_t kind, ErrorSet errors,
+                     std::string_view hostLineText) override {
+    char bits[8];
+    std::snprintf(bits, sizeof bits, "%03X", static_cast<unsigned>(errors));
+    calls.push_back("Block " + std::to_string(kind) + " " + bits + " [" +
+                    std::string(storedText) + "] under [" +
+                    std::string(hostLineText) + "]");
+  }
+  void Finish(bool anyErrors) override {
+    calls.push_back(anyErrors ? "Finish with errors" : "Finish clean");
+  }
+  void Abandon() override { calls.push_back("Abandon"); }
+
+  std::vector<std::string> calls;
+};
+
+// A made-up nodelist in which the boss 2:240/1234 is listed as
+// "Bert_Boss" with phone "49-4-4".
+inline std::string SampleNodelist() {
+  return CrLf({
+      ";A Testnet Nodelist for Friday, June 5, 1998 -- Day number 156",
+      ";A",
+      ";S Nodes are reminded of the policy.",
+      ";",
+      "Zone,2,Test_Zone,Somewhere,Zone_Coord,49-1-1,9600,CM",
+      ",1,Zone_Gate,Somewhere,Gate_Keeper,49-1-2,9600,CM",
+      "Region,24,Test_Region,Somewhere,Region_Coord,49-2-2,9600,CM",
+      "Host,240,Test_Net,Somewhere,Net_Coord,49-3-3,9600,CM",
+      ",5,Own_Box,Here,Keeper_Me,49-5-5,9600,CM",
+      ",1234,Boss_Box,Somewhere,Bert_Boss,49-4-4,9600,CM",
+      "Host,241,Other_Net,Elsewhere,Other_Coord,49-6-6,9600,CM",
+      ",7,Region_Box,Elsewhere,Rita_Region,49-7-7,9600,CM",
+  });
+}
+
+class UpdateFixture {
+ public:
+  UpdateFixture()
+      : log(env, temp.Path("TESSLIN.LOG"), "V1.27 DOS"),
+        context{settings, env, log} {
+    settings.homeDir = temp.path();
+    settings.updateDir = temp.Path("update/");
+    settings.wasteDir = temp.Path("waste/");
+    settings.inboundDirs = {temp.Path("in1/"), temp.Path("in2/")};
+    settings.nodelistName = temp.Path("nodelist/NODELIST");
+    settings.ownZone = "2";
+    settings.ownAddress = NetAddress{2, 240, 5, 0};
+    settings.speedList = {"300", "2400", "9600"};
+    settings.replyTexts = LoadDefaultReplyTexts();
+    for (const char* dir : {"update", "waste", "in1", "in2", "nodelist"}) {
+      MakeDirectory(temp.Path(dir));
+    }
+  }
+
+  // A HOST source for fakenet 100 and the file BOSS.PNT.
+  static UpdateSource HostSource(std::string password = "") {
+    UpdateSource source;
+    source.kind = kSourceHost;
+    source.fakenet = 100;
+    source.fileName = "BOSS.PNT";
+    source.password = std::move(password);
+    return source;
+  }
+  // A REGION source for fakenet 24, boss 2:24/0, file REGION.PNT.
+  static UpdateSource RegionSource() {
+    UpdateSource source;
+    source.kind = kSourceRegion;
+    source.fakenet = 24;
+    source.fileName = "REGION.PNT";
+    source.bossAddress = NetAddress{2, 24, 0, 0};
+    return source;
+  }
+
+  void WriteNodelist(std::string_view name = "NODELIST.156") {
+    temp.WriteFile(std::string("nodelist/") + std::string(name),
+                   SampleNodelist());
+  }
+
+  // The log lines written so far as marker + text, date and time left out;
+  // the header and empty lines are skipped.
+  std::vector<std::string> LogLines() const {
+    std::vector<std::string> lines;
+    std::vector<std::string> all;
+    ReadTextLines(log.path(), &all);
+    constexpr size_t kTextColumn = 24;
+    for (const std::string& line : all) {
+      if (line.size() < kTextColumn || line.compare(17, 7, " TSLIN ") != 0) {
+        continue;
+      }
+      lines.push_back(line.substr(0, 2) + line.substr(kTextColumn));
+    }
+    return lines;
+  }
+
+  ScopedTempDir temp;
+  FakeEnv env;
+  Settings settings;
+  Log log;
+  Context context;
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_UPDATE_UPDATE_TEST_SUPPORT_H_
