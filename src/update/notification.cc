@@ -1,15 +1,171 @@
-// Placeholder until the netmail answer is written: answers nothing.
 #include "update/notification.h"
 
+#include <string>
+#include <vector>
+
+#include "core/dates.h"
+#include "core/flavour.h"
+#include "core/language.h"
+#include "core/text.h"
+#include "msgarea/packed_date_time.h"
+#include "platform/file_system.h"
+#include "platform/text_file.h"
+
 namespace tess {
+namespace {
+
+constexpr std::string_view kSubject = "Notification of submit";
+constexpr std::string_view kDefaultToName = "SysOp";
+constexpr std::string_view kIntlKludge = "\x01INTL ";
+constexpr std::string_view kFmptKludge =
+    "\x01"
+    "FMPT ";
+constexpr std::string_view kToptKludge = "\x01TOPT ";
+constexpr std::string_view kMsgidKludge = "\x01MSGID: ";
+constexpr std::string_view kPidKludge = "\x01PID: ";
+constexpr std::string_view kTearLine = "--- ";
+// The program's name in the PID and tear lines.
+constexpr std::string_view kProductName = "Tessaline+";
+
+constexpr Localized kSendingInfo = {"Sending info TESSLIN.NOT",
+                                    "Sende Info TESSLIN.NOT"};
+constexpr std::string_view kWriting = "Writing ";
+constexpr std::string_view kWrittenExtension = ".MSG";
+constexpr Localized kNotWritten = {"Reply not written to ",
+                                   "Antwort nicht geschrieben nach "};
+
+std::string ToNameOf(std::string_view sysopName) {
+  std::string name(sysopName);
+  for (char& c : name) {
+    if (c == '_') c = ' ';
+  }
+  return name.empty() ? std::string(kDefaultToName) : name;
+}
+
+}  // namespace
 
 NotificationReply::NotificationReply(const Context& context)
     : context_(context) {}
+
 NotificationReply::~NotificationReply() = default;
-void NotificationReply::Start(const NetAddress&, std::string_view) {}
-void NotificationReply::AddErrorBlock(std::string_view, uint8_t, ErrorSet,
-                                      std::string_view) {}
-void NotificationReply::Finish(bool) {}
-void NotificationReply::Abandon() {}
+
+void NotificationReply::Start(const NetAddress& boss,
+                              std::string_view sysopName) {
+  const Settings& settings = context_.settings;
+  const std::string tag(settings.versionTag());
+  const NetAddress& own = settings.ownAddress;
+
+  area_ = std::make_unique<MessageArea>(settings.flavour);
+  area_->SetAreaPath(settings.netmailDir);
+  area_->OpenArea();
+  area_->SetMailKind(kNetmailKind);
+  area_->StartNewMessage();
+  area_->SetOrigAddress(own);
+  area_->SetDestAddress(boss);
+  area_->SetFromName(std::string(kProgramName) + " " + tag);
+  area_->SetToName(ToNameOf(sysopName));
+  area_->SetSubject(kSubject);
+  // One clock reading for both: two could fall on either side of
+  // midnight.
+  const uint32_t now = CurrentPackedDateTime(context_.env);
+  area_->SetDateText(PackedToDateText(now));
+  area_->SetTimeText(PackedToTimeText(now));
+  area_->SetLocal(AttributeSwitch::kSet);
+  area_->SetPrivate(AttributeSwitch::kSet);
+  if (settings.killSentReplies) area_->SetKillSent(AttributeSwitch::kSet);
+  area_->SetReplyTo(0);
+
+  area_->AddTextLine(std::string(kIntlKludge) + FormatAddress3D(boss) + " " +
+                     FormatAddress3D(own));
+  if (own.point != 0) {
+    area_->AddTextLine(std::string(kFmptKludge) + std::to_string(own.point));
+  }
+  if (boss.point != 0) {
+    area_->AddTextLine(std::string(kToptKludge) + std::to_string(boss.point));
+  }
+  area_->AddTextLine(
+      std::string(kMsgidKludge) +
+      (own.point == 0 ? FormatAddress3D(own) : FormatAddress4D(own)) + " " +
+      ClockSerial(context_.env));
+  area_->AddTextLine(std::string(kPidKludge) + std::string(kProductName) + " " +
+                     tag);
+}
+
+void NotificationReply::AddErrorBlock(std::string_view storedText, uint8_t kind,
+                                      ErrorSet errors,
+                                      std::string_view hostLineText) {
+  if (!area_) return;
+  const ReplyTexts& texts = context_.settings.replyTexts;
+  const Language language = context_.settings.language;
+  area_->AddTextLine(texts.Get(language, kReplyErrorLead));
+  area_->AddTextLine("");
+  if (kind == kPointLine) area_->AddTextLine(hostLineText);
+  area_->AddTextLine(storedText);
+  area_->AddTextLine("");
+  AddResultTexts(errors);
+}
+
+void NotificationReply::AddResultTexts(ErrorSet errors) {
+  const ReplyTexts& texts = context_.settings.replyTexts;
+  const Language language = context_.settings.language;
+  if (errors == 0) {
+    area_->AddTextLine(texts.Get(language, kReplyAccepted));
+    area_->AddTextLine("");
+    return;
+  }
+  for (int k = 0; k < kErrorBitCount; ++k) {
+    if ((errors & (1u << k)) != 0) {
+      area_->AddTextLine(texts.Get(language, kReplyFirstErrorCode + k));
+    }
+  }
+  area_->AddTextLine("");
+  area_->AddTextLine(texts.Get(language, kReplyPleaseCheck));
+  area_->AddTextLine("");
+}
+
+void NotificationReply::AddInfoFile() {
+  const std::string path =
+      ResolveCase(context_.settings.homeDir + std::string(kInfoFileName));
+  std::vector<std::string> lines;
+  if (path.empty() || !ReadTextLines(path, &lines)) return;
+  // A file read to its end always gives at least one line, if an empty
+  // one: an empty info file still shows one line inside the frame.
+  if (lines.empty()) lines.emplace_back();
+  const std::string& frame = context_.settings.replyTexts.Get(
+      context_.settings.language, kReplyInfoFrame);
+  area_->AddTextLine(frame);
+  context_.LogLine(LogLevel::kInfo, context_.Text(kSendingInfo));
+  for (const std::string& line : lines) area_->AddTextLine(line);
+  area_->AddTextLine(frame);
+  area_->AddTextLine("");
+}
+
+void NotificationReply::Finish(bool anyErrors) {
+  if (!area_) return;
+  const Settings& settings = context_.settings;
+  if (!anyErrors) AddResultTexts(0);
+  if (settings.options.sendInfoFile) AddInfoFile();
+  area_->AddTextLine(std::string(kTearLine) + std::string(kProductName) + " " +
+                     std::string(settings.versionTag()));
+  if (anyErrors && settings.errorCrashFlag) {
+    area_->SetCrash(AttributeSwitch::kSet);
+  }
+
+  const int error = area_->WriteMessage();
+  if (error == 0) {
+    context_.LogLine(LogLevel::kInfo,
+                     std::string(kWriting) + settings.netmailDir +
+                         std::to_string(area_->GetMessageNumber()) +
+                         std::string(kWrittenExtension));
+  } else {
+    context_.LogLine(LogLevel::kWarning,
+                     std::string(context_.Text(kNotWritten)) +
+                         settings.netmailDir + ": " + ErrorText(error));
+  }
+  area_->CloseArea();
+  area_.reset();
+}
+
+void NotificationReply::Abandon() { area_.reset(); }
 
 }  // namespace tess

@@ -1,0 +1,71 @@
+#include "msgarea/stored_message.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+
+namespace tess {
+namespace {
+
+TEST(StoredMessageTest, NamesThatStandForMessages) {
+  struct Case {
+    const char* name;
+    int number;
+  };
+  const Case cases[] = {
+      {"1.msg", 1},           {"12.MSG", 12},   {"007.MSG", 7},
+      {"31999.msg", 31999},   {"32000.msg", 0}, {"32768.MSG", 0},
+      {"0.MSG", 0},           {"ABC.MSG", 0},   {".msg", 0},
+      {"1a.msg", 0},          {"+5.msg", 0},    {"5.x.msg", 5},
+      {"99999999999.msg", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(MessageNumberOfName(c.name), c.number);
+  }
+}
+
+TEST(StoredMessageTest, ScanFindsTheHighestNumberInUse) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> files;
+    std::vector<std::string> directories;
+    int highest;
+  };
+  const Case cases[] = {
+      {"empty directory", {}, {}, 0},
+      {"gap below the highest", {"1.MSG", "2.MSG", "7.MSG"}, {}, 7},
+      {"leading zeros", {"007.MSG"}, {}, 7},
+      {"no message names", {"0.MSG", "32768.MSG", "ABC.MSG", "READ.ME"}, {}, 0},
+      {"any letter case", {"3.msg", "4.Msg", "5.mSg", "2.MSG"}, {}, 5},
+      {"other extensions", {"9.pkt", "9.msg.tmp", "12", "1.msg"}, {}, 1},
+      {"directories are not messages", {"2.msg"}, {"9.msg"}, 2},
+      {"top of the range", {"31999.msg", "32000.msg"}, {}, 31999},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    for (const std::string& name : c.files) dir.WriteFile(name, "x");
+    for (const std::string& name : c.directories) {
+      ASSERT_EQ(MakeDirectory(dir.Path(name)), 0);
+    }
+    EXPECT_EQ(HighestNumber(ScanMessageNumbers(dir.path())), c.highest);
+  }
+}
+
+TEST(StoredMessageTest, AMissingDirectoryHasNoMessages) {
+  ScopedTempDir dir;
+  EXPECT_EQ(HighestNumber(ScanMessageNumbers(dir.Path("none/"))), 0);
+}
+
+TEST(StoredMessageTest, FileNamesUseTheLowerCaseExtension) {
+  EXPECT_EQ(MessageFileName("/var/mail/net/", 12), "/var/mail/net/12.msg");
+  EXPECT_EQ(MessageFileName("", 1), "1.msg");
+}
+
+}  // namespace
+}  // namespace tess
