@@ -1,0 +1,421 @@
+#include "update/notification.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "core/log.h"
+#include "core/net_address.h"
+#include "core/reply_texts.h"
+#include "core/settings.h"
+#include "platform/fake_env.h"
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+#include "platform/text_file.h"
+
+namespace tess {
+namespace {
+
+constexpr const char* kStoredHostLine =
+    ";E Host,240,Boss_Box,Somewhere,Bert_Boss,49-4-4,9600,CM";
+// The MSGID serial of the fake clock (5 June 1998 14:03:07.00 and the
+// 10 ms the serial waits).
+constexpr const char* kSerial = "3577faff";
+
+// The text of a stored message: every line ended by CR, then a zero byte.
+std::string Body(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\r';
+  return text + '\0';
+}
+
+void PutWord(std::string& bytes, size_t offset, uint16_t value) {
+  bytes[offset] = static_cast<char>(value & 0xFF);
+  bytes[offset + 1] = static_cast<char>(value >> 8);
+}
+
+uint16_t WordAt(const std::string& bytes, size_t offset) {
+  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) |
+                               static_cast<uint8_t>(bytes[offset + 1]) << 8);
+}
+
+std::string Field(const std::string& bytes, size_t offset, size_t width) {
+  const std::string field = bytes.substr(offset, width);
+  return field.substr(0, field.find('\0'));
+}
+
+class NotificationTest : public ::testing::Test {
+ protected:
+  NotificationTest() {
+    settings_.homeDir = home_.path();
+    settings_.netmailDir = home_.Path("netmail/");
+    settings_.ownAddress = ParseNetAddress("2:240/5");
+    settings_.replyTexts = LoadDefaultReplyTexts();
+    MakeDirectory(settings_.netmailDir);
+  }
+
+  // One whole reply: Start, the error blocks, Finish.
+  struct Block {
+    std::string storedText;
+    uint8_t kind;
+    ErrorSet errors;
+    std::string hostLineText;
+  };
+  void Reply(const std::string& boss, const std::string& sysop,
+             const std::vector<Block>& blocks = {}) {
+    // Every reply at the same moment, so every one has the same serial.
+    env_.now = {1998, 6, 5, 14, 3, 7, 0};
+    NotificationReply reply(context_);
+    reply.Start(ParseNetAddress(boss), sysop);
+    for (const Block& block : blocks) {
+      reply.AddErrorBlock(block.storedText, block.kind, block.errors,
+                          block.hostLineText);
+    }
+    reply.Finish(!blocks.empty());
+  }
+
+  std::string Message(int number) const {
+    return home_.ReadFile("netmail/" + std::to_string(number) + ".msg");
+  }
+  std::string TextOf(int number) const {
+    const std::string bytes = Message(number);
+    return bytes.size() < 190 ? "" : bytes.substr(190);
+  }
+  std::vector<std::string> NetmailEntries() const {
+    std::vector<std::string> names;
+    for (const std::string& path : FindMatching(settings_.netmailDir + "*")) {
+      names.push_back(BaseName(path));
+    }
+    return names;
+  }
+  // The log lines, each as marker + text (date and time left out).
+  std::vector<std::string> LogEntries() const {
+    std::vector<std::string> lines;
+    std::vector<std::string> entries;
+    ReadTextLines(log_.path(), &lines);
+    for (const std::string& line : lines) {
+      if (line.size() > 24 && line.substr(17, 7) == " TSLIN ") {
+        entries.push_back(line.substr(0, 2) + line.substr(24));
+      }
+    }
+    return entries;
+  }
+
+  ScopedTempDir home_;
+  FakeEnv env_;
+  Settings settings_;
+  Log log_{env_, home_.Path("tesslin.log"), "V1.27 DOS"};
+  Context context_{settings_, env_, log_};
+};
+
+TEST_F(NotificationTest, ACleanUpdateIsThanked) {
+  Reply("2:240/1234", "Bert_Boss");
+
+  std::string header(190, '\0');
+  header.replace(0, 19, "Tessaline V1.27 DOS");
+  header.replace(36, 9, "Bert Boss");
+  header.replace(72, 22, "Notification of submit");
+  header.replace(144, 19, "05 Jun 98  14:03:06");
+  PutWord(header, 166, 1234);  // destNode
+  PutWord(header, 168, 5);     // origNode
+  PutWord(header, 172, 240);   // origNet
+  PutWord(header, 174, 240);   // destNet
+  header.replace(176, 8, std::string("\0\0\0\x88\0\0\0\x88", 8));
+  PutWord(header, 186, 0x0101);
+  EXPECT_EQ(Message(1),
+            header + Body({"\x01INTL 2:240/1234 2:240/5",
+                           std::string("\x01MSGID: 2:240/5 ") + kSerial,
+                           "\x01PID: Tessaline+ V1.27 DOS",
+                           "Your pointlist update has been processed without "
+                           "errors - thank you !",
+                           "", "--- Tessaline+ V1.27 DOS"}));
+  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(LogEntries(), std::vector<std::string>{
+                              "# Writing " + settings_.netmailDir + "1.MSG"});
+}
+
+TEST_F(NotificationTest, ARejectedHostLineGetsOneErrorBlock) {
+  Reply("2:240/1234", "Bert_Boss", {{kStoredHostLine, kHostLine, 0x021, ""}});
+  EXPECT_EQ(
+      TextOf(1),
+      Body({"\x01INTL 2:240/1234 2:240/5",
+            std::string("\x01MSGID: 2:240/5 ") + kSerial,
+            "\x01PID: Tessaline+ V1.27 DOS", "Error in pointlist update :", "",
+            kStoredHostLine, "", "ER#02 - invalid or missing password !",
+            "ER#07 - invalid or missing baud rate !", "",
+            "Please check your update and send it again - thank you !", "",
+            "--- Tessaline+ V1.27 DOS"}));
+}
+
+TEST_F(NotificationTest, FaultyPointsStandUnderTheirHostLine) {
+  const std::string point1 =
+      ";E ,1,Point_One,Town,Paul_Point,-Unpublished-,300";
+  const std::string point2 = ";E ,X,Point_Two,Town,Pia_Point,49-9-9,2400";
+  Reply("2:240/1234", "Bert_Boss",
+        {{point1, kPointLine, 0x020, kStoredHostLine},
+         {point2, kPointLine, 0x300, kStoredHostLine}});
+  EXPECT_EQ(
+      TextOf(1),
+      Body({"\x01INTL 2:240/1234 2:240/5",
+            std::string("\x01MSGID: 2:240/5 ") + kSerial,
+            "\x01PID: Tessaline+ V1.27 DOS",
+            "Error in pointlist update :",
+            "",
+            kStoredHostLine,
+            point1,
+            "",
+            "ER#07 - invalid or missing baud rate !",
+            "",
+            "Please check your update and send it again - thank you !",
+            "",
+            "Error in pointlist update :",
+            "",
+            kStoredHostLine,
+            point2,
+            "",
+            "ER#10 - invalid or missing point no. !",
+            "ER#11 - invalid or missing phone no. of point with own bbs !",
+            "",
+            "Please check your update and send it again - thank you !",
+            "",
+            "--- Tessaline+ V1.27 DOS"}));
+}
+
+TEST_F(NotificationTest, APointWithoutHostLineGetsAnEmptyLineInItsPlace) {
+  const std::string point = ";E ,1,Point_One,Town,Paul_Point,-Unpublished-,300";
+  Reply("2:240/1234", "Bert_Boss", {{point, kPointLine, 0x100, ""}});
+  EXPECT_EQ(
+      TextOf(1),
+      Body({"\x01INTL 2:240/1234 2:240/5",
+            std::string("\x01MSGID: 2:240/5 ") + kSerial,
+            "\x01PID: Tessaline+ V1.27 DOS", "Error in pointlist update :", "",
+            "", point, "", "ER#10 - invalid or missing point no. !", "",
+            "Please check your update and send it again - thank you !", "",
+            "--- Tessaline+ V1.27 DOS"}));
+}
+
+TEST_F(NotificationTest, GermanRepliesKeepTheirFixedParts) {
+  settings_.language = Language::kGerman;
+  Reply("2:240/1234", "Bert_Boss", {{kStoredHostLine, kHostLine, 0x401, ""}});
+  Reply("2:240/1234", "Bert_Boss");
+  const std::string header = Message(1).substr(0, 190);
+  EXPECT_EQ(Field(header, 0, 36), "Tessaline V1.27 DOS");
+  EXPECT_EQ(Field(header, 72, 72), "Notification of submit");
+  EXPECT_EQ(TextOf(1),
+            Body({"\x01INTL 2:240/1234 2:240/5",
+                  std::string("\x01MSGID: 2:240/5 ") + kSerial,
+                  "\x01PID: Tessaline+ V1.27 DOS",
+                  "Fehler im Pointlist-Segment :", "", kStoredHostLine, "",
+                  "ER#02 - Passwort-Fehler !",
+                  "ER#12 - Nodeliste nicht gefunden !", "",
+                  "Bitte ueberpruefe Dein Segment und schicke es mir erneut - "
+                  "danke !",
+                  "", "--- Tessaline+ V1.27 DOS"}));
+  EXPECT_NE(TextOf(2).find(
+                "\rDein Pointlist-Segment wurde fehlerfrei verarbeitet - danke "
+                "!\r\r--- Tessaline+ V1.27 DOS\r"),
+            std::string::npos);
+}
+
+TEST_F(NotificationTest, ControlLinesFollowThePointsOfBothEnds) {
+  struct Case {
+    const char* own;
+    const char* boss;
+    std::vector<std::string> kludges;
+  };
+  const Case cases[] = {
+      {"2:240/5",
+       "2:240/1234",
+       {"\x01INTL 2:240/1234 2:240/5", "\x01MSGID: 2:240/5 "}},
+      {"2:240/5.5",
+       "2:240/1234",
+       {"\x01INTL 2:240/1234 2:240/5",
+        "\x01"
+        "FMPT 5",
+        "\x01MSGID: 2:240/5.5 "}},
+      {"2:240/5",
+       "1:105/42.3",
+       {"\x01INTL 1:105/42 2:240/5", "\x01TOPT 3", "\x01MSGID: 2:240/5 "}},
+      {"2:240/5.17",
+       "2:241/7.3",
+       {"\x01INTL 2:241/7 2:240/5",
+        "\x01"
+        "FMPT 17",
+        "\x01TOPT 3", "\x01MSGID: 2:240/5.17 "}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.own) + " to " + c.boss);
+    settings_.ownAddress = ParseNetAddress(c.own);
+    Reply(c.boss, "Bert_Boss");
+    std::vector<std::string> expected = c.kludges;
+    expected.back() += kSerial;
+    const std::string text = TextOf(++number);
+    std::vector<std::string> lines = SplitTextLines(text);
+    lines.resize(expected.size());
+    EXPECT_EQ(lines, expected);
+    const std::string header = Message(number).substr(0, 190);
+    const NetAddress own = ParseNetAddress(c.own);
+    const NetAddress boss = ParseNetAddress(c.boss);
+    EXPECT_EQ(WordAt(header, 172), own.net);
+    EXPECT_EQ(WordAt(header, 168), own.node);
+    EXPECT_EQ(WordAt(header, 174), boss.net);
+    EXPECT_EQ(WordAt(header, 166), boss.node);
+  }
+}
+
+TEST_F(NotificationTest, TheSysopNameBecomesTheAddressee) {
+  struct Case {
+    const char* sysop;
+    const char* toName;
+  };
+  const Case cases[] = {
+      {"Bert_Boss", "Bert Boss"},
+      {"_", " "},
+      {"", "SysOp"},
+      {"A_Very_Long_Sysop_Name_That_Goes_On_And_On",
+       "A Very Long Sysop Name That Goes On"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sysop);
+    Reply("2:240/1234", c.sysop);
+    EXPECT_EQ(Field(Message(++number), 36, 36), c.toName);
+  }
+}
+
+TEST_F(NotificationTest, AttributesFollowKillSentAndErrCrash) {
+  struct Case {
+    bool killSent;
+    bool errorCrash;
+    bool withErrors;
+    uint16_t attribute;
+  };
+  const Case cases[] = {
+      {false, false, false, 0x0101}, {true, false, false, 0x0181},
+      {false, false, true, 0x0101},  {false, true, false, 0x0101},
+      {false, true, true, 0x0103},   {true, true, true, 0x0183},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << "KILLSENT " << c.killSent << " ERRCRASH " << c.errorCrash
+                 << " errors " << c.withErrors);
+    settings_.killSentReplies = c.killSent;
+    settings_.errorCrashFlag = c.errorCrash;
+    std::vector<Block> blocks;
+    if (c.withErrors) blocks.push_back({kStoredHostLine, kHostLine, 0x001, ""});
+    Reply("2:240/1234", "Bert_Boss", blocks);
+    EXPECT_EQ(WordAt(Message(++number), 186), c.attribute);
+  }
+}
+
+TEST_F(NotificationTest, TheInfoFileIsFramedWhenAskedFor) {
+  const std::string frame =
+      "------------------------------ Please note ! "
+      "------------------------------";
+  struct Case {
+    const char* what;
+    bool sendInfo;
+    const char* fileName;  // nullptr: no info file
+    std::string content;
+    std::vector<std::string> infoPart;  // between the result and tear lines
+  };
+  const Case cases[] = {
+      {"two lines",
+       true,
+       "tesslin.not",
+       "Line one\r\nLine two\r\n",
+       {frame, "Line one", "Line two", frame, ""}},
+      {"any letter case",
+       true,
+       "TESSLIN.NOT",
+       "Hello\n",
+       {frame, "Hello", frame, ""}},
+      {"empty file", true, "tesslin.not", "", {frame, "", frame, ""}},
+      {"no info file", true, nullptr, "", {}},
+      {"not asked for", false, "tesslin.not", "Hello\r\n", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir home;
+    settings_.homeDir = home.path();
+    settings_.netmailDir = home.Path("netmail/");
+    MakeDirectory(settings_.netmailDir);
+    settings_.options.sendInfoFile = c.sendInfo;
+    if (c.fileName != nullptr) home.WriteFile(c.fileName, c.content);
+    log_.set_path(home.Path("tesslin.log"));
+
+    Reply("2:240/1234", "Bert_Boss");
+    std::vector<std::string> expected = {
+        "\x01INTL 2:240/1234 2:240/5",
+        std::string("\x01MSGID: 2:240/5 ") + kSerial,
+        "\x01PID: Tessaline+ V1.27 DOS",
+        "Your pointlist update has been processed without errors - thank "
+        "you !",
+        ""};
+    expected.insert(expected.end(), c.infoPart.begin(), c.infoPart.end());
+    expected.push_back("--- Tessaline+ V1.27 DOS");
+    EXPECT_EQ(home.ReadFile("netmail/1.msg").substr(190), Body(expected));
+    std::vector<std::string> log = {"# Writing " + settings_.netmailDir +
+                                    "1.MSG"};
+    if (!c.infoPart.empty())
+      log.insert(log.begin(), "# Sending info TESSLIN.NOT");
+    EXPECT_EQ(LogEntries(), log);
+  }
+}
+
+TEST_F(NotificationTest, TheOs2BuildNamesItselfInEveryFixedPart) {
+  settings_.flavour = Flavour::kOs2;
+  Reply("2:240/1234", "Bert_Boss");
+  const std::string bytes = Message(1);
+  EXPECT_EQ(Field(bytes, 0, 36), "Tessaline V1.27 OS/2");
+  const std::string text = bytes.substr(190);
+  EXPECT_NE(text.find("\r\x01PID: Tessaline+ V1.27 OS/2\r"), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 28),
+            std::string("\r--- Tessaline+ V1.27 OS/2\r\0", 28));
+  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
+}
+
+TEST_F(NotificationTest, RepliesInARowTakeTheNextNumbers) {
+  home_.WriteFile("netmail/5.MSG", "someone else's");
+  Reply("2:240/1234", "Bert_Boss");
+  Reply("2:240/1234", "Bert_Boss", {{kStoredHostLine, kHostLine, 0x001, ""}});
+  EXPECT_EQ(NetmailEntries(),
+            (std::vector<std::string>{"5.MSG", "6.msg", "7.msg"}));
+  EXPECT_EQ(LogEntries(), (std::vector<std::string>{
+                              "# Writing " + settings_.netmailDir + "6.MSG",
+                              "# Writing " + settings_.netmailDir + "7.MSG"}));
+}
+
+TEST_F(NotificationTest, AReplyThatCannotBeStoredIsAWarningNotAWrite) {
+  settings_.netmailDir = home_.Path("missing/");
+  Reply("2:240/1234", "Bert_Boss");
+  EXPECT_FALSE(PathExists(settings_.netmailDir));
+  EXPECT_EQ(LogEntries(), std::vector<std::string>{"! Reply not written to " +
+                                                   settings_.netmailDir + ": " +
+                                                   ErrorText(ENOENT)});
+}
+
+TEST_F(NotificationTest, AnAbandonedReplyLeavesNothing) {
+  {
+    NotificationReply reply(context_);
+    reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
+    reply.AddErrorBlock(kStoredHostLine, kHostLine, 0x001, "");
+    EXPECT_EQ(NetmailEntries().size(), 1u) << "the temporary file";
+    reply.Abandon();
+    EXPECT_TRUE(NetmailEntries().empty());
+    // The next update is answered as usual, and a second Start drops a
+    // reply never finished.
+    reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
+    reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
+    reply.Finish(false);
+  }
+  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
+  EXPECT_TRUE(LogEntries().size() == 1);
+}
+
+}  // namespace
+}  // namespace tess
