@@ -198,25 +198,37 @@ TEST_F(NotificationTest, APointWithoutHostLineGetsAnEmptyLineInItsPlace) {
 
 TEST_F(NotificationTest, GermanRepliesKeepTheirFixedParts) {
   settings_.language = Language::kGerman;
+  settings_.options.sendInfoFile = true;
+  home_.WriteFile("tesslin.not", "Hinweis\r\n");
+  const std::string frame =
+      "---------------------------- Bitte beachten ! "
+      "-----------------------------";
   Reply("2:240/1234", "Bert_Boss", {{kStoredHostLine, kHostLine, 0x401, ""}});
   Reply("2:240/1234", "Bert_Boss");
   const std::string header = Message(1).substr(0, 190);
   EXPECT_EQ(Field(header, 0, 36), "Tessaline V1.27 DOS");
   EXPECT_EQ(Field(header, 72, 72), "Notification of submit");
-  EXPECT_EQ(TextOf(1),
-            Body({"\x01INTL 2:240/1234 2:240/5",
-                  std::string("\x01MSGID: 2:240/5 ") + kSerial,
-                  "\x01PID: Tessaline+ V1.27 DOS",
-                  "Fehler im Pointlist-Segment :", "", kStoredHostLine, "",
-                  "ER#02 - Passwort-Fehler !",
-                  "ER#12 - Nodeliste nicht gefunden !", "",
-                  "Bitte ueberpruefe Dein Segment und schicke es mir erneut - "
-                  "danke !",
-                  "", "--- Tessaline+ V1.27 DOS"}));
-  EXPECT_NE(TextOf(2).find(
-                "\rDein Pointlist-Segment wurde fehlerfrei verarbeitet - danke "
-                "!\r\r--- Tessaline+ V1.27 DOS\r"),
-            std::string::npos);
+  EXPECT_EQ(
+      TextOf(1),
+      Body({"\x01INTL 2:240/1234 2:240/5",
+            std::string("\x01MSGID: 2:240/5 ") + kSerial,
+            "\x01PID: Tessaline+ V1.27 DOS", "Fehler im Pointlist-Segment :",
+            "", kStoredHostLine, "", "ER#02 - Passwort-Fehler !",
+            "ER#12 - Nodeliste nicht gefunden !", "",
+            "Bitte ueberpruefe Dein Segment und schicke es mir erneut - "
+            "danke !",
+            "", frame, "Hinweis", frame, "", "--- Tessaline+ V1.27 DOS"}));
+  EXPECT_EQ(LogEntries(), (std::vector<std::string>{
+                              "# Sende Info TESSLIN.NOT",
+                              "# Writing " + settings_.netmailDir + "1.MSG",
+                              "# Sende Info TESSLIN.NOT",
+                              "# Writing " + settings_.netmailDir + "2.MSG"}));
+  EXPECT_NE(
+      TextOf(2).find(
+          "\rDein Pointlist-Segment wurde fehlerfrei verarbeitet - danke "
+          "!\r\r" +
+          frame + "\rHinweis\r" + frame + "\r\r--- Tessaline+ V1.27 DOS\r"),
+      std::string::npos);
 }
 
 TEST_F(NotificationTest, ControlLinesFollowThePointsOfBothEnds) {

@@ -1,0 +1,82 @@
+#include "msgarea/file_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include "core/text.h"
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+
+namespace tess {
+namespace {
+
+TEST(FileHelpersTest, DirectoryExistsWithOrWithoutSlash) {
+  ScopedTempDir dir;
+  dir.WriteFile("file", "x");
+  const std::string path = dir.path();
+  EXPECT_TRUE(DirectoryExists(path));
+  EXPECT_TRUE(DirectoryExists(path.substr(0, path.size() - 1)));
+  EXPECT_TRUE(DirectoryExists(""));
+  EXPECT_FALSE(DirectoryExists(dir.Path("missing/")));
+  EXPECT_FALSE(DirectoryExists(dir.Path("file")));
+}
+
+TEST(FileHelpersTest, MakeDirectoryPathCreatesEveryLevel) {
+  ScopedTempDir dir;
+  EXPECT_TRUE(MakeDirectoryPath(dir.Path("a/b/c")));
+  EXPECT_TRUE(IsDirectory(dir.Path("a/b/c")));
+  EXPECT_TRUE(MakeDirectoryPath(dir.Path("a/b/c/")));
+  dir.WriteFile("plain", "x");
+  EXPECT_FALSE(MakeDirectoryPath(dir.Path("plain/sub")));
+}
+
+TEST(FileHelpersTest, CreateEmptyFileNeverEmptiesAnExistingOne) {
+  ScopedTempDir dir;
+  EXPECT_EQ(CreateEmptyFile(dir.Path("new")), 0);
+  EXPECT_EQ(FileSize(dir.Path("new")), 0);
+  dir.WriteFile("old", "keep me");
+  EXPECT_EQ(CreateEmptyFile(dir.Path("old")), 0);
+  EXPECT_EQ(dir.ReadFile("old"), "keep me");
+  EXPECT_NE(CreateEmptyFile(dir.Path("missing/new")), 0);
+  EXPECT_TRUE(FileOpens(dir.Path("old")));
+  EXPECT_FALSE(FileOpens(dir.Path("none")));
+}
+
+TEST(FileHelpersTest, TemporaryNamesAreClaimedInTheDirectory) {
+  for (Flavour flavour : {Flavour::kDos, Flavour::kOs2}) {
+    SCOPED_TRACE(flavour == Flavour::kDos ? "DOS" : "OS/2");
+    ScopedTempDir dir;
+    int error = -1;
+    const std::string first = UniqueTempName(dir.path(), flavour, &error);
+    EXPECT_EQ(error, 0);
+    const std::string second = UniqueTempName(
+        dir.path().substr(0, dir.path().size() - 1), flavour, &error);
+    EXPECT_EQ(error, 0);
+    EXPECT_NE(first, second);
+    for (const std::string& name : {first, second}) {
+      EXPECT_EQ(DirectoryPart(name), dir.path());
+      EXPECT_TRUE(PathExists(name)) << "claimed by creating it";
+      const std::string upper = UpperCase(name);
+      EXPECT_NE(upper.substr(upper.size() - std::min<size_t>(4, upper.size())),
+                ".MSG");
+    }
+    if (flavour == Flavour::kOs2) {
+      EXPECT_EQ(first, dir.Path("1"));
+      EXPECT_EQ(second, dir.Path("2"));
+    }
+  }
+}
+
+TEST(FileHelpersTest, TemporaryNamesFailInAMissingDirectory) {
+  ScopedTempDir dir;
+  for (Flavour flavour : {Flavour::kDos, Flavour::kOs2}) {
+    int error = 0;
+    EXPECT_EQ(UniqueTempName(dir.Path("missing"), flavour, &error), "");
+    EXPECT_EQ(error, ENOENT);
+  }
+}
+
+}  // namespace
+}  // namespace tess
