@@ -6,7 +6,6 @@
 #include "core/dates.h"
 #include "core/flavour.h"
 #include "core/language.h"
-#include "core/text.h"
 #include "msgarea/packed_date_time.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -16,13 +15,11 @@ namespace {
 
 constexpr std::string_view kSubject = "Notification of submit";
 constexpr std::string_view kDefaultToName = "SysOp";
-constexpr std::string_view kIntlKludge = "\x01INTL ";
-constexpr std::string_view kFmptKludge =
-    "\x01"
-    "FMPT ";
-constexpr std::string_view kToptKludge = "\x01TOPT ";
-constexpr std::string_view kMsgidKludge = "\x01MSGID: ";
-constexpr std::string_view kPidKludge = "\x01PID: ";
+constexpr std::string_view kIntlKludge = "\001INTL ";
+constexpr std::string_view kFmptKludge = "\001FMPT ";
+constexpr std::string_view kToptKludge = "\001TOPT ";
+constexpr std::string_view kMsgidKludge = "\001MSGID: ";
+constexpr std::string_view kPidKludge = "\001PID: ";
 constexpr std::string_view kTearLine = "--- ";
 // The program's name in the PID and tear lines.
 constexpr std::string_view kProductName = "Tessaline+";
