@@ -48,15 +48,7 @@ class PackOutputsTest : public ::testing::Test {
   std::string Console() { return env_.recording_console().text(); }
   // Marker and text of every log line.
   Strings LogEntries() const {
-    constexpr size_t kTextStart = 24;
-    Strings entries;
-    for (const std::string& line :
-         SplitTextLines(dir_.ReadFile("TESSLIN.LOG"))) {
-      if (line.size() > kTextStart && line.compare(17, 7, " TSLIN ") == 0) {
-        entries.push_back(line.substr(0, 2) + line.substr(kTextStart));
-      }
-    }
-    return entries;
+    return ReadLogEntries(dir_.Path("TESSLIN.LOG"));
   }
 
   ScopedTempDir dir_;

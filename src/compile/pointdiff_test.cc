@@ -475,17 +475,7 @@ class PointdiffFilesTest : public ::testing::Test {
   }
   std::string Console() { return env_.recording_console().text(); }
   // Marker and text of every log line, e.g. "# Creating 3D-pointdiff.".
-  Lines LogEntries() {
-    constexpr size_t kTextStart = 24;
-    Lines entries;
-    for (const std::string& line :
-         SplitTextLines(dir_.ReadFile("TESSLIN.LOG"))) {
-      if (line.size() > kTextStart && line.compare(17, 7, " TSLIN ") == 0) {
-        entries.push_back(line.substr(0, 2) + line.substr(kTextStart));
-      }
-    }
-    return entries;
-  }
+  Lines LogEntries() { return ReadLogEntries(dir_.Path("TESSLIN.LOG")); }
 
   ScopedTempDir dir_;
   FakeEnv env_;

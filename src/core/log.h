@@ -20,6 +20,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/env.h"
 
@@ -65,6 +66,11 @@ class Log {
 // "05 Jan" and "14:03:07" of a clock reading.
 std::string DateText(const LocalTime& time);
 std::string TimeText(const LocalTime& time);
+
+// The log lines of a log file as marker and text ("* Ready."), without
+// date and time, in file order; the header and empty lines are left out.
+// Lets a run's log be compared whatever the clock said.
+std::vector<std::string> ReadLogEntries(const std::string& path);
 
 }  // namespace tess
 

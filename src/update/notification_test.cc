@@ -92,15 +92,7 @@ class NotificationTest : public ::testing::Test {
   }
   // The log lines, each as marker + text (date and time left out).
   std::vector<std::string> LogEntries() const {
-    std::vector<std::string> lines;
-    std::vector<std::string> entries;
-    ReadTextLines(log_.path(), &lines);
-    for (const std::string& line : lines) {
-      if (line.size() > 24 && line.substr(17, 7) == " TSLIN ") {
-        entries.push_back(line.substr(0, 2) + line.substr(24));
-      }
-    }
-    return entries;
+    return ReadLogEntries(log_.path());
   }
 
   ScopedTempDir home_;

@@ -122,17 +122,7 @@ class UpdateFixture {
   // The log lines written so far as marker + text, date and time left out;
   // the header and empty lines are skipped.
   std::vector<std::string> LogLines() const {
-    std::vector<std::string> lines;
-    std::vector<std::string> all;
-    ReadTextLines(log.path(), &all);
-    constexpr size_t kTextColumn = 24;
-    for (const std::string& line : all) {
-      if (line.size() < kTextColumn || line.compare(17, 7, " TSLIN ") != 0) {
-        continue;
-      }
-      lines.push_back(line.substr(0, 2) + line.substr(kTextColumn));
-    }
-    return lines;
+    return ReadLogEntries(log.path());
   }
 
   ScopedTempDir temp;
