@@ -105,14 +105,14 @@ std::optional<Lock> AcquireLock(const Context& context,
   const int waitSeconds = options.waitSeconds;
   int waited = 0;
   console.WriteAt(1, kWaitRow, kColourLightCyan, kWaitingText);
-  bool present = true;
   for (;;) {
-    if (present && waited < waitSeconds) {
+    // Looked at anew before every pause, the first one included: a copy
+    // that ended while the warning was written costs no second.
+    if (EntryExists(busyFile) && waited < waitSeconds) {
       console.WriteAt(kWaitCountColumn, kWaitRow, kColourLightRed,
                       std::to_string(waitSeconds - waited));
       context.env.SleepMilliseconds(kWaitPauseMilliseconds);
       ++waited;
-      present = EntryExists(busyFile);
       continue;
     }
     console.WriteAt(kWaitCountColumn, kWaitRow, kColourLightRed,
@@ -127,7 +127,6 @@ std::optional<Lock> AcquireLock(const Context& context,
     lock = TryTakeBusyFile(busyFile);
     if (lock != Lock::kHeld) return lock;
     // Someone else was quicker; wait on with the time that is left.
-    present = true;
   }
 }
 

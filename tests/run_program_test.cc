@@ -260,6 +260,36 @@ TEST_F(RunProgramTest, RunGoesOnWhenTheOtherCopyEndsWhileWaiting) {
   EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
 }
 
+TEST_F(RunProgramTest, OtherCopyGoneBeforeTheFirstPauseCostsNoWait) {
+  // The other copy ends while the warning is being logged: the wait display
+  // shows the full time once and the run goes on without a pause.
+  struct EndingCopy : FakeEnv {
+    std::string busyFile;
+    int clockReadings = 0;
+    LocalTime Now() override {
+      if (++clockReadings == 2) RemoveFile(busyFile);
+      return FakeEnv::Now();
+    }
+  };
+  EndingCopy env;
+  env.variables["TESSLIN"] = home_.path();
+  env.busyFile = home_.Path("TESSLIN.BSY");
+  home_.WriteFile("TESSLIN.BSY", "");
+  EXPECT_EQ(RunProgram(Flavour::kDos, {"-W5"}, env), kExitOk);
+  EXPECT_TRUE(env.sleeps.empty());
+  const std::vector<std::string>& calls = env.recording_console().calls();
+  const auto waiting =
+      std::find(calls.begin(), calls.end(), "WriteAt(1,10,11,Waiting)");
+  ASSERT_NE(waiting, calls.end());
+  EXPECT_EQ(Entries(waiting + 1, waiting + 5),
+            (Entries{"WriteAt(9,10,12,5)", "SetColour(7)", "NewLine()",
+                     "NewLine()"}));
+  EXPECT_EQ(Log(), (Entries{kDosHeader, "", "* Start, Tessaline V1.27 DOS",
+                            "! Another copy of Tessaline is currently active !",
+                            "+ Looking for updates.", "* Ready.", ""}));
+  EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
+}
+
 TEST_F(RunProgramTest, BusyFileIsHeldWhileTheRunWorks) {
   // The clock is read for every log line; the one of "Looking for
   // updates." shows whether the busy file is there while the work runs.

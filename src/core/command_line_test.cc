@@ -89,6 +89,11 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
          e.waitForOtherCopy = true;
          e.waitSeconds = 0;
        })},
+      // 4294967301 is above 65536 even though its low bits read 5.
+      {{"-W4294967301"}, with([](Expected& e) {
+         e.waitForOtherCopy = true;
+         e.waitSeconds = 0;
+       })},
       // The number must be glued to the option.
       {{"-W", "5"}, with([](Expected& e) { e.waitForOtherCopy = true; })},
       // Only the first seven arguments count.

@@ -405,6 +405,21 @@ TEST_F(ConfigurationTest, MissingDirectoriesAreCreatedLevelByLevel) {
   EXPECT_EQ(LogText(), before);
 }
 
+TEST_F(ConfigurationTest, DirectoriesAreMadeInAFixedOrderWhateverTheLines) {
+  // Update, list, archive, then waste directory, not the order of the file.
+  const std::string base = home_.path();
+  home_.WriteFile("TESSLIN.CFG", "WASTE " + base + "w\r\nARCLIST " + base +
+                                     "a\r\nPNTLIST " + base + "l\r\nUPDATE " +
+                                     base + "u\r\n");
+  Settings settings = settings_;
+  ASSERT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kRead);
+  const std::string prefix = "! 05 Jun 14:03:07 TSLIN Directory " + base;
+  const std::string suffix = "/ not found, creating ...\r\n";
+  EXPECT_EQ(LogText(), std::string(kLogHeader) + prefix + "u" + suffix +
+                           prefix + "l" + suffix + prefix + "a" + suffix +
+                           prefix + "w" + suffix);
+}
+
 TEST_F(ConfigurationTest, DirectoryLinesFollowTheLanguage) {
   home_.WriteFile("TESSLIN.CFG",
                   "LANGUAGE 1\r\nPNTLIST " + home_.Path("liste") + "\r\n");

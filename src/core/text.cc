@@ -41,6 +41,24 @@ WordSpan FindWord(std::string_view text, int n) {
   return {};
 }
 
+// True when the text is a number by the number rule whose value, as
+// written and however many digits it has, lies above `limit`.
+bool IsNumberAbove(std::string_view text, uint32_t limit) {
+  if (!text.empty() && text.front() == '-') return false;
+  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
+  if (text.empty()) return false;
+  bool above = false;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (!above) {
+      value = value * 10u + static_cast<uint64_t>(c - '0');
+      above = value > limit;
+    }
+  }
+  return above;
+}
+
 }  // namespace
 
 std::string CutText(std::string_view text) {
@@ -189,10 +207,12 @@ int32_t NumberFromColumns(std::string_view text, int start, int count) {
 }
 
 uint16_t SmallNumberFromColumns(std::string_view text, int start, int count) {
-  constexpr int32_t kLargestKept = 65536;
-  const int32_t value = NumberFromColumns(text, start, count);
-  if (value > kLargestKept) return 0;
-  return static_cast<uint16_t>(static_cast<uint32_t>(value));
+  constexpr uint32_t kLargestKept = 65536;
+  const std::string number = RemoveBlanks(Piece(text, start, count));
+  // Judged by the value as written: one beyond 32 bits must not come back
+  // small through the low bits the number rule keeps.
+  if (IsNumberAbove(number, kLargestKept)) return 0;
+  return static_cast<uint16_t>(static_cast<uint32_t>(ParseNumber(number)));
 }
 
 }  // namespace tess
