@@ -346,5 +346,50 @@ TEST_F(CompilePointlistsTest, FakenetListThatCannotBeWrittenIsNotIncluded) {
   ExpectHeaderCrcMatchesBody(list);
 }
 
+TEST_F(CompilePointlistsTest, GermanRunWithPointdiffsAndPackingInOrder) {
+  settings.language = Language::kGerman;
+  settings.diff3DName = "PNTDIF3D";
+  settings.diff4DName = "PNTDIF4D";
+  settings.archiveDir = settings.listDir;
+  settings.arcCommand = "packer -a";
+  settings.arcExtension = "Z";
+  settings.options.makeDiffs = true;
+  settings.options.packLists = true;
+  env.programExitCode = 2;
+  for (const char* name : {"list/PNTLST3D.149", "list/PNTLST4D.149"}) {
+    dir.WriteFile(name, Lines({";A older", ";A Prolog one"}));
+  }
+
+  Compile();
+
+  const std::string console = env.recording_console().text();
+  const std::string packing =
+      "Erstelle 3D-Pointdiff.\n\n"
+      "Erstelle 4D-Pointdiff.\n\n"
+      "Packe Pointliste " +
+      settings.listDir +
+      "PNTLST3D.Z56 mit eingestelltem Packer.\n(rc=2)\n"
+      "Packe Pointliste " +
+      settings.listDir +
+      "PNTLST4D.Z56 mit eingestelltem Packer.\n(rc=2)\n"
+      "Packe Pointdiff " +
+      settings.listDir +
+      "PNTDIF3D.Z56 mit eingestelltem Packer.\n(rc=2)\n"
+      "Packe Pointdiff " +
+      settings.listDir + "PNTDIF4D.Z56 mit eingestelltem Packer.\n(rc=2)\n\n";
+  ASSERT_GE(console.size(), packing.size());
+  EXPECT_EQ(console.substr(console.size() - packing.size()), packing);
+  EXPECT_TRUE(console.starts_with("Schreibe 3D-Liste.\n"));
+  ASSERT_EQ(env.programCalls.size(), 4u);
+  EXPECT_EQ(env.programCalls[3].arguments,
+            (std::vector<std::string>{"-a", settings.listDir + "PNTDIF4D.Z56",
+                                      settings.listDir + "PNTDIF4D.156"}));
+  // Both pointdiffs start from the older header and keep the prolog line.
+  const std::string diff3D = dir.ReadFile("list/PNTDIF3D.156");
+  EXPECT_TRUE(diff3D.starts_with(Lines({";A older", "D1", "A1"})));
+  EXPECT_NE(diff3D.find("\r\nC1\r\n"), std::string::npos);
+  EXPECT_TRUE(PathExists(dir.Path("list/PNTDIF4D.156")));
+}
+
 }  // namespace
 }  // namespace tess

@@ -5,6 +5,7 @@
 #include "compile/list_crc.h"
 #include "core/files.h"
 #include "core/flavour.h"
+#include "core/text.h"
 #include "platform/file_system.h"
 
 namespace tess {
@@ -105,7 +106,7 @@ std::string BossLine(std::string_view ownZone, std::string_view netNode) {
   line.append(ownZone);
   line.push_back(':');
   line.append(netNode);
-  return line;
+  return CutText(line);
 }
 
 std::string ClosingLine() {
@@ -127,7 +128,7 @@ std::string HeaderLine(std::string_view listName, const PublicationDay& day,
   line.append(day.dayText);
   line.append(kHeaderCrcLead);
   line.append(std::to_string(crc));
-  return line;
+  return CutText(line);
 }
 
 void OpenWorkFiles(const Settings& settings, WorkFiles* files) {

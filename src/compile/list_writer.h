@@ -74,6 +74,7 @@ std::string WorkFileName(const Settings& settings, std::string_view base);
 // List3DName or List4DName.
 const std::string& ListBaseName(const Settings& settings, ListForm form);
 
+// Like every line of a list, these are cut after 255 characters.
 // "Boss,2:249/100" for zone "2" and net/node "249/100".
 std::string BossLine(std::string_view ownZone, std::string_view netNode);
 std::string ClosingLine();

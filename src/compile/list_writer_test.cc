@@ -48,6 +48,19 @@ TEST(ListWriterTest, GeneratedLinesAndNames) {
   EXPECT_EQ(ListBaseName(settings, ListForm::k4D), "PNTLST4D");
 }
 
+TEST(ListWriterTest, GeneratedLinesAreCutAfter255Characters) {
+  // A Host line of 255 characters with an empty fakenet field leaves 249
+  // for the net/node field.
+  const std::string netNode(249, '1');
+  EXPECT_EQ(BossLine("12345", netNode), "Boss,12345:" + std::string(244, '1'));
+  const PublicationDay day =
+      ComputePublicationDay(LocalTime{1998, 6, 5, 12, 0, 0, 0}, kNoPublishDay);
+  const std::string header =
+      HeaderLine(std::string(200, 'N'), day, Language::kEnglish, 815);
+  EXPECT_EQ(header, ";A " + std::string(200, 'N') +
+                        " Pointlist for Friday, June 05, 1998 -- Day number 1");
+}
+
 // One list directory with a body in the 3D work file.
 class FinishListTest : public ::testing::Test {
  protected:
