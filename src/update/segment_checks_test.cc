@@ -208,14 +208,18 @@ TEST_F(SegmentChecksTest, FindsTheBossOfAHostSource) {
       {"Boss_Box", "", {0, 240, 5, 0}, true},
       {"1234", "0", {0, 240, 5, 0}, true},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.systemName) + " in zone " + c.ownZone);
-    settings.ownZone = c.ownZone;
-    const SegmentCheck check =
-        Check(HostSource(), {std::string("Host,100,") + c.systemName +
-                             ",Town,Bert_Boss,49-4-4,9600,CM"});
-    EXPECT_EQ(check.boss, c.boss);
-    EXPECT_EQ((check.firstLineErrors & kErrNodeNumber) != 0, c.badNodeNumber);
+  // Line 1 names the boss of a HOST source whatever its keyword.
+  for (const char* keyword : {"Host,", "Region,"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(keyword) + c.systemName + " in zone " +
+                   c.ownZone);
+      settings.ownZone = c.ownZone;
+      const SegmentCheck check =
+          Check(HostSource(), {std::string(keyword) + "100," + c.systemName +
+                               ",Town,Bert_Boss,49-4-4,9600,CM"});
+      EXPECT_EQ(check.boss, c.boss);
+      EXPECT_EQ((check.firstLineErrors & kErrNodeNumber) != 0, c.badNodeNumber);
+    }
   }
 }
 
