@@ -55,9 +55,12 @@ bool BufferedFile::Seek(int64_t offset) {
     return true;
   }
   if (offset >= bufferStart_ && offset < bufferStart_ + bufferSize_ &&
-      offset >= fileEnd_) {
-    // Past the end of the file but inside the window's span: the window
-    // grows, and the bytes skipped read as zero, as a hole in a file does.
+      offset >= fileEnd_ && bufferStart_ + fill_ >= fileEnd_) {
+    // Past the end of the file but inside the window's span, and the
+    // valid window reaches the end of the file: the window grows, and the
+    // bytes skipped read as zero, as a hole in a file does.  A window that
+    // stops short of the end (just opened, or just moved) must not grow
+    // over file bytes it never loaded: it moves instead.
     position_ = offset;
     if (offset - bufferStart_ > fill_) {
       std::fill(buffer_.begin() + fill_,
@@ -66,12 +69,13 @@ bool BufferedFile::Seek(int64_t offset) {
     }
     return true;
   }
-  bool ok = true;
-  if (dirty_ && fill_ > 0) ok = FlushBuffer();
+  // A window that cannot be written back stays where it is, so that its
+  // bytes are not lost and a later Close still reports the failure.
+  if (dirty_ && fill_ > 0 && !FlushBuffer()) return false;
   bufferStart_ = offset;
   position_ = offset;
   fill_ = 0;
-  return ok;
+  return true;
 }
 
 bool BufferedFile::WriteBlock(const void* source, size_t count) {

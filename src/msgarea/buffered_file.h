@@ -52,7 +52,8 @@ class BufferedFile {
   // Writes `count` bytes at the position, extending the file when the
   // position is at or past its end.
   virtual bool WriteBlock(const void* source, size_t count);
-  // Moves the position; may write the window back and move it.
+  // Moves the position; may write the window back and move it.  When the
+  // write-back fails, the window and the position stay as they were.
   virtual bool Seek(int64_t offset);
   // Writes the valid part of the window to the file at bufferStart.
   virtual bool FlushBuffer();

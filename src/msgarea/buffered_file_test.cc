@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
@@ -125,6 +126,32 @@ TEST(BufferedFileTest, BlocksLargerThanTheWindowOverwriteInPlace) {
   EXPECT_EQ(dir.ReadFile("f"), expected);
 }
 
+TEST(BufferedFileTest, WritingPastTheEndOfAnExistingFileKeepsItsBytes) {
+  struct Case {
+    const char* what;
+    std::vector<int64_t> seeks;  // the last one is where "XY" goes
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"append at the end", {10}, "0123456789XY"},
+      {"behind the end", {12}, std::string("0123456789\0\0XY", 14)},
+      {"from a window in the middle",
+       {4, 11},
+       std::string("0123456789\0XY", 13)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir dir;
+    dir.WriteFile("f", "0123456789");
+    BufferedFile file(kMessageBufferSize);
+    ASSERT_TRUE(file.Open(dir.Path("f"), OpenMode::kSharedReadWrite));
+    for (int64_t offset : c.seeks) ASSERT_TRUE(file.Seek(offset));
+    ASSERT_TRUE(file.WriteBlock("XY", 2));
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(dir.ReadFile("f"), c.expected);
+  }
+}
+
 // Random seeks, reads and writes through a small window against a plain
 // string holding what the file must contain.
 TEST(BufferedFileTest, AgreesWithAPlainModelUnderRandomAccess) {
@@ -164,6 +191,21 @@ TEST(BufferedFileTest, AFailedWriteBackIsReportedAndKeepsTheFileOpen) {
   EXPECT_FALSE(file.Close());
   EXPECT_EQ(file.error(), ENOSPC);
   EXPECT_TRUE(file.is_open());
+}
+
+TEST(BufferedFileTest, AWindowThatCannotBeWrittenBackIsNotDropped) {
+  if (!PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
+  BufferedFile file(kMessageBufferSize);
+  ASSERT_TRUE(file.Open("/dev/full", OpenMode::kSharedReadWrite));
+  // The window fills up and has to move: the write-back fails.
+  const std::string bytes = Pattern(kMessageBufferSize + 10);
+  EXPECT_FALSE(file.WriteBlock(bytes.data(), bytes.size()));
+  EXPECT_EQ(file.error(), ENOSPC);
+  // The bytes are still waiting, so closing cannot claim success.
+  EXPECT_FALSE(file.Close());
+  EXPECT_TRUE(file.is_open());
+  EXPECT_FALSE(file.Seek(2 * kMessageBufferSize));
+  EXPECT_FALSE(file.Close());
 }
 
 TEST(BufferedFileTest, OperationsOnAClosedFileFail) {

@@ -198,8 +198,12 @@ int MessageArea::WriteMessage() {
       error = EEXIST;
       break;
     }
-    error =
-        RenameNoReplace(messageFileName_, MessageFileName(areaPath_, number));
+    // A mailer reading the directory sees "7.MSG" and "7.msg" as the same
+    // message, so a name taken in any letter case is taken.
+    const std::string target = MessageFileName(areaPath_, number);
+    error = ResolveCase(target).empty()
+                ? RenameNoReplace(messageFileName_, target)
+                : EEXIST;
     if (error == 0) {
       usedNumbers_.set(static_cast<size_t>(number));
       messageNumber_ = number;

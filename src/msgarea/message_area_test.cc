@@ -158,6 +158,30 @@ TEST_F(MessageAreaTest, TimeTextsGetTheirSeconds) {
   }
 }
 
+TEST_F(MessageAreaTest, DateTextsBecomeDayMonthNameAndYear) {
+  struct Case {
+    const char* text;
+    std::string field;  // offsets 144..154
+  };
+  const Case cases[] = {
+      {"02-03-99", "03 Feb 99  "},   {"01-05-05", "05 Jan 05  "},
+      {"12-31-99", "31 Dec 99  "},   {"13-01-05", "01 ??? 05  "},
+      {"00-01-05", "01 ??? 05  "},   {"x1-01-05", "01 ??? 05  "},
+      {"12-31-1999", "31 Dec 19  "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ScopedTempDir dir;
+    MessageArea area(Flavour::kDos);
+    area.SetAreaPath(dir.path());
+    area.OpenArea();
+    area.StartNewMessage();
+    area.SetDateText(c.text);
+    ASSERT_EQ(area.WriteMessage(), 0);
+    EXPECT_EQ(dir.ReadFile("1.msg").substr(144, 12), c.field + '\0');
+  }
+}
+
 TEST_F(MessageAreaTest, AttributeSettersTouchOnlyTheirBit) {
   struct Step {
     void (MessageBase::*setter)(AttributeSwitch);
@@ -273,6 +297,17 @@ TEST_F(MessageAreaTest, ANumberTakenMeanwhileIsNeverOverwritten) {
   EXPECT_EQ(dir_.ReadFile("1.msg"), "theirs");
   EXPECT_EQ(dir_.ReadFile("2.MSG"), "theirs too");
   EXPECT_EQ(dir_.ReadFile("4.msg").substr(190), std::string("mine\r\0", 6));
+}
+
+TEST_F(MessageAreaTest, ANumberTakenMeanwhileInAnyLetterCaseIsTaken) {
+  auto area = NewArea();
+  area->StartNewMessage();
+  area->AddTextLine("mine");
+  dir_.WriteFile("1.MSG", "theirs");
+  ASSERT_EQ(area->WriteMessage(), 0);
+  EXPECT_EQ(area->GetMessageNumber(), 2);
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"1.MSG", "2.msg"}));
+  EXPECT_EQ(dir_.ReadFile("1.MSG"), "theirs");
 }
 
 TEST_F(MessageAreaTest, PathsWithAndWithoutSlashGiveTheSameNames) {

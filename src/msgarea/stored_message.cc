@@ -1,5 +1,6 @@
 #include "msgarea/stored_message.h"
 
+#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -7,21 +8,31 @@
 namespace tess {
 namespace {
 
-// Enough digits for "007"-style names, few enough to stay far from
-// overflow.
-constexpr size_t kMaxNumberDigits = 9;
+// More significant digits than this cannot be a message number; the
+// limit keeps the reading far from overflow.
+constexpr size_t kMaxSignificantDigits = 9;
 
 }  // namespace
 
 int MessageNumberOfName(const std::string& name) {
-  const size_t dot = name.find('.');
-  const std::string stem = name.substr(0, dot);
-  if (stem.empty() || stem.size() > kMaxNumberDigits) return 0;
-  int number = 0;
+  // The part before the first "." read as a decimal number: an optional
+  // sign, then digits only.
+  std::string_view stem = std::string_view(name).substr(0, name.find('.'));
+  bool negative = false;
+  if (!stem.empty() && (stem.front() == '+' || stem.front() == '-')) {
+    negative = stem.front() == '-';
+    stem.remove_prefix(1);
+  }
+  if (stem.empty()) return 0;
   for (char c : stem) {
     if (c < '0' || c > '9') return 0;
-    number = number * 10 + (c - '0');
   }
+  const size_t first = stem.find_first_not_of('0');
+  if (first == std::string_view::npos) return 0;
+  stem.remove_prefix(first);
+  if (negative || stem.size() > kMaxSignificantDigits) return 0;
+  int number = 0;
+  for (char c : stem) number = number * 10 + (c - '0');
   return number <= kMaxScannedNumber ? number : 0;
 }
 

@@ -29,8 +29,9 @@
 //
 // Names: message n is "<n>.msg" in the area directory.  The scan counts a
 // name ending in ".msg" in any letter case whose part before the first "."
-// is a decimal number from 1 to kMaxScannedNumber ("007.MSG" is message 7);
-// other names are not messages.
+// is a decimal number from 1 to kMaxScannedNumber, with an optional "+"
+// and any leading zeros ("007.MSG" is message 7); other names are not
+// messages.
 
 #ifndef TESSLINE_MSGAREA_STORED_MESSAGE_H_
 #define TESSLINE_MSGAREA_STORED_MESSAGE_H_

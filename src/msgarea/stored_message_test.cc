@@ -17,11 +17,26 @@ TEST(StoredMessageTest, NamesThatStandForMessages) {
     int number;
   };
   const Case cases[] = {
-      {"1.msg", 1},           {"12.MSG", 12},   {"007.MSG", 7},
-      {"31999.msg", 31999},   {"32000.msg", 0}, {"32768.MSG", 0},
-      {"0.MSG", 0},           {"ABC.MSG", 0},   {".msg", 0},
-      {"1a.msg", 0},          {"+5.msg", 0},    {"5.x.msg", 5},
+      {"1.msg", 1},
+      {"12.MSG", 12},
+      {"007.MSG", 7},
+      {"31999.msg", 31999},
+      {"32000.msg", 0},
+      {"32768.MSG", 0},
+      {"0.MSG", 0},
+      {"ABC.MSG", 0},
+      {".msg", 0},
+      {"1a.msg", 0},
+      {"+5.msg", 5},
+      {"5.x.msg", 5},
       {"99999999999.msg", 0},
+      {"-5.msg", 0},
+      {"+.msg", 0},
+      {"0000000000007.msg", 7},
+      {" 5.msg", 0},
+      {"5 .msg", 0},
+      {"000.msg", 0},
+      {"4294967301.msg", 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
