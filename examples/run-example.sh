@@ -47,6 +47,8 @@ done
 # CR; control lines begin with ^A, shown here as "@".
 for message in "$home"/netmail/*.msg; do
   [[ -f "$message" ]] || continue
+  # netmail/1.msg is the stand-in that tossers keep their mark in.
+  [[ "$(wc -c <"$message")" -gt 191 ]] || continue
   echo
   echo "== ${message#"$home"/} (text after the 190-byte header)"
   tail -c +191 "$message" | tr '\r\001' '\n@' | tr -d '\000'
