@@ -123,11 +123,10 @@ class CompilePointlistsTest : public ::testing::Test {
   void Compile() { CompilePointlists(context); }
 
   std::vector<std::string> LogTexts(std::string_view marker) const {
-    std::vector<std::string> lines;
-    ReadTextLines(dir.Path("tesslin.log"), &lines);
     std::vector<std::string> texts;
-    for (const std::string& line : lines) {
-      if (line.starts_with(marker)) texts.push_back(line.substr(24));
+    for (const std::string& entry : ReadLogEntries(dir.Path("tesslin.log"))) {
+      if (entry.starts_with(marker))
+        texts.push_back(entry.substr(marker.size()));
     }
     return texts;
   }
