@@ -11,11 +11,11 @@
 #include "core/context.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "nodelist/nodelist_index.h"
 #include "platform/fake_env.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/text_file.h"
 #include "update/nodelist.h"
-#include "update/nodelist_index.h"
 
 namespace tess {
 namespace {
@@ -110,7 +110,7 @@ void BM_BuildIndex(benchmark::State& state) {
   const SyntheticNodelist& list = Nodelist362();
   for (auto _ : state) {
     NodelistIndex index(list.lines);
-    benchmark::DoNotOptimize(index.FindBossLine(100, 3));
+    benchmark::DoNotOptimize(index.FindEntry(NetAddress{1, 100, 3, 0}));
   }
   state.counters["lines"] = static_cast<double>(list.lines.size());
 }
@@ -121,8 +121,7 @@ void BM_FindHundredsOfBosses(benchmark::State& state) {
   const std::vector<Boss> bosses = BossesOfARun();
   for (auto _ : state) {
     for (const Boss& boss : bosses) {
-      benchmark::DoNotOptimize(
-          index.FindBossLine(boss.address.net, boss.address.node));
+      benchmark::DoNotOptimize(index.FindEntry(boss.address));
     }
   }
   state.SetItemsProcessed(state.iterations() * bosses.size());

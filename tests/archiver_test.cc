@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "compile/list_writer.h"
 #include "compile/publication_day.h"
+#include "core/calendar_text.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "e2e_support.h"
@@ -58,17 +60,27 @@ class ArchiverRunTest : public ::testing::Test {
     home_.WriteFile("TESSLIN.CFG", CrLfLines(lines));
   }
 
-  // Lists of an earlier day, for the pointdiffs; false on the first day of
-  // the year, which has none.
-  bool WriteOlderLists() {
-    if (day_.dayNumber <= 1) return false;
-    previousDayText_ = ZeroPadded(day_.dayNumber - 1, 3);
-    for (const char* base : {"PNTLST3D", "PNTLST4D"}) {
-      home_.WriteFile("plist/" + std::string(base) + "." + previousDayText_,
-                      CrLfLines({";A TESTNET older list : 0", ";",
-                                 ";S Pointlist compiled long ago."}));
+  // Last week's lists, for the pointdiffs (on the first days of a year
+  // they are last year's).
+  void WriteOlderLists() {
+    LocalTime time{day_.year, day_.month, day_.day, 12, 0, 0, 0};
+    for (int i = 0; i < 7; ++i) {
+      if (--time.day == 0) {
+        if (--time.month == 0) {
+          time.month = 12;
+          --time.year;
+        }
+        time.day = DaysInMonth(time.year, time.month);
+      }
     }
-    return true;
+    const PublicationDay older = ComputePublicationDay(time, kNoPublishDay);
+    previousDayText_ = older.dayText;
+    olderHeader_ = HeaderLine("TESTNET", older, Language::kEnglish, 0);
+    for (const char* base : {"PNTLST3D", "PNTLST4D"}) {
+      home_.WriteFile(
+          "plist/" + std::string(base) + "." + previousDayText_,
+          CrLfLines({olderHeader_, ";", ";S Pointlist compiled long ago."}));
+    }
   }
 
   // A stand-in archiver at home + `name`: appends its arguments, each in
@@ -123,12 +135,13 @@ class ArchiverRunTest : public ::testing::Test {
   PublicationDay day_;
   std::string listDir_;
   std::string previousDayText_;
+  std::string olderHeader_;
 };
 
 TEST_F(ArchiverRunTest, ZipPacksEachListAndPointdiff) {
   TESSLINE_REQUIRE_TOOL("zip");
   TESSLINE_REQUIRE_TOOL("unzip");
-  if (!WriteOlderLists()) GTEST_SKIP() << "no earlier day on 1 January";
+  WriteOlderLists();
   Configure({"ARC_CMD zip -j", "ARC_EXT Z"});
 
   const CommandResult result = Run({"-A", "-D"});
@@ -158,8 +171,8 @@ TEST_F(ArchiverRunTest, ZipPacksEachListAndPointdiff) {
   EXPECT_TRUE(HasEntry(log, "# Creating 4D-pointdiff."));
   // The pointdiff turns the older list into the new one.
   EXPECT_TRUE(StartsWith(home_.ReadFile("plist/PNTDIF3D." + day_.dayText),
-                         ";A TESTNET older list : 0\r\nD1\r\nA1\r\n;A "
-                         "TESTNET Pointlist for "));
+                         olderHeader_ + "\r\nD1\r\nA1\r\n;A "
+                                        "TESTNET Pointlist for "));
   size_t exitCodes = 0;
   for (size_t at = result.output.find("(rc=0)\n"); at != std::string::npos;
        at = result.output.find("(rc=0)\n", at + 1)) {

@@ -12,48 +12,14 @@
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "segment/segment_line.h"
+#include "segment/stored_segment.h"
 
 namespace tess {
 
 namespace {
 
 constexpr int32_t kDataEntryFakenet = -1;
-
-constexpr std::string_view kErrorCommentPrefix = ";E";
-constexpr std::string_view kPointPrefix = ",";
-constexpr std::string_view kHostPrefix = "Host,";
-constexpr std::string_view kRegionPrefix = "Region,";
-
-// Fields of a Host line after splitting at its commas ("Host" is field 0).
-constexpr size_t kHostFakenetField = 1;
-constexpr size_t kHostNetNodeField = 2;
-constexpr size_t kHostSysopField = 4;
-
-enum class LineKind { kDropped, kErrorComment, kPoint, kHost, kRegion };
-
-LineKind ClassifyLine(std::string_view line) {
-  if (StartsWith(line, kErrorCommentPrefix)) return LineKind::kErrorComment;
-  if (StartsWith(line, kPointPrefix)) return LineKind::kPoint;
-  if (StartsWith(line, kHostPrefix)) return LineKind::kHost;
-  if (StartsWith(line, kRegionPrefix)) return LineKind::kRegion;
-  return LineKind::kDropped;
-}
-
-std::vector<std::string_view> SplitAtCommas(std::string_view line) {
-  std::vector<std::string_view> fields;
-  for (;;) {
-    const size_t comma = line.find(',');
-    fields.push_back(line.substr(0, comma));
-    if (comma == std::string_view::npos) break;
-    line.remove_prefix(comma + 1);
-  }
-  return fields;
-}
-
-std::string_view FieldOf(const std::vector<std::string_view>& fields,
-                         size_t index) {
-  return index < fields.size() ? fields[index] : std::string_view();
-}
 
 // The lines of an existing file, found in any letter case; false when
 // there is no such file or it cannot be read.
@@ -82,13 +48,12 @@ struct Compile {
 
 void AddHostLine(Compile& compile, const std::string& line) {
   const Settings& settings = compile.settings;
-  const std::vector<std::string_view> fields = SplitAtCommas(line);
-  const std::string_view netNode = FieldOf(fields, kHostNetNodeField);
-  compile.bodies.list4D.WriteLine(BossLine(settings.ownZone, netNode));
+  const NodelistFields fields = SplitNodelistFields(line);
+  compile.bodies.list4D.WriteLine(
+      BossLine(settings.ownZone, fields.systemName));
   if (compile.withFakenetList) {
-    compile.fakenetList.WriteLine(
-        FakenetEntryLine(FieldOf(fields, kHostFakenetField), settings.ownZone,
-                         netNode, FieldOf(fields, kHostSysopField)));
+    compile.fakenetList.WriteLine(FakenetEntryLine(
+        fields.number, settings.ownZone, fields.systemName, fields.sysopName));
   }
 }
 
@@ -101,20 +66,19 @@ void AddSegment(Compile& compile, const UpdateSource& source) {
   const bool withComments = compile.settings.withComments;
   WorkFiles& bodies = compile.bodies;
   for (const std::string& line : lines) {
-    const LineKind kind = ClassifyLine(line);
-    switch (kind) {
-      case LineKind::kDropped:
+    switch (ClassifyStoredLine(line)) {
+      case StoredLineKind::kDropped:
         break;
-      case LineKind::kErrorComment:
-      case LineKind::kPoint:
+      case StoredLineKind::kErrorComment:
+      case StoredLineKind::kPoint:
         bodies.WriteBoth(line);
         break;
-      case LineKind::kHost:
+      case StoredLineKind::kHost:
         if (withComments) bodies.WriteBoth(kSeparatorLine);
         bodies.list3D.WriteLine(line);
         AddHostLine(compile, line);
         break;
-      case LineKind::kRegion:
+      case StoredLineKind::kRegion:
         if (withComments) bodies.list3D.WriteLine(kSeparatorLine);
         bodies.list3D.WriteLine(line);
         break;

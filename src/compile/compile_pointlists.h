@@ -3,17 +3,15 @@
 // headers, then pointdiffs and archives as the options ask.
 //
 // A stored segment lies in UpdateDir under the entry's configured file
-// name (any letter case).  Its lines are classified by how they begin,
-// letter case counting; a line that begins with a blank is never kept:
+// name (any letter case).  Its lines are classified as
+// segment/stored_segment.h says:
 //
-//   begins with   kind                                   3D list   4D list
-//   ";E"          a faulty line commented out, or the    as is     as is
-//                 line that names its error
-//   ","           point line                             as is     as is
-//   "Host,"       host line: fakenet, net/node,          as is     Boss line
-//                 location, sysop, phone, speed, flags
-//   "Region,"     region line                            as is     -
-//   anything else separators, the password line, empty   -         -
+//   kind              3D list   4D list
+//   kErrorComment     as is     as is
+//   kPoint            as is     as is
+//   kHost             as is     Boss line
+//   kRegion           as is     -
+//   kDropped          -         -
 //
 // A DATA entry (fakenet number -1) is one literal line of the 3D list,
 // every blank removed; the 4D list gets nothing of it.  The layout of the

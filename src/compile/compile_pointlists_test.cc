@@ -355,8 +355,11 @@ TEST_F(CompilePointlistsTest, GermanRunWithPointdiffsAndPackingInOrder) {
   settings.options.makeDiffs = true;
   settings.options.packLists = true;
   env.programExitCode = 2;
+  // Last week's lists, found by the date in their header.
+  const std::string older =
+      ";A Net Pointliste fuer Freitag, den 29. Mai 1998 -- Tag-Nummer 149 : 1";
   for (const char* name : {"list/PNTLST3D.149", "list/PNTLST4D.149"}) {
-    dir.WriteFile(name, Lines({";A older", ";A Prolog one"}));
+    dir.WriteFile(name, Lines({older, ";A Prolog one"}));
   }
 
   Compile();
@@ -385,7 +388,7 @@ TEST_F(CompilePointlistsTest, GermanRunWithPointdiffsAndPackingInOrder) {
                                       settings.listDir + "PNTDIF4D.156"}));
   // Both pointdiffs start from the older header and keep the prolog line.
   const std::string diff3D = dir.ReadFile("list/PNTDIF3D.156");
-  EXPECT_TRUE(diff3D.starts_with(Lines({";A older", "D1", "A1"})));
+  EXPECT_TRUE(diff3D.starts_with(Lines({older, "D1", "A1"})));
   EXPECT_NE(diff3D.find("\r\nC1\r\n"), std::string::npos);
   EXPECT_TRUE(PathExists(dir.Path("list/PNTDIF4D.156")));
 }

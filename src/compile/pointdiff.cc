@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "compile/list_writer.h"
+#include "core/calendar_text.h"
 #include "core/language.h"
 #include "core/text.h"
 #include "platform/file_system.h"
@@ -156,16 +157,26 @@ std::vector<std::string> EmitPointdiff(const std::vector<std::string>& oldList,
   return lines;
 }
 
-std::optional<int> FindPreviousDay(const Settings& settings, int dayNumber) {
+std::optional<int> FindPreviousDay(const Settings& settings,
+                                   const PublicationDay& day) {
   const std::string& base = settings.list3DName;
+  const CalendarDate today{day.year, day.month, day.day};
+  const CalendarDate yearAgo = OneYearBefore(today);
   std::optional<int> previous;
+  CalendarDate previousDate;
   for (const std::string& path : FindMatching(settings.listDir + base + ".*")) {
     const std::string name = BaseName(path);
     if (name.size() <= base.size() + 1) continue;
-    const int day =
+    const int number =
         DayOfExtension(std::string_view(name).substr(base.size() + 1));
-    if (day > 0 && day < dayNumber && (!previous || day > *previous)) {
-      previous = day;
+    if (number <= 0) continue;
+    std::string header;
+    if (!ReadFirstTextLine(path, &header)) continue;
+    const std::optional<CalendarDate> date = FindDateText(header);
+    if (!date || *date >= today || *date <= yearAgo) continue;
+    if (!previous || *date > previousDate) {
+      previous = number;
+      previousDate = *date;
     }
   }
   return previous;
@@ -214,8 +225,7 @@ bool BuildPointdiff(const Context& context, const std::string& base,
 
 bool BuildPointdiffs(const Context& context, const PublicationDay& day) {
   const Settings& settings = context.settings;
-  const std::optional<int> previousDay =
-      FindPreviousDay(settings, day.dayNumber);
+  const std::optional<int> previousDay = FindPreviousDay(settings, day);
   if (!previousDay) return false;
   if (!settings.diff3DName.empty()) {
     BuildPointdiff(context, settings.list3DName, settings.diff3DName,

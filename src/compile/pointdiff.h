@@ -80,11 +80,14 @@ std::vector<std::string> EmitPointdiff(const std::vector<std::string>& oldList,
                                        const std::vector<std::string>& newList,
                                        const std::vector<DiffBlock>& blocks);
 
-// The largest day number below `dayNumber` among the 3D list files of
-// ListDir (ListDir + List3DName + "." + one to three digits, letter case
-// ignored); nullopt when there is none.  Other extensions (".$$$",
-// archives) never count.
-std::optional<int> FindPreviousDay(const Settings& settings, int dayNumber);
+// The day number of the list the pointdiffs start from: among the 3D list
+// files of ListDir (ListDir + List3DName + "." + one to three digits,
+// letter case ignored) the one whose header line carries the latest
+// publication date before `day`'s, less than a year back; nullopt when
+// there is none.  Other extensions (".$$$", archives) and lists without a
+// date in their header never count.
+std::optional<int> FindPreviousDay(const Settings& settings,
+                                   const PublicationDay& day);
 
 // Builds one pointdiff: ListDir + diffName + "." + day.dayText from the
 // lists ListDir + base + "." + the previous day number (three digits) and
@@ -98,7 +101,7 @@ bool BuildPointdiff(const Context& context, const std::string& base,
                     const PublicationDay& day, RefusalRules rules);
 
 // Builds the 3D and 4D pointdiffs (each when its name is configured)
-// against the lists of the largest earlier day number.  Returns false when
+// against the lists of FindPreviousDay.  Returns false when
 // no older list exists: nothing was built, and no pointdiff is to be
 // packed in this run.
 bool BuildPointdiffs(const Context& context, const PublicationDay& day);

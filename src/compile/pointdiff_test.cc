@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "compile/list_writer.h"
+#include "core/calendar_text.h"
 #include "core/log.h"
 #include "core/text.h"
 #include "platform/fake_env.h"
@@ -20,6 +22,25 @@ namespace tess {
 namespace {
 
 using Lines = std::vector<std::string>;
+
+// The publication day of day number `dayNumber` of `year`.
+PublicationDay DayOf(int year, int dayNumber) {
+  int month = 1;
+  while (dayNumber > DaysInMonth(year, month)) {
+    dayNumber -= DaysInMonth(year, month);
+    ++month;
+  }
+  LocalTime time;
+  time.year = year;
+  time.month = month;
+  time.day = dayNumber;
+  return ComputePublicationDay(time, kNoPublishDay);
+}
+
+// The header of list "H3" or "H4" of day `dayNumber` of 1998.
+std::string H(const std::string& form, int dayNumber) {
+  return HeaderLine("H" + form, DayOf(1998, dayNumber), Language::kEnglish, 0);
+}
 
 Lines Diff(const Lines& oldList, const Lines& newList, RefusalRules rules) {
   return EmitPointdiff(oldList, newList, MatchLists(oldList, newList, rules));
@@ -459,8 +480,7 @@ class PointdiffFilesTest : public ::testing::Test {
     settings_.list4DName = "PNTLST4D";
     settings_.diff3DName = "PNTDIF3D";
     settings_.diff4DName = "PNTDIF4D";
-    day_.dayNumber = 156;
-    day_.dayText = "156";
+    day_ = DayOf(1998, 156);
   }
 
   Context context() { return Context{settings_, env_, log_}; }
@@ -484,80 +504,136 @@ class PointdiffFilesTest : public ::testing::Test {
   PublicationDay day_;
 };
 
-TEST_F(PointdiffFilesTest, FindPreviousDayTakesTheLargestEarlierNumber) {
+TEST_F(PointdiffFilesTest, FindPreviousDayTakesTheLatestEarlierDate) {
+  struct File {
+    std::string name;
+    int year = 0;  // 0: no date in the first line
+    int dayNumber = 0;
+    Language language = Language::kEnglish;
+  };
   struct Case {
     const char* name;
-    std::vector<std::string> files;
+    std::vector<File> files;
+    int year;
     int dayNumber;
     std::optional<int> expected;
   };
   const std::vector<Case> cases = {
-      {"none", {}, 156, std::nullopt},
-      {"largest earlier",
-       {"PNTLST3D.100", "PNTLST3D.149", "PNTLST3D.120"},
+      {"none", {}, 1998, 156, std::nullopt},
+      {"latest earlier",
+       {{"PNTLST3D.100", 1998, 100},
+        {"PNTLST3D.149", 1998, 149},
+        {"PNTLST3D.120", 1998, 120}},
+       1998,
        156,
        149},
       {"today and later ignored",
-       {"PNTLST3D.149", "PNTLST3D.156", "PNTLST3D.163"},
+       {{"PNTLST3D.149", 1998, 149},
+        {"PNTLST3D.156", 1998, 156},
+        {"PNTLST3D.163", 1998, 163}},
+       1998,
        156,
        149},
-      {"letter case ignored", {"pntlst3d.150", "PNTLST3D.149"}, 156, 150},
-      {"work file, archives and long extensions ignored",
-       {"PNTLST3D.$$$", "PNTLST3D.Z49", "PNTLST3D.A55", "PNTLST3D.1550",
-        "PNTLST3D.14x", "PNTLST3D.", "PNTLST3D.000"},
+      {"letter case ignored",
+       {{"pntlst3d.150", 1998, 150}, {"PNTLST3D.149", 1998, 149}},
+       1998,
+       156,
+       150},
+      {"German header",
+       {{"PNTLST3D.149", 1998, 149, Language::kGerman}},
+       1998,
+       156,
+       149},
+      {"work file, archives, long extensions, no date",
+       {{"PNTLST3D.$$$", 1998, 150},
+        {"PNTLST3D.Z49", 1998, 149},
+        {"PNTLST3D.1550", 1998, 155},
+        {"PNTLST3D.14x", 1998, 140},
+        {"PNTLST3D.", 1998, 141},
+        {"PNTLST3D.000", 1998, 142},
+        {"PNTLST3D.151"}},
+       1998,
        156,
        std::nullopt},
-      {"4D lists not searched", {"PNTLST4D.150"}, 156, std::nullopt},
+      {"4D lists not searched",
+       {{"PNTLST4D.150", 1998, 150}},
+       1998,
+       156,
+       std::nullopt},
       {"other names not searched",
-       {"PNTLST3DX.150", "PNTLST3.150"},
+       {{"PNTLST3DX.150", 1998, 150}, {"PNTLST3.150", 1998, 150}},
+       1998,
        156,
        std::nullopt},
       {"first day of the year",
-       {"PNTLST3D.358", "PNTLST3D.365"},
+       {{"PNTLST3D.358", 1998, 358}, {"PNTLST3D.365", 1998, 365}},
+       1999,
        1,
+       365},
+      {"last year's list of a higher number",
+       {{"PNTLST3D.009", 1998, 9},
+        {"PNTLST3D.362", 1998, 362},
+        {"PNTLST3D.008", 1999, 8}},
+       1999,
+       15,
+       8},
+      {"a year back is too old",
+       {{"PNTLST3D.015", 1998, 15}},
+       1999,
+       15,
        std::nullopt},
-      {"short extension", {"PNTLST3D.7"}, 8, 7},
+      {"short extension", {{"PNTLST3D.7", 1998, 7}}, 1998, 8, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedTempDir dir;
     settings_.listDir = dir.path();
-    for (const std::string& file : c.files) dir.WriteFile(file, "x\r\n");
-    EXPECT_EQ(FindPreviousDay(settings_, c.dayNumber), c.expected);
+    for (const File& file : c.files) {
+      const std::string header =
+          file.year == 0 ? "H3"
+                         : HeaderLine("H3", DayOf(file.year, file.dayNumber),
+                                      file.language, 0);
+      dir.WriteFile(file.name, header + "\r\nx\r\n");
+    }
+    EXPECT_EQ(FindPreviousDay(settings_, DayOf(c.year, c.dayNumber)),
+              c.expected);
   }
 }
 
 TEST_F(PointdiffFilesTest, BuildsBothPointdiffsAgainstTheNewestOlderLists) {
-  WriteList("PNTLST3D.142", {"H3 142", "stale"});
-  WriteList("PNTLST3D.149", {"H3 149", ";", "a", "b"});
-  WriteList("PNTLST3D.156", {"H3 156", ";", "a", "c"});
-  WriteList("PNTLST4D.149", {"H4 149", "x"});
-  WriteList("PNTLST4D.156", {"H4 156", "x", "y"});
+  WriteList("PNTLST3D.142", {H("3", 142), "stale"});
+  WriteList("PNTLST3D.149", {H("3", 149), ";", "a", "b"});
+  WriteList("PNTLST3D.156", {H("3", 156), ";", "a", "c"});
+  WriteList("PNTLST4D.149", {H("4", 149), "x"});
+  WriteList("PNTLST4D.156", {H("4", 156), "x", "y"});
 
   EXPECT_TRUE(BuildPointdiffs(context(), day_));
 
-  EXPECT_EQ(ReadList("PNTDIF3D.156"),
-            "H3 149\r\nD1\r\nA1\r\nH3 156\r\nC2\r\nD1\r\nA1\r\nc\r\n");
-  EXPECT_EQ(ReadList("PNTDIF4D.156"),
-            "H4 149\r\nD1\r\nA1\r\nH4 156\r\nC1\r\nA1\r\ny\r\n");
+  EXPECT_EQ(ReadList("PNTDIF3D.156"), H("3", 149) + "\r\nD1\r\nA1\r\n" +
+                                          H("3", 156) +
+                                          "\r\nC2\r\nD1\r\nA1\r\nc\r\n");
+  EXPECT_EQ(
+      ReadList("PNTDIF4D.156"),
+      H("4", 149) + "\r\nD1\r\nA1\r\n" + H("4", 156) + "\r\nC1\r\nA1\r\ny\r\n");
   EXPECT_EQ(Console(), "Creating 3D-pointdiff.\n\nCreating 4D-pointdiff.\n\n");
   EXPECT_EQ(LogEntries(),
             (Lines{"# Creating 3D-pointdiff.", "# Creating 4D-pointdiff."}));
 }
 
 TEST_F(PointdiffFilesTest, OlderListFoundInAnyLetterCase) {
-  WriteList("pntlst3d.149", {"H3 149", "a"});
-  WriteList("PNTLST3D.156", {"H3 156", "a"});
+  WriteList("pntlst3d.149", {H("3", 149), "a"});
+  WriteList("PNTLST3D.156", {H("3", 156), "a"});
   settings_.diff4DName.clear();
 
   EXPECT_TRUE(BuildPointdiffs(context(), day_));
-  EXPECT_EQ(ReadList("PNTDIF3D.156"), "H3 149\r\nD1\r\nA1\r\nH3 156\r\nC1\r\n");
+  EXPECT_EQ(ReadList("PNTDIF3D.156"),
+            H("3", 149) + "\r\nD1\r\nA1\r\n" + H("3", 156) + "\r\nC1\r\n");
 }
 
 TEST_F(PointdiffFilesTest, NoOlderListMeansNoPointdiffAndNoLogLine) {
-  WriteList("PNTLST3D.156", {"H3 156"});
-  WriteList("PNTLST4D.149", {"H4 149"});  // 4D lists are not searched
-  WriteList("PNTLST4D.156", {"H4 156"});
+  WriteList("PNTLST3D.156", {H("3", 156)});
+  WriteList("PNTLST4D.149", {H("4", 149)});  // 4D lists are not searched
+  WriteList("PNTLST4D.156", {H("4", 156)});
   WriteList("PNTLST3D.$$$", {"work"});
 
   EXPECT_FALSE(BuildPointdiffs(context(), day_));
@@ -567,33 +643,35 @@ TEST_F(PointdiffFilesTest, NoOlderListMeansNoPointdiffAndNoLogLine) {
 }
 
 TEST_F(PointdiffFilesTest, MissingOlder4DListSkipsOnlyThe4DPointdiff) {
-  WriteList("PNTLST3D.149", {"H3 149"});
-  WriteList("PNTLST3D.156", {"H3 156"});
-  WriteList("PNTLST4D.156", {"H4 156"});
+  WriteList("PNTLST3D.149", {H("3", 149)});
+  WriteList("PNTLST3D.156", {H("3", 156)});
+  WriteList("PNTLST4D.156", {H("4", 156)});
 
   EXPECT_TRUE(BuildPointdiffs(context(), day_));
-  EXPECT_EQ(ReadList("PNTDIF3D.156"), "H3 149\r\nD1\r\nA1\r\nH3 156\r\n");
+  EXPECT_EQ(ReadList("PNTDIF3D.156"),
+            H("3", 149) + "\r\nD1\r\nA1\r\n" + H("3", 156) + "\r\n");
   EXPECT_FALSE(PathExists(settings_.listDir + "PNTDIF4D.156"));
   EXPECT_EQ(Console(), "Creating 3D-pointdiff.\n\nCreating 4D-pointdiff.\n\n");
 }
 
 TEST_F(PointdiffFilesTest, UnnamedPointdiffIsNotAttempted) {
-  WriteList("PNTLST3D.149", {"H3 149"});
-  WriteList("PNTLST3D.156", {"H3 156"});
-  WriteList("PNTLST4D.149", {"H4 149"});
-  WriteList("PNTLST4D.156", {"H4 156"});
+  WriteList("PNTLST3D.149", {H("3", 149)});
+  WriteList("PNTLST3D.156", {H("3", 156)});
+  WriteList("PNTLST4D.149", {H("4", 149)});
+  WriteList("PNTLST4D.156", {H("4", 156)});
   settings_.diff3DName.clear();
   settings_.language = Language::kGerman;
 
   EXPECT_TRUE(BuildPointdiffs(context(), day_));
   EXPECT_EQ(Console(), "Erstelle 4D-Pointdiff.\n\n");
-  EXPECT_EQ(ReadList("PNTDIF4D.156"), "H4 149\r\nD1\r\nA1\r\nH4 156\r\n");
+  EXPECT_EQ(ReadList("PNTDIF4D.156"),
+            H("4", 149) + "\r\nD1\r\nA1\r\n" + H("4", 156) + "\r\n");
 }
 
 TEST_F(PointdiffFilesTest, UnreadableNewListGivesWarningAndNoPointdiff) {
-  WriteList("PNTLST3D.149", {"H3 149"});
+  WriteList("PNTLST3D.149", {H("3", 149)});
   WriteList("PNTDIF3D.156", {"from an earlier run"});
-  WriteList("PNTLST4D.149", {"H4 149"});
+  WriteList("PNTLST4D.149", {H("4", 149)});
   WriteList("PNTLST4D.156", {});  // finished without even a header
   // No 3D list of day 156 at all.
 
@@ -611,20 +689,21 @@ TEST_F(PointdiffFilesTest, UnreadableNewListGivesWarningAndNoPointdiff) {
 }
 
 TEST_F(PointdiffFilesTest, PointdiffReplacesOneOfTheSameDayCompletely) {
-  WriteList("PNTLST3D.149", {"H3 149", "a"});
-  WriteList("PNTLST3D.156", {"H3 156", "a"});
+  WriteList("PNTLST3D.149", {H("3", 149), "a"});
+  WriteList("PNTLST3D.156", {H("3", 156), "a"});
   WriteList("PNTDIF3D.156", Lines(50, "a much longer earlier pointdiff"));
   settings_.diff4DName.clear();
 
   EXPECT_TRUE(BuildPointdiffs(context(), day_));
-  EXPECT_EQ(ReadList("PNTDIF3D.156"), "H3 149\r\nD1\r\nA1\r\nH3 156\r\nC1\r\n");
+  EXPECT_EQ(ReadList("PNTDIF3D.156"),
+            H("3", 149) + "\r\nD1\r\nA1\r\n" + H("3", 156) + "\r\nC1\r\n");
   // No temporary file is left behind.
   EXPECT_EQ(FindMatching(settings_.listDir + "*").size(), 3u);
 }
 
 TEST_F(PointdiffFilesTest, PointdiffThatCannotBeWrittenIsReported) {
-  WriteList("PNTLST3D.149", {"H3 149"});
-  WriteList("PNTLST3D.156", {"H3 156"});
+  WriteList("PNTLST3D.149", {H("3", 149)});
+  WriteList("PNTLST3D.156", {H("3", 156)});
   settings_.diff3DName = "nodir/PNTDIF3D";
   settings_.diff4DName.clear();
 

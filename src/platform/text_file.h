@@ -28,6 +28,10 @@ inline constexpr size_t kMaxLineLength = 255;
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines,
                    int* error = nullptr);
 
+// Reads the first line of a text file only (empty for an empty file).
+// False when the file cannot be opened or read.
+bool ReadFirstTextLine(const std::string& path, std::string* line);
+
 // Splits a text held in memory by the same rules as ReadTextLines.
 std::vector<std::string> SplitTextLines(std::string_view text);
 

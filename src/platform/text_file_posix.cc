@@ -73,6 +73,22 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>* lines,
   return true;
 }
 
+bool ReadFirstTextLine(const std::string& path, std::string* line) {
+  line->clear();
+  std::FILE* file = std::fopen(path.c_str(), "rbe");
+  if (file == nullptr) return false;
+  // A first line is at most 255 characters and its line end.
+  char buffer[kMaxLineLength + 2];
+  const size_t got = std::fread(buffer, 1, sizeof buffer, file);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  if (failed) return false;
+  std::vector<std::string> lines =
+      SplitTextLines(std::string_view(buffer, got));
+  if (!lines.empty()) *line = std::move(lines.front());
+  return true;
+}
+
 TextFileWriter::~TextFileWriter() { Abandon(); }
 
 bool TextFileWriter::Open(const std::string& path, Mode mode) {

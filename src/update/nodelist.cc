@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "core/text.h"
-#include "platform/file_system.h"
+#include "nodelist/nodelist_file.h"
 #include "platform/text_file.h"
+#include "segment/segment_line.h"
 
 namespace tess {
 
@@ -14,36 +14,7 @@ constexpr Localized kComparingText{"Comparing with nodelist.",
                                    "Vergleiche mit Nodeliste."};
 constexpr Localized kListedText{"OK.", "OK."};
 
-// Day numbers have three digits; a longer extension ("362.bak") is some
-// other file that only shares the name.
-constexpr size_t kLongestExtension = 3;
-
-// The day number of a candidate's name, read from everything behind its
-// first "."; 0 when that is not a number of at most three characters.
-int32_t DayNumberOf(const std::string& name) {
-  const size_t dot = name.find('.');
-  if (dot == std::string::npos) return 0;
-  const std::string_view extension = std::string_view(name).substr(dot + 1);
-  if (extension.size() > kLongestExtension) return 0;
-  return TextToLong(extension);
-}
-
 }  // namespace
-
-std::string ChooseNodelistFile(const std::string& nodelistName) {
-  int32_t best = 0;
-  std::string bestPath;
-  for (const std::string& candidate : FindMatching(nodelistName + ".*")) {
-    const int32_t number = DayNumberOf(BaseName(candidate));
-    if (number > best) {
-      best = number;
-      bestPath = candidate;
-    }
-  }
-  if (best > 0) return bestPath;
-  const std::string actual = ResolveCase(nodelistName);
-  return actual.empty() ? nodelistName : actual;
-}
 
 Nodelist::Nodelist(const Context& context) : context_(context) {}
 
@@ -59,21 +30,36 @@ const NodelistIndex* Nodelist::Load() {
   return index_ ? &*index_ : nullptr;
 }
 
-ErrorSet Nodelist::CompareWithNodelist(const NetAddress& boss,
-                                       std::string_view sysopName,
-                                       std::string_view phone) {
+const std::string* Nodelist::FindEntry(const NetAddress& address) {
   const NodelistIndex* index = Load();
-  if (index == nullptr) return kErrNoNodelist;
+  return index == nullptr ? nullptr : index->FindEntry(address);
+}
+
+NodelistComparison Nodelist::CompareWithNodelist(const NetAddress& boss,
+                                                 std::string_view sysopName,
+                                                 std::string_view phone) {
+  NodelistComparison result;
+  const NodelistIndex* index = Load();
+  if (index == nullptr) {
+    result.errors = kErrNoNodelist;
+    return result;
+  }
   context_.LogLine(LogLevel::kInfo, context_.Text(kComparingText));
 
-  ErrorSet result = kErrNotListed;
-  if (const std::string* line = index->FindBossLine(boss.net, boss.node)) {
-    const bool matches = !sysopName.empty() && !phone.empty() &&
-                         Contains(*line, sysopName) && Contains(*line, phone);
-    result = matches ? 0 : kErrNodelistData;
+  const std::string* entry = index->FindEntry(boss);
+  if (entry == nullptr) {
+    result.errors = kErrNotListed;
+    return result;
   }
-  if (result == 0)
-    context_.LogLine(LogLevel::kInfo, context_.Text(kListedText));
+  const NodelistFields fields = SplitNodelistFields(*entry);
+  if (fields.sysopName != sysopName || fields.phone != phone) {
+    result.errors = kErrNodelistData;
+    result.listedAs = FormatAddress3D(boss) + " " +
+                      std::string(fields.sysopName) + " " +
+                      std::string(fields.phone);
+    return result;
+  }
+  context_.LogLine(LogLevel::kInfo, context_.Text(kListedText));
   return result;
 }
 

@@ -1,13 +1,6 @@
-// The nodelist as the update checks meet it: the newest file of the
-// configured name, read once per run when the first boss is compared with
-// it, and the comparison of a boss's line 1 with the boss's nodelist line.
-//
-// The nodelist files are NodelistName + "." + a day number ("NODELIST.362").
-// The file whose name has the highest number behind its first "." wins (the
-// first found among equal numbers); names whose extension is 0, not a
-// number, or longer than three characters ("NODELIST.Z62", an archive;
-// "NODELIST.362.bak") are never used; without any candidate the name itself
-// is tried.  Names are matched without regard to letter case.
+// The nodelist as the update checks meet it: the newest nodelist file
+// (nodelist/nodelist_file.h), read once per run when the first boss is
+// looked up, and the comparison of a boss's line 1 with the boss's entry.
 
 #ifndef TESSLINE_UPDATE_NODELIST_H_
 #define TESSLINE_UPDATE_NODELIST_H_
@@ -18,32 +11,37 @@
 
 #include "core/context.h"
 #include "core/net_address.h"
-#include "update/nodelist_index.h"
+#include "nodelist/nodelist_index.h"
 #include "update/segment.h"
 
 namespace tess {
 
-// The path of the nodelist file to read for `nodelistName` (path and base
-// name without extension): an existing entry when one qualifies, else
-// `nodelistName` itself (which may not exist).
-std::string ChooseNodelistFile(const std::string& nodelistName);
+struct NodelistComparison {
+  ErrorSet errors = 0;
+  // With ER#08: the boss as the nodelist lists it, address, sysop and
+  // phone ("2:240/100 Anna_Boss 49-30-1234567").
+  std::string listedAs;
+};
 
-// The nodelist of one run, read at the first comparison and kept in memory
+// The nodelist of one run, read at the first lookup and kept in memory
 // for the later ones.
 class Nodelist {
  public:
   explicit Nodelist(const Context& context);
 
-  // Compares line 1 of an update with the nodelist: empty when the boss is
-  // listed and its line contains both `sysopName` and `phone` exactly as
-  // written (an empty text counts as not contained); kErrNodelistData when
-  // the boss is listed but one is missing; kErrNotListed when the boss is
-  // not listed; kErrNoNodelist alone when no nodelist can be read.  Logs
-  // "Comparing with nodelist." when a nodelist is there, and "OK." for the
-  // empty result.
-  ErrorSet CompareWithNodelist(const NetAddress& boss,
-                               std::string_view sysopName,
-                               std::string_view phone);
+  // The entry line of the system (nodelist_index.h for the lookup);
+  // nullptr when it is not listed or no nodelist can be read.
+  const std::string* FindEntry(const NetAddress& address);
+
+  // Compares line 1 of an update with the nodelist: empty when the boss
+  // is listed and its entry's sysop field equals `sysopName` and its phone
+  // field equals `phone`, character for character; ER#08 when the boss is
+  // listed but a field differs; ER#09 when the boss is not listed; ER#12
+  // alone when no nodelist can be read.  Logs "Comparing with nodelist."
+  // when a nodelist is there, and "OK." for the empty result.
+  NodelistComparison CompareWithNodelist(const NetAddress& boss,
+                                         std::string_view sysopName,
+                                         std::string_view phone);
 
  private:
   const NodelistIndex* Load();

@@ -12,42 +12,9 @@
 namespace tess {
 namespace {
 
-TEST(ChooseNodelistFileTest, TakesTheHighestDayNumber) {
-  struct Case {
-    std::vector<std::string> files;
-    std::string expected;  // "" for the configured name itself
-  };
-  const std::vector<Case> cases = {
-      {{"NODELIST.045", "NODELIST.123"}, "NODELIST.123"},
-      {{"NODELIST.123", "nodelist.045"}, "NODELIST.123"},
-      {{"nodelist.123", "NODELIST.045"}, "nodelist.123"},
-      {{"NODELIST.Z62", "NODELIST.061"}, "NODELIST.061"},
-      {{"NODELIST.ZIP"}, ""},
-      {{"NODELIST.000"}, ""},
-      {{"NODELIST.362.bak", "NODELIST.361"}, "NODELIST.361"},
-      {{"NODELIST.7"}, "NODELIST.7"},
-      {{"NODELIST", "NODELIST.ARC"}, "NODELIST"},
-      {{"OTHER.999"}, ""},
-      {{}, ""},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.files.empty() ? "none" : c.files.front());
-    ScopedTempDir temp;
-    for (const std::string& file : c.files) temp.WriteFile(file, "x");
-    EXPECT_EQ(ChooseNodelistFile(temp.Path("NODELIST")),
-              temp.Path(c.expected.empty() ? "NODELIST" : c.expected));
-  }
-}
-
-TEST(ChooseNodelistFileTest, FindsTheBaseNameInAnyCase) {
-  ScopedTempDir temp;
-  temp.WriteFile("nodelist", "x");
-  EXPECT_EQ(ChooseNodelistFile(temp.Path("NODELIST")), temp.Path("nodelist"));
-}
-
 class NodelistTest : public ::testing::Test, public UpdateFixture {};
 
-TEST_F(NodelistTest, ComparesTheBossLine) {
+TEST_F(NodelistTest, ComparesTheEntryFieldByField) {
   struct Case {
     const char* name;
     NetAddress boss;
@@ -57,7 +24,11 @@ TEST_F(NodelistTest, ComparesTheBossLine) {
   };
   const Case cases[] = {
       {"listed", {2, 240, 1234, 0}, "Bert_Boss", "49-4-4", 0},
-      {"parts of the line", {2, 240, 1234, 0}, "Boss", "4-4", 0},
+      {"parts of the fields",
+       {2, 240, 1234, 0},
+       "Boss",
+       "4-4",
+       kErrNodelistData},
       {"blank for _",
        {2, 240, 1234, 0},
        "Bert Boss",
@@ -73,36 +44,40 @@ TEST_F(NodelistTest, ComparesTheBossLine) {
        "Bert_Boss",
        "49/4/4",
        kErrNodelistData},
-      {"both differ", {2, 240, 1234, 0}, "Nobody", "1-1", kErrNodelistData},
+      {"sysop in the phone field",
+       {2, 240, 1234, 0},
+       "49-4-4",
+       "Bert_Boss",
+       kErrNodelistData},
+      {"phone anywhere", {2, 240, 1234, 0}, "Bert_Boss", "-", kErrNodelistData},
       {"empty sysop", {2, 240, 1234, 0}, "", "49-4-4", kErrNodelistData},
       {"empty phone", {2, 240, 1234, 0}, "Bert_Boss", "", kErrNodelistData},
       {"host line", {2, 240, 0, 0}, "Net_Coord", "49-3-3", 0},
       {"region line", {2, 24, 0, 0}, "Region_Coord", "49-2-2", 0},
       {"zone line", {2, 2, 0, 0}, "Zone_Coord", "49-1-1", 0},
-      {"node in a later net",
-       {2, 240, 7, 0},
-       "Bert_Boss",
-       "49-4-4",
-       kErrNodelistData},
-      {"node in a later net matches",
+      {"node of a later net",
        {2, 240, 7, 0},
        "Rita_Region",
        "49-7-7",
-       0},
+       kErrNotListed},
       {"missing node", {2, 240, 999, 0}, "Bert_Boss", "49-4-4", kErrNotListed},
       {"missing net", {2, 999, 1234, 0}, "Bert_Boss", "49-4-4", kErrNotListed},
-      {"zone and point play no part",
-       {7, 240, 1234, 3},
-       "Bert_Boss",
-       "49-4-4",
-       0},
+      {"net by prefix", {2, 24, 1234, 0}, "Bert_Boss", "49-4-4", kErrNotListed},
+      {"other zone", {7, 240, 1234, 0}, "Bert_Boss", "49-4-4", kErrNotListed},
+      {"point plays no part", {2, 240, 1234, 3}, "Bert_Boss", "49-4-4", 0},
+      {"unpublished", {2, 240, 9, 0}, "Pia_Private", "-Unpublished-", 0},
+      {"unpublished in another case",
+       {2, 240, 9, 0},
+       "Pia_Private",
+       "-unpublished-",
+       kErrNodelistData},
   };
   WriteNodelist();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Nodelist nodelist(context);
     const size_t before = LogLines().size();
-    EXPECT_EQ(nodelist.CompareWithNodelist(c.boss, c.sysop, c.phone),
+    EXPECT_EQ(nodelist.CompareWithNodelist(c.boss, c.sysop, c.phone).errors,
               c.expected);
     std::vector<std::string> expectedLog = {"# Comparing with nodelist."};
     if (c.expected == 0) expectedLog.push_back("# OK.");
@@ -112,12 +87,25 @@ TEST_F(NodelistTest, ComparesTheBossLine) {
   }
 }
 
+TEST_F(NodelistTest, NamesTheListedEntryWhenItDiffers) {
+  WriteNodelist();
+  Nodelist nodelist(context);
+  EXPECT_EQ(
+      nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert", "1-2").listedAs,
+      "2:240/1234 Bert_Boss 49-4-4");
+  EXPECT_EQ(
+      nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4")
+          .listedAs,
+      "");
+}
+
 TEST_F(NodelistTest, WithoutANodelistEveryComparisonFails) {
   temp.WriteFile("nodelist/NODELIST.ZIP", SampleNodelist());
   Nodelist nodelist(context);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(
-        nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4"),
+        nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4")
+            .errors,
         kErrNoNodelist);
   }
   EXPECT_TRUE(LogLines().empty());
@@ -130,7 +118,8 @@ TEST_F(NodelistTest, UsesTheNewestNodelist) {
   WriteNodelist("NODELIST.123");
   Nodelist nodelist(context);
   EXPECT_EQ(
-      nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4"),
+      nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4")
+          .errors,
       0);
 }
 
@@ -138,10 +127,11 @@ TEST_F(NodelistTest, ReadsTheNodelistOnceAndLogsEveryComparison) {
   WriteNodelist();
   Nodelist nodelist(context);
   EXPECT_EQ(
-      nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4"),
+      nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4")
+          .errors,
       0);
   ASSERT_EQ(RemoveFile(temp.Path("nodelist/NODELIST.156")), 0);
-  EXPECT_EQ(nodelist.CompareWithNodelist({2, 240, 999, 0}, "X", "1"),
+  EXPECT_EQ(nodelist.CompareWithNodelist({2, 240, 999, 0}, "X", "1").errors,
             kErrNotListed);
   EXPECT_EQ(LogLines(), (std::vector<std::string>{
                             "# Comparing with nodelist.",

@@ -30,6 +30,12 @@ constexpr std::string_view kWriting = "Writing ";
 constexpr std::string_view kWrittenExtension = ".MSG";
 constexpr Localized kNotWritten = {"Reply not written to ",
                                    "Antwort nicht geschrieben nach "};
+constexpr Localized kListedAs = {"Nodelist: ", "Nodeliste: "};
+constexpr Localized kLeftOutHeading = {
+    "Lines not recognised and left out of your update :",
+    "Nicht erkannte Zeilen, aus Deinem Segment weggelassen :"};
+constexpr Localized kMoreLeftOutLead = {"... and ", "... und "};
+constexpr Localized kMoreLeftOutTail = {" more lines", " weitere Zeilen"};
 
 std::string ToNameOf(std::string_view sysopName) {
   std::string name(sysopName);
@@ -100,6 +106,30 @@ void NotificationReply::AddErrorBlock(std::string_view storedText, uint8_t kind,
   area_->AddTextLine(storedText);
   area_->AddTextLine("");
   AddResultTexts(errors);
+}
+
+void NotificationReply::AddListedEntry(std::string_view listedAs) {
+  if (!area_) return;
+  area_->AddTextLine(std::string(context_.Text(kListedAs)) +
+                     std::string(listedAs));
+  area_->AddTextLine("");
+}
+
+void NotificationReply::AddLeftOutLines(const std::vector<std::string>& lines,
+                                        size_t count) {
+  if (!area_ || count == 0) return;
+  area_->AddTextLine(context_.Text(kLeftOutHeading));
+  area_->AddTextLine("");
+  for (const std::string& line : lines) area_->AddTextLine(line);
+  if (count > lines.size()) {
+    area_->AddTextLine(std::string(context_.Text(kMoreLeftOutLead)) +
+                       std::to_string(count - lines.size()) +
+                       std::string(context_.Text(kMoreLeftOutTail)));
+  }
+  area_->AddTextLine("");
+  area_->AddTextLine(context_.settings.replyTexts.Get(
+      context_.settings.language, kReplyPleaseCheck));
+  area_->AddTextLine("");
 }
 
 void NotificationReply::AddResultTexts(ErrorSet errors) {

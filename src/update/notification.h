@@ -37,6 +37,11 @@ class NotificationReply : public Reply {
   // the texts of its errors.
   void AddErrorBlock(std::string_view storedText, uint8_t kind, ErrorSet errors,
                      std::string_view hostLineText) override;
+  // "Nodelist: " and the entry, then an empty line.
+  void AddListedEntry(std::string_view listedAs) override;
+  // A heading, the lines, how many more there were, the please-check text.
+  void AddLeftOutLines(const std::vector<std::string>& lines,
+                       size_t count) override;
   // The success text when no line had errors, the info file with -I, the
   // tear line; stores the message and logs "Writing <dir><n>.MSG", or a
   // warning naming the directory and the reason when it could not be

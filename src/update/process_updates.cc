@@ -23,7 +23,30 @@ constexpr Localized kDroppedLinesText{
     " Zeilen nach der 500. werden weggelassen."};
 constexpr Localized kCannotDeleteText{"Cannot delete update ",
                                       "Fehler beim Loeschen des Updates "};
+constexpr Localized kLeftOutText{": line not recognised, left out: ",
+                                 ": Zeile nicht erkannt, weggelassen: "};
+constexpr Localized kMoreLeftOutText{" more lines not recognised, left out.",
+                                     " weitere Zeilen nicht erkannt, "
+                                     "weggelassen."};
 constexpr std::string_view kUpdateWord = "Update ";
+
+// Nothing a boss sent disappears without a word: every left-out line is
+// named in the log (the first of them; the rest counted).
+void LogLeftOutLines(const Context& context, const UpdateSource& source,
+                     const UpdateFile& update) {
+  const std::string lead = std::string(kUpdateWord) + source.fileName;
+  for (const std::string& line : update.leftOutLines) {
+    context.LogLine(LogLevel::kWarning,
+                    lead + std::string(context.Text(kLeftOutText)) + line);
+  }
+  if (update.leftOutCount > update.leftOutLines.size()) {
+    context.LogLine(
+        LogLevel::kWarning,
+        lead + ": " +
+            std::to_string(update.leftOutCount - update.leftOutLines.size()) +
+            std::string(context.Text(kMoreLeftOutText)));
+  }
+}
 
 // One update file found at `path` (its name may differ in letter case
 // from the configured one).
@@ -47,9 +70,12 @@ void ProcessUpdate(const Context& context, const UpdateSource& source,
                         std::string(context.Text(kDroppedLinesText)));
   }
 
+  LogLeftOutLines(context, source, update);
+
   const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
-  reply.Start(check.boss,
-              update.lines.empty() ? "" : update.lines.front().sysopName);
+  const bool toBossSysop =
+      check.replyTarget == ReplyTarget::kBossSysop && !update.lines.empty();
+  reply.Start(check.boss, toBossSysop ? update.lines.front().sysopName : "");
   const StoreResult stored =
       StoreSegment(context, source, update, check, reply);
   if (!stored.stored) {
@@ -64,7 +90,10 @@ void ProcessUpdate(const Context& context, const UpdateSource& source,
                     std::string(context.Text(kCannotDeleteText)) + path + ": " +
                         ErrorText(error));
   }
-  reply.Finish(stored.anyErrors);
+  if (update.leftOutCount > 0) {
+    reply.AddLeftOutLines(update.leftOutLines, update.leftOutCount);
+  }
+  reply.Finish(stored.anyErrors || update.leftOutCount > 0);
 }
 
 }  // namespace

@@ -150,11 +150,14 @@ TEST_F(ProcessUpdatesTest, RejectsAnUpdateWithoutLines) {
   EXPECT_EQ(LogLines(), (std::vector<std::string>{
                             "+ Looking for updates.",
                             "+ Processing update BOSS.PNT.",
+                            "! Update BOSS.PNT: line not recognised, left "
+                            "out: Zone,2,Z,T,S,1,1,",
                             "- ER#03 - invalid or missing \"Host,\"-entry !",
                         }));
   EXPECT_EQ(reply.calls, (std::vector<std::string>{
                              "Start 2:240/5.0 ",
                              "Block 1 002 [] under []",
+                             "LeftOut 1 [Zone,2,Z,T,S,1,1,]",
                              "Finish with errors",
                          }));
   EXPECT_EQ(temp.ReadFile("waste/BOSS.PNT"),

@@ -7,7 +7,10 @@
 #ifndef TESSLINE_UPDATE_REPLY_H_
 #define TESSLINE_UPDATE_REPLY_H_
 
+#include <cstddef>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/net_address.h"
 #include "update/segment.h"
@@ -27,7 +30,15 @@ class Reply {
   virtual void AddErrorBlock(std::string_view storedText, uint8_t kind,
                              ErrorSet errors,
                              std::string_view hostLineText) = 0;
-  // Completes the answer: the success text when no line had errors, the
+  // Behind the error block of line 1 with ER#08: the boss's entry as the
+  // nodelist lists it ("2:240/100 Anna_Boss 49-30-1234567").
+  virtual void AddListedEntry(std::string_view listedAs) = 0;
+  // The lines of the update that were left out because they were not
+  // recognised: the first of them as read, and how many there were.
+  virtual void AddLeftOutLines(const std::vector<std::string>& lines,
+                               size_t count) = 0;
+  // Completes the answer: the success text when no line had errors and
+  // no line was left out (`anyErrors` false), the
   // info file, the closing lines; stores and logs it.
   virtual void Finish(bool anyErrors) = 0;
   // Drops a started answer without storing anything (the update is kept
@@ -41,6 +52,8 @@ class NoReply : public Reply {
   void Start(const NetAddress&, std::string_view) override {}
   void AddErrorBlock(std::string_view, uint8_t, ErrorSet,
                      std::string_view) override {}
+  void AddListedEntry(std::string_view) override {}
+  void AddLeftOutLines(const std::vector<std::string>&, size_t) override {}
   void Finish(bool) override {}
   void Abandon() override {}
 };

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <bit>
+#include <optional>
 #include <string>
+#include <unordered_set>
 
 #include "core/text.h"
 
@@ -15,6 +17,8 @@ constexpr int32_t kLargestPointNumber = 65535;
 constexpr std::string_view kOwnBbsFlag = "CM";
 constexpr std::string_view kUnpublishedPhone = "-unpublished-";
 constexpr std::string_view kPointFlags = "MO";
+// Listed in place of a phone number by private and Internet-only systems.
+constexpr std::string_view kUnpublishedUpper = "-UNPUBLISHED-";
 
 // The nodelist findings are logged after the comparison, in this order.
 constexpr ErrorBit kNodelistErrors[] = {kErrNodelistData, kErrNotListed,
@@ -55,6 +59,8 @@ class Checker {
 
   SegmentCheck CheckEmpty(const UpdateFile& update);
   NetAddress HostSourceBoss(const SegmentLine& line, ErrorSet* set);
+  NetAddress ExpandBossLine(SegmentLine* line, Nodelist& nodelist,
+                            bool* listed);
   void CheckLater(SegmentLine* line);
 
   const Context& context_;
@@ -62,14 +68,20 @@ class Checker {
   const UpdateSource& source_;
   std::string hostPhone_;
   std::string hostSpeed_;
+  // Point numbers used under the current host or region line.
+  std::unordered_set<int32_t> points_;
 };
 
 SegmentCheck Checker::CheckEmpty(const UpdateFile& update) {
   SegmentCheck check;
   if (WrongPassword(update)) Add(&check.firstLineErrors, kErrPassword);
   Add(&check.firstLineErrors, kErrNoHostEntry);
-  check.boss =
-      source_.kind == kSourceRegion ? source_.bossAddress : OwnNetBoss();
+  if (source_.kind == kSourceRegion) {
+    check.boss = source_.bossAddress;
+  } else {
+    check.boss = OwnNetBoss();
+    check.replyTarget = ReplyTarget::kOwnSysop;
+  }
   return check;
 }
 
@@ -87,8 +99,33 @@ NetAddress Checker::HostSourceBoss(const SegmentLine& line, ErrorSet* set) {
   if (const size_t dot = name.find('.'); dot != std::string::npos) {
     name.erase(dot);
   }
-  NetAddress boss = ParseNetAddress(settings_.ownZone + ":" + name + ".0");
-  if (boss.zone == 0 && boss.net == 0) boss = OwnNetBoss();
+  // What names no net is sent to the keeper's own system in the end.
+  return ParseNetAddress(settings_.ownZone + ":" + name + ".0");
+}
+
+NetAddress Checker::ExpandBossLine(SegmentLine* line, Nodelist& nodelist,
+                                   bool* listed) {
+  NetAddress boss = ParseNetAddress(line->systemName);
+  if (boss.zone == 0) {
+    boss.zone = static_cast<uint16_t>(TextToLong(settings_.ownZone));
+  }
+  boss.point = 0;
+
+  SegmentLine host;
+  host.kind = kHostLine;
+  host.number = std::to_string(source_.fakenet);
+  host.systemName = std::to_string(boss.net) + "/" + std::to_string(boss.node);
+  const std::string* entry = nodelist.FindEntry(boss);
+  *listed = entry != nullptr;
+  if (entry != nullptr) {
+    const NodelistFields fields = SplitNodelistFields(*entry);
+    host.location = CutTo(fields.location, kLocationWidth);
+    host.sysopName = CutTo(fields.sysopName, kSysopNameWidth);
+    host.phone = CutTo(fields.phone, kPhoneWidth);
+    host.speed = CutTo(fields.speed, kSpeedWidth);
+    host.flags = CutTo(fields.flags, kFlagsWidth);
+  }
+  *line = std::move(host);
   return boss;
 }
 
@@ -107,15 +144,18 @@ void Checker::CheckLater(SegmentLine* line) {
       }
       hostPhone_ = line->phone;
       hostSpeed_ = line->speed;
+      points_.clear();
       break;
     }
     case kRegionLine:
       hostPhone_ = line->phone;
       hostSpeed_ = line->speed;
+      points_.clear();
       break;
     default: {
       const int32_t point = TextToLong(line->number);
-      if (point < 1 || point > kLargestPointNumber) {
+      if (point < 1 || point > kLargestPointNumber ||
+          !points_.insert(point).second) {
         Add(&set, kErrPointNumber);
       }
       if (Contains(UpperCase(line->flags), kOwnBbsFlag)) {
@@ -141,23 +181,52 @@ SegmentCheck Checker::Check(UpdateFile* update, Nodelist& nodelist) {
 
   SegmentCheck check;
   SegmentLine& first = update->lines.front();
+  // A segment in the 4D form is read as the one in the 3D form it stands
+  // for.
+  std::optional<NetAddress> fourDBoss;
+  bool listed = true;
+  if (first.kind == kBossLine && source_.kind == kSourceHost) {
+    fourDBoss = ExpandBossLine(&first, nodelist, &listed);
+  }
+
   ErrorSet set = 0;
   if (WrongPassword(*update)) Add(&set, kErrPassword);
-  if (first.kind == kPointLine) Add(&set, kErrNoHostEntry);
+  if (first.kind == kPointLine || first.kind == kBossLine) {
+    Add(&set, kErrNoHostEntry);
+  }
   const int32_t fakenet = TextToLong(first.number);
   if (fakenet < 1 || fakenet > kLargestFakenet || fakenet != source_.fakenet) {
     Add(&set, kErrFakenet);
   }
-  check.boss = source_.kind == kSourceRegion ? source_.bossAddress
-                                             : HostSourceBoss(first, &set);
-  if (!IsValidPhone(first.phone)) Add(&set, kErrPhone);
-  if (!IsValidSpeed(first.speed, settings_.speedList)) Add(&set, kErrSpeed);
+  if (fourDBoss) {
+    check.boss = *fourDBoss;
+    if (check.boss.zone != TextToLong(settings_.ownZone)) {
+      Add(&set, kErrNodeNumber);
+    }
+  } else if (source_.kind == kSourceRegion) {
+    check.boss = source_.bossAddress;
+  } else {
+    check.boss = HostSourceBoss(first, &set);
+  }
+  // The fields of a boss the nodelist does not list were never written by
+  // anyone: only the comparison speaks of them.
+  if (listed) {
+    if (!IsValidPhone(first.phone)) Add(&set, kErrPhone);
+    if (!IsValidSpeed(first.speed, settings_.speedList)) Add(&set, kErrSpeed);
+  }
   hostPhone_ = first.phone;
   hostSpeed_ = first.speed;
 
-  set |= nodelist.CompareWithNodelist(check.boss, first.sysopName, first.phone);
+  NodelistComparison comparison =
+      nodelist.CompareWithNodelist(check.boss, first.sysopName, first.phone);
+  set |= comparison.errors;
+  check.listedAs = std::move(comparison.listedAs);
   for (ErrorBit bit : kNodelistErrors) {
     if (set & bit) Log(bit);
+  }
+  if (check.boss.net == 0) {
+    check.boss = OwnNetBoss();
+    check.replyTarget = ReplyTarget::kOwnSysop;
   }
   first.errors = set;
   check.firstLineErrors = set;
@@ -172,6 +241,7 @@ SegmentCheck Checker::Check(UpdateFile* update, Nodelist& nodelist) {
 }  // namespace
 
 bool IsValidPhone(std::string_view phone) {
+  if (UpperCase(phone) == kUnpublishedUpper) return true;
   return std::all_of(phone.begin(), phone.end(),
                      [](char c) { return c == '-' || (c >= '0' && c <= '9'); });
 }

@@ -127,11 +127,21 @@ TEST_F(SegmentChecksTest, ChecksLineOne) {
        {"Host,100,2:240/1234,Town,Bert_Boss,49-4-4,9600,CM"},
        kErrNodeNumber,
        {kEr05, kComparing, kOk}},
-      {"phone unpublished",
+      {"phone unpublished, listed with a number",
        "",
        {"Host,100,240/1234,Town,Bert_Boss,-Unpublished-,9600,CM"},
-       kErrPhone | kErrNodelistData,
-       {kEr06, kComparing, kEr08}},
+       kErrNodelistData,
+       {kComparing, kEr08}},
+      {"unpublished boss without flags",
+       "",
+       {"Host,100,240/9,Town,Pia_Private,-Unpublished-,300"},
+       0,
+       {kComparing, kOk}},
+      {"boss of the same net/node in another zone",
+       "",
+       {"Host,100,240/1234,Elsewhere,Far_Boss,1-4-4,9600,CM"},
+       kErrNodelistData,
+       {kComparing, kEr08}},
       {"phone empty",
        "",
        {"Host,100,240/1234,Town,Bert_Boss,,9600,CM"},
@@ -190,23 +200,28 @@ TEST_F(SegmentChecksTest, WithoutNodelistEveryUpdateIsRejected) {
 }
 
 TEST_F(SegmentChecksTest, FindsTheBossOfAHostSource) {
+  constexpr ReplyTarget kBoss = ReplyTarget::kBossSysop;
+  constexpr ReplyTarget kOwn = ReplyTarget::kOwnSysop;
   struct Case {
     const char* systemName;
     const char* ownZone;
     NetAddress boss;
     bool badNodeNumber;
+    ReplyTarget target;
   };
   const Case cases[] = {
-      {"240/1234", "2", {2, 240, 1234, 0}, false},
-      {"2:240/1234", "2", {2, 240, 1234, 0}, true},
-      {"240/1234.1", "2", {2, 240, 1234, 0}, true},
-      {"1:2:240/1234.5.6", "2", {2, 240, 1234, 0}, true},
-      {"240/1234", "21", {21, 240, 1234, 0}, false},
-      {"Boss_Box", "2", {2, 0, 0, 0}, true},
-      {"", "2", {2, 0, 0, 0}, true},
-      // An address that names neither zone nor net goes to the own net.
-      {"Boss_Box", "", {0, 240, 5, 0}, true},
-      {"1234", "0", {0, 240, 5, 0}, true},
+      {"240/1234", "2", {2, 240, 1234, 0}, false, kBoss},
+      {"2:240/1234", "2", {2, 240, 1234, 0}, true, kBoss},
+      {"240/1234.1", "2", {2, 240, 1234, 0}, true, kBoss},
+      {"1:2:240/1234.5.6", "2", {2, 240, 1234, 0}, true, kBoss},
+      {"240/1234", "21", {21, 240, 1234, 0}, false, kBoss},
+      // An address without a net names nobody: the keeper's own system
+      // gets the reply.
+      {"Boss_Box", "2", {2, 240, 5, 0}, true, kOwn},
+      {"", "2", {2, 240, 5, 0}, true, kOwn},
+      {"0/1234", "2", {2, 240, 5, 0}, false, kOwn},
+      {"Boss_Box", "", {0, 240, 5, 0}, true, kOwn},
+      {"1234", "0", {0, 240, 5, 0}, true, kOwn},
   };
   // Line 1 names the boss of a HOST source whatever its keyword.
   for (const char* keyword : {"Host,", "Region,"}) {
@@ -219,6 +234,7 @@ TEST_F(SegmentChecksTest, FindsTheBossOfAHostSource) {
                                ",Town,Bert_Boss,49-4-4,9600,CM"});
       EXPECT_EQ(check.boss, c.boss);
       EXPECT_EQ((check.firstLineErrors & kErrNodeNumber) != 0, c.badNodeNumber);
+      EXPECT_EQ(check.replyTarget, c.target);
     }
   }
 }
@@ -371,11 +387,14 @@ TEST_F(SegmentChecksTest, LogsTheTextsOfTheLanguageAndTheConfiguration) {
 }
 
 TEST(PhoneAndSpeedRulesTest, AcceptOnlyWhatTheyShould) {
-  for (const char* phone : {"", "49-4-4", "0", "-", "123456789"}) {
+  for (const char* phone :
+       {"", "49-4-4", "0", "-", "123456789", "-Unpublished-", "-UNPUBLISHED-",
+        "-unpublished-"}) {
     SCOPED_TRACE(phone);
     EXPECT_TRUE(IsValidPhone(phone));
   }
-  for (const char* phone : {"49 4 4", "+49-4-4", "-Unpublished-", "49/4"}) {
+  for (const char* phone : {"49 4 4", "+49-4-4", "-Unpublished", "Unpublished",
+                            "-Unpublished- ", "49/4"}) {
     SCOPED_TRACE(phone);
     EXPECT_FALSE(IsValidPhone(phone));
   }

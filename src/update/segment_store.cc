@@ -4,20 +4,11 @@
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "segment/stored_segment.h"
 
 namespace tess {
 
 namespace {
-
-constexpr std::string_view kPointKeyword = ",";
-constexpr std::string_view kHostKeyword = "Host,";
-constexpr std::string_view kRegionKeyword = "Region,";
-constexpr std::string_view kErrorMarker = ";E ";
-constexpr std::string_view kMarkedLineStart = ";E";
-constexpr std::string_view kErrorNameOpen = ";E  -- ";
-constexpr std::string_view kErrorNameClose = " --";
-constexpr std::string_view kSeparator = ";";
-constexpr std::string_view kPasswordLead = "; password ";
 
 // Fixed texts of the log; a path and a reason stand between the two parts
 // of the warnings.
@@ -30,17 +21,6 @@ constexpr Localized kUpdateKeptText{"; the update is kept for the next run.",
                                     "Lauf liegen."};
 constexpr Localized kCannotDeleteText{"Cannot delete old copy ",
                                       "Fehler beim Loeschen der alten Kopie "};
-
-std::string_view KeywordOf(uint8_t kind) {
-  switch (kind) {
-    case kHostLine:
-      return kHostKeyword;
-    case kRegionLine:
-      return kRegionKeyword;
-    default:
-      return kPointKeyword;
-  }
-}
 
 class StoreWriter {
  public:
@@ -66,9 +46,9 @@ class StoreWriter {
 
 bool StoreWriter::Write(const UpdateFile& update, const SegmentCheck& check) {
   if (!update.password.empty()) {
-    WriteLine(kSeparator);
-    WriteLine(std::string(kPasswordLead) + update.password);
-    WriteLine(kSeparator);
+    WriteLine(kStoredSeparator);
+    WriteLine(std::string(kStoredPasswordLead) + update.password);
+    WriteLine(kStoredSeparator);
   }
 
   if (update.lines.empty()) {
@@ -84,7 +64,7 @@ bool StoreWriter::Write(const UpdateFile& update, const SegmentCheck& check) {
   std::string hostLineText;
   for (size_t i = 0; i < update.lines.size(); ++i) {
     const SegmentLine& line = update.lines[i];
-    if (i > 0 && line.kind == kHostLine) WriteLine(kSeparator);
+    if (i > 0 && line.kind == kHostLine) WriteLine(kStoredSeparator);
 
     if (line.kind == kHostLine) {
       underRejectedHost = line.errors != 0;
@@ -101,6 +81,9 @@ bool StoreWriter::Write(const UpdateFile& update, const SegmentCheck& check) {
     if (line.errors != 0) {
       anyErrors = true;
       reply_.AddErrorBlock(text, line.kind, line.errors, hostLineText);
+      if (i == 0 && !check.listedAs.empty()) {
+        reply_.AddListedEntry(check.listedAs);
+      }
     }
     if (StartsWith(text, kMarkedLineStart)) WriteErrorName(line.errors);
   }
@@ -108,18 +91,6 @@ bool StoreWriter::Write(const UpdateFile& update, const SegmentCheck& check) {
 }
 
 }  // namespace
-
-std::string FormatSegmentLine(const SegmentLine& line) {
-  std::string text(KeywordOf(line.kind));
-  for (const std::string* field :
-       {&line.number, &line.systemName, &line.location, &line.sysopName,
-        &line.phone, &line.speed}) {
-    text += *field;
-    text += ',';
-  }
-  text += line.flags;
-  return text;
-}
 
 StoreResult StoreSegment(const Context& context, const UpdateSource& source,
                          const UpdateFile& update, const SegmentCheck& check,

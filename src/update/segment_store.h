@@ -10,23 +10,10 @@
 //                                   old update in " + WasteDir)
 //   rejected  WasteDir + fileName   UpdateDir + fileName stays as it is
 //
-// Stored segment file: lines ended by CR LF, each cut to 255 characters.
-//
-//   lines                           when
-//   ";"                             the update carries a password
-//   "; password " + password
-//   ";"
-//   then for each SegmentLine, in file order:
-//   ";"                             a host line other than line 1
-//   [";E "] + FormatSegmentLine     always; ";E " when the line has errors
-//                                   or stands under a rejected host line
-//   ";E  -- " + ErrorName + " --"   behind every ";E " line; "Kein Fehler"
-//                                   for a line marked only because of its
-//                                   rejected host line
-//
-// A host line with errors starts the marking of the lines under it; a host
-// or region line without errors ends it.  An update without any recognised
-// line is stored as its password block and one error-name line.
+// The layout of the stored copy is in segment/stored_segment.h.  An update
+// without any recognised line is stored as its password block and one
+// error-name line.  The error block of a line 1 with ER#08 is followed by
+// the boss's entry as the nodelist lists it.
 //
 // The copy is built under a temporary name in the target's directory and
 // put in place only when complete; a copy that cannot be written leaves the
@@ -45,11 +32,6 @@
 #include "update/update_file.h"
 
 namespace tess {
-
-// The nodelist form of a record: "," for a point line, "Host," or "Region,"
-// (always in this spelling), then number, systemName, location, sysopName,
-// phone, speed and flags joined by ",".
-std::string FormatSegmentLine(const SegmentLine& line);
 
 struct StoreResult {
   // The stored copy is complete and in place.

@@ -23,8 +23,14 @@ TEST(FormatSegmentLineTest, WritesTheNodelistForm) {
        "Host,100,240/1234,Town,Bert_Boss,49-4-4,9600,CM"},
       {"REGION,24,R,T,S,1,300,", "Region,24,R,T,S,1,300,"},
       {",1,P,T,S,1,300,XA,V34", ",1,P,T,S,1,300,XA,V34"},
-      {",1,Sys", ",1,,,,,,Sys"},
+      {",1,Sys", ",1,Sys,,,,,"},
+      {",1,P,T,S,-Unpublished-,300", ",1,P,T,S,-Unpublished-,300,"},
       {",", ",,,,,,,"},
+      {"pVT,3,P,T,S,1,300,", "Pvt,3,P,T,S,1,300,"},
+      {"  Point,4,P,T,S,1,300,", "Point,4,P,T,S,1,300,"},
+      {"HOLD,5,P,T,S,1,300,", "Hold,5,P,T,S,1,300,"},
+      {"down,6,P,T,S,1,300,", "Down,6,P,T,S,1,300,"},
+      {"boss,2:240/100", "Boss,2:240/100"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.read);

@@ -1,7 +1,5 @@
 #include "update/update_file.h"
 
-#include <optional>
-
 #include "core/text.h"
 #include "platform/text_file.h"
 
@@ -10,21 +8,7 @@ namespace tess {
 namespace {
 
 constexpr std::string_view kPasswordWord = "PASSWORD";
-constexpr std::string_view kRegionKeyword = "REGION,";
-constexpr std::string_view kHostKeyword = "HOST,";
-
-// The kind of a line that is recorded; nullopt for every other line.
-std::optional<uint8_t> RecordedKind(std::string_view line,
-                                    std::string_view upper) {
-  if (StartsWith(upper, kRegionKeyword)) return kRegionLine;
-  if (StartsWith(upper, kHostKeyword)) return kHostLine;
-  if (StartsWith(line, ",")) return kPointLine;
-  return std::nullopt;
-}
-
-bool IsPasswordComment(std::string_view line, std::string_view upper) {
-  return StartsWith(line, ";") && Contains(upper, kPasswordWord);
-}
+constexpr std::string_view kLeadingBlanks = " \t";
 
 std::string PasswordOf(std::string_view upper) {
   const size_t at = upper.find(kPasswordWord);
@@ -33,41 +17,49 @@ std::string PasswordOf(std::string_view upper) {
   return TrimLeading(CutTo(behind, kMaxUpdatePasswordLength));
 }
 
-}  // namespace
-
-SegmentLine SplitSegmentLine(std::string_view text, uint8_t kind) {
-  SegmentLine line;
-  line.kind = kind;
-  std::string rest = RestAfterComma(text);
-  line.number = CutTo(TextBeforeComma(rest), kNumberWidth);
-  std::string* const fields[] = {&line.systemName, &line.location,
-                                 &line.sysopName, &line.phone, &line.speed};
-  const size_t widths[] = {kSystemNameWidth, kLocationWidth, kSysopNameWidth,
-                           kPhoneWidth, kSpeedWidth};
-  for (size_t i = 0; i < std::size(fields); ++i) {
-    rest = RestAfterComma(rest);
-    *fields[i] = CutTo(TextBeforeComma(rest), widths[i]);
-  }
-  line.flags = CutTo(RestAfterComma(rest), kFlagsWidth);
-  return line;
+// The keyword table's entry for the text in front of the line's first
+// comma; nullptr for a line without a comma or another keyword.
+const SegmentKeyword* KeywordOf(std::string_view line) {
+  const size_t comma = line.find(',');
+  if (comma == std::string_view::npos) return nullptr;
+  return FindSegmentKeyword(line.substr(0, comma), KeywordCase::kIgnoreCase);
 }
+
+void LeaveOut(UpdateFile* update, const std::string& line) {
+  if (update->leftOutLines.size() < kMaxReportedLeftOutLines) {
+    update->leftOutLines.push_back(line);
+  }
+  ++update->leftOutCount;
+}
+
+}  // namespace
 
 UpdateFile ParseUpdateLines(const std::vector<std::string>& lines) {
   UpdateFile update;
-  for (const std::string& line : lines) {
-    const std::string upper = UpperCase(line);
-    if (IsPasswordComment(line, upper)) {
-      update.password = PasswordOf(upper);
+  size_t recognised = 0;
+  for (const std::string& raw : lines) {
+    const size_t start = raw.find_first_not_of(kLeadingBlanks);
+    if (start == std::string::npos) continue;
+    const std::string_view line = std::string_view(raw).substr(start);
+    if (StartsWith(line, ";")) {
+      const std::string upper = UpperCase(line);
+      if (Contains(upper, kPasswordWord)) update.password = PasswordOf(upper);
       continue;
     }
-    const std::optional<uint8_t> kind = RecordedKind(line, upper);
-    if (!kind) continue;
+    const SegmentKeyword* keyword = KeywordOf(line);
+    // A Boss line heads a segment in the 4D form; further down it would
+    // silently hand its points to the boss above.
+    if (keyword == nullptr || (keyword->kind == kBossLine && recognised > 0)) {
+      LeaveOut(&update, raw);
+      continue;
+    }
+    ++recognised;
     // Further lines are counted rather than kept: the caller reports them.
     if (update.lines.size() == kMaxSegmentLines) {
       ++update.droppedLines;
       continue;
     }
-    update.lines.push_back(SplitSegmentLine(line, *kind));
+    update.lines.push_back(MakeSegmentLine(line, *keyword));
   }
   return update;
 }

@@ -2,21 +2,25 @@
 // are read into SegmentLine records, with the password the boss wrote into
 // a comment.
 //
-// Every line falls into exactly one class, tested in this order:
+// Blanks and tabs in front of a line are passed over.  Every line falls
+// into exactly one class, tested in this order:
 //
-//   class             test                                    result
-//   password comment  first character ";" and the upper-cased sets the
-//                     line contains "PASSWORD"                password
-//   region line       upper-cased line begins with "REGION,"  kind 2
-//   host line         upper-cased line begins with "HOST,"    kind 1
-//   point line        line begins with ","                    kind 0
-//   anything else     (comments, blank lines, "Zone," ...)    ignored
+//   class             test                                 result
+//   password comment  first character ";", upper-cased     sets the password
+//                     line contains "PASSWORD"
+//   comment           first character ";"                  ignored
+//   empty             nothing but blanks                   ignored
+//   segment line      the text in front of the first comma recorded with the
+//                     is a keyword of segment_line.h       keyword's kind
+//                     (any letter case): "Host", "Region",
+//                     "Boss", "" (a point), "Point", "Pvt",
+//                     "Hold", "Down"
+//   anything else     ("Zone," lines, stray text)          left out, and
+//                                                          reported
 //
-// A recorded line has eight comma-separated fields: the keyword (or nothing
-// for a point line), number, systemName, location, sysopName, phone, speed,
-// flags.  Each of the first seven is the text up to the next comma (empty
-// when no comma follows); flags is everything that is left, commas
-// included.  Letter case and blanks are kept; each field keeps the first
+// A "Boss" line is recorded only as the first recognised line (the head of
+// a segment in the 4D form); anywhere else it is left out and reported.
+// The fields are split as segment_line.h says; each keeps the first
 // characters up to its width.
 
 #ifndef TESSLINE_UPDATE_UPDATE_FILE_H_
@@ -31,6 +35,9 @@
 namespace tess {
 
 inline constexpr size_t kMaxUpdatePasswordLength = 8;
+// Left-out lines whose text is kept for the log and the reply; the rest
+// are only counted.
+inline constexpr size_t kMaxReportedLeftOutLines = 20;
 
 struct UpdateFile {
   // The recognised lines in file order, at most kMaxSegmentLines.
@@ -39,6 +46,10 @@ struct UpdateFile {
   std::string password;
   // Recognised lines behind the kMaxSegmentLines-th, which are not kept.
   size_t droppedLines = 0;
+  // Lines that are neither comments nor empty nor recognised: the first
+  // kMaxReportedLeftOutLines as read, and how many there were in all.
+  std::vector<std::string> leftOutLines;
+  size_t leftOutCount = 0;
 };
 
 // Reads the update file at `path`.  False when it cannot be opened or read
@@ -48,9 +59,6 @@ bool ReadUpdateFile(const std::string& path, UpdateFile* update, int* error);
 
 // The same work on lines already in memory (each at most 255 characters).
 UpdateFile ParseUpdateLines(const std::vector<std::string>& lines);
-
-// The record of one recognised line of the given kind.
-SegmentLine SplitSegmentLine(std::string_view text, uint8_t kind);
 
 }  // namespace tess
 

@@ -12,9 +12,9 @@ namespace tess {
 namespace {
 
 std::string Describe(const SegmentLine& line) {
-  return std::to_string(line.kind) + "|" + line.number + "|" + line.systemName +
-         "|" + line.location + "|" + line.sysopName + "|" + line.phone + "|" +
-         line.speed + "|" + line.flags;
+  return std::to_string(line.kind) + line.keyword + "|" + line.number + "|" +
+         line.systemName + "|" + line.location + "|" + line.sysopName + "|" +
+         line.phone + "|" + line.speed + "|" + line.flags;
 }
 
 std::vector<std::string> DescribeAll(const UpdateFile& update) {
@@ -30,9 +30,16 @@ TEST(UpdateFileTest, ClassifiesEveryLine) {
       "Zone,2,Test_Zone,Somewhere,Zone_Coord,49-1-1,9600,CM",
       "host,100,240/1234,Town,Bert_Boss,49-4-4,9600,CM",
       ",1,Point_One,Town,Paul_Point,49-9-9,9600,XA",
-      " ,2,Indented,Town,Ignored,0,9600,XA",
+      " ,2,Indented,Town,Ivo,0,9600,XA",
       "",
-      "Pvt,3,Private,Town,Ignored,0,9600,XA",
+      "   \t",
+      "Pvt,3,Private,Town,Pia,-Unpublished-,9600,",
+      "\tpoint,4,Keyword,Town,Kai,0,9600,",
+      "Hold,5,Held,Town,Hal,0,9600,",
+      "DOWN,6,Gone,Town,Dora,0,9600,",
+      "Hub,7,Not_A_Point,Town,Hugo,0,9600,",
+      "Boss,2:240/1234",
+      "some stray text",
       "ReGiOn,24,Test_Region,Somewhere,Region_Coord,49-2-2,9600,CM",
       "HOST,101,240/1235,Town,Other,49-4-5,2400,",
   });
@@ -40,11 +47,46 @@ TEST(UpdateFileTest, ClassifiesEveryLine) {
             (std::vector<std::string>{
                 "1|100|240/1234|Town|Bert_Boss|49-4-4|9600|CM",
                 "0|1|Point_One|Town|Paul_Point|49-9-9|9600|XA",
+                "0|2|Indented|Town|Ivo|0|9600|XA",
+                "0Pvt|3|Private|Town|Pia|-Unpublished-|9600|",
+                "0Point|4|Keyword|Town|Kai|0|9600|",
+                "0Hold|5|Held|Town|Hal|0|9600|",
+                "0Down|6|Gone|Town|Dora|0|9600|",
                 "2|24|Test_Region|Somewhere|Region_Coord|49-2-2|9600|CM",
                 "1|101|240/1235|Town|Other|49-4-5|2400|",
             }));
   EXPECT_EQ(update.password, "");
   EXPECT_EQ(update.droppedLines, 0u);
+  // A Boss line heads a segment only as its first line.
+  EXPECT_EQ(update.leftOutLines,
+            (std::vector<std::string>{
+                "Zone,2,Test_Zone,Somewhere,Zone_Coord,49-1-1,9600,CM",
+                "Hub,7,Not_A_Point,Town,Hugo,0,9600,", "Boss,2:240/1234",
+                "some stray text"}));
+  EXPECT_EQ(update.leftOutCount, 4u);
+}
+
+TEST(UpdateFileTest, ReadsASegmentInThe4DForm) {
+  const UpdateFile update = ParseUpdateLines({
+      ";S Points of 2:240/1234",
+      "BOSS,2:240/1234",
+      ",1,Point_One,Town,Paul_Point,-Unpublished-,300,MO",
+  });
+  EXPECT_EQ(DescribeAll(update),
+            (std::vector<std::string>{
+                "3||2:240/1234|||||",
+                "0|1|Point_One|Town|Paul_Point|-Unpublished-|300|MO",
+            }));
+  EXPECT_EQ(update.leftOutCount, 0u);
+}
+
+TEST(UpdateFileTest, KeepsTheTextOfTheFirstLeftOutLines) {
+  std::vector<std::string> lines;
+  for (int i = 1; i <= 25; ++i) lines.push_back("stray " + std::to_string(i));
+  const UpdateFile update = ParseUpdateLines(lines);
+  ASSERT_EQ(update.leftOutLines.size(), kMaxReportedLeftOutLines);
+  EXPECT_EQ(update.leftOutLines.back(), "stray 20");
+  EXPECT_EQ(update.leftOutCount, 25u);
 }
 
 TEST(UpdateFileTest, SplitsFieldsByCommas) {
@@ -53,12 +95,14 @@ TEST(UpdateFileTest, SplitsFieldsByCommas) {
     const char* expected;
   };
   const Case cases[] = {
-      {",1,Sys", "0|1||||||Sys"},
-      {",1", "0|||||||1"},
+      {",1,Sys", "0|1|Sys|||||"},
+      {",1", "0|1||||||"},
       {",", "0|||||||"},
       {",2,A,B,C,D,E,F,G,H", "0|2|A|B|C|D|E|F,G,H"},
       {",3,,,,,,", "0|3||||||"},
       {"Host, 100,240/1,T,S,P,9600,", "1| 100|240/1|T|S|P|9600|"},
+      {"Host,100,240/1,T,S,-Unpublished-,300",
+       "1|100|240/1|T|S|-Unpublished-|300|"},
       {",4,My Box , Town ,Sy sop,1-2,9600,cm,xa",
        "0|4|My Box | Town |Sy sop|1-2|9600|cm,xa"},
   };
@@ -101,7 +145,7 @@ TEST(UpdateFileTest, ReadsThePassword) {
       {{"; PASSWORD ab  "}, "AB  "},
       {{"; PASSWORD FIRST", "; password second"}, "SECOND"},
       {{"; PASSWORD FIRST", "; PASSWORD"}, ""},
-      {{" ; PASSWORD NOTACOMMENT"}, ""},
+      {{"  ; PASSWORD INDENTED"}, "INDENTED"},
       {{"; my password is SESAME"}, "IS SESAM"},
   };
   for (const Case& c : cases) {

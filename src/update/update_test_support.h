@@ -41,6 +41,15 @@ class RecordingReply : public Reply {
     calls.push_back("Start " + FormatAddress4D(boss) + " " +
                     std::string(sysopName));
   }
+  void AddListedEntry(std::string_view listedAs) override {
+    calls.push_back("Listed " + std::string(listedAs));
+  }
+  void AddLeftOutLines(const std::vector<std::string>& lines,
+                       size_t count) override {
+    std::string call = "LeftOut " + std::to_string(count);
+    for (const std::string& line : lines) call += " [" + line + "]";
+    calls.push_back(call);
+  }
   void AddErrorBlock(std::string_view storedText, uint8_t kind, ErrorSet errors,
                      std::string_view hostLineText) override {
     char bits[8];
@@ -58,19 +67,24 @@ class RecordingReply : public Reply {
 };
 
 // A made-up nodelist in which the boss 2:240/1234 is listed as
-// "Bert_Boss" with phone "49-4-4".
+// "Bert_Boss" with phone "49-4-4".  Zone 1, listed first, has a net 240
+// and a node 1234 of its own.
 inline std::string SampleNodelist() {
   return CrLf({
       ";A Testnet Nodelist for Friday, June 5, 1998 -- Day number 156",
       ";A",
       ";S Nodes are reminded of the policy.",
       ";",
+      "Zone,1,Zone_One,Elsewhere,Other_Coord,1-1-1,9600,CM",
+      "Host,240,Far_Net,Elsewhere,Far_Coord,1-3-3,9600,CM",
+      ",1234,Far_Box,Elsewhere,Far_Boss,1-4-4,9600,CM",
       "Zone,2,Test_Zone,Somewhere,Zone_Coord,49-1-1,9600,CM",
       ",1,Zone_Gate,Somewhere,Gate_Keeper,49-1-2,9600,CM",
       "Region,24,Test_Region,Somewhere,Region_Coord,49-2-2,9600,CM",
       "Host,240,Test_Net,Somewhere,Net_Coord,49-3-3,9600,CM",
       ",5,Own_Box,Here,Keeper_Me,49-5-5,9600,CM",
       ",1234,Boss_Box,Somewhere,Bert_Boss,49-4-4,9600,CM",
+      "Pvt,9,Private_Box,Somewhere,Pia_Private,-Unpublished-,300",
       "Host,241,Other_Net,Elsewhere,Other_Coord,49-6-6,9600,CM",
       ",7,Region_Box,Elsewhere,Rita_Region,49-7-7,9600,CM",
   });

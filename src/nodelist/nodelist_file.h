@@ -1,0 +1,35 @@
+// Which nodelist file is the newest.  Nodelists are distributed as
+// NodelistName + "." + day number ("NODELIST.362", then "NODELIST.003" of
+// the next January), several of them often side by side.
+//
+// Candidates are the entries NodelistName + "." + one to three digits
+// (not 0), matched without regard to letter case; archives ("NODELIST.Z62")
+// and longer names ("NODELIST.362.bak") never count.  The newest is:
+//
+//   1. the candidate with the latest date in its header line (";A ... for
+//      Friday, January 3, 1997 -- Day number 003 ..."), when any candidate
+//      has one; candidates without a readable date are then passed over;
+//   2. otherwise the one whose day number comes last on the circle of day
+//      numbers: the number behind which the largest gap to the next one
+//      follows (362 and 003: 003 is newer).  Among equal gaps the higher
+//      number wins.
+//
+// Among candidates of equal rank the first in byte order of the names
+// stays.  Without any candidate the name itself is used.
+
+#ifndef TESSLINE_NODELIST_NODELIST_FILE_H_
+#define TESSLINE_NODELIST_NODELIST_FILE_H_
+
+#include <string>
+
+namespace tess {
+
+// The path of the nodelist file to read for `nodelistName` (path and base
+// name without extension): the newest candidate when there is one, else
+// `nodelistName` itself in the letter case found on disk (which may not
+// exist).
+std::string ChooseNodelistFile(const std::string& nodelistName);
+
+}  // namespace tess
+
+#endif  // TESSLINE_NODELIST_NODELIST_FILE_H_

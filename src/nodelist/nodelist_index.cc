@@ -1,0 +1,103 @@
+#include "nodelist/nodelist_index.h"
+
+#include <optional>
+#include <string_view>
+
+#include "core/text.h"
+
+namespace tess {
+
+namespace {
+
+constexpr uint32_t kLargestNumber = 65535;
+constexpr size_t kLongestNumberText = 5;
+
+enum class EntryKind { kZone, kNet, kNode };
+
+struct Entry {
+  EntryKind kind;
+  uint16_t number;
+};
+
+uint64_t EntryKey(uint32_t net, uint16_t node) {
+  return static_cast<uint64_t>(net) << 16 | node;
+}
+
+// The number of a field that is a decimal whole number of at most 65535.
+std::optional<uint16_t> NumberField(std::string_view field) {
+  if (field.empty() || field.size() > kLongestNumberText) return std::nullopt;
+  uint32_t value = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return std::nullopt;
+    value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  if (value > kLargestNumber) return std::nullopt;
+  return static_cast<uint16_t>(value);
+}
+
+std::optional<Entry> ReadEntry(std::string_view line) {
+  const size_t start = line.find_first_not_of(" \t");
+  if (start == std::string_view::npos || line[start] == ';') {
+    return std::nullopt;
+  }
+  line.remove_prefix(start);
+  const size_t first = line.find(',');
+  if (first == std::string_view::npos) return std::nullopt;
+  const size_t second = line.find(',', first + 1);
+  const std::optional<uint16_t> number =
+      NumberField(line.substr(first + 1, second - first - 1));
+  if (!number) return std::nullopt;
+  const std::string keyword = UpperCase(line.substr(0, first));
+  if (keyword == "ZONE") return Entry{EntryKind::kZone, *number};
+  if (keyword == "REGION" || keyword == "HOST") {
+    return Entry{EntryKind::kNet, *number};
+  }
+  return Entry{EntryKind::kNode, *number};
+}
+
+}  // namespace
+
+NodelistIndex::NodelistIndex(std::vector<std::string> lines)
+    : lines_(std::move(lines)) {
+  uint16_t zone = 0;
+  std::optional<uint32_t> net;  // the net opened last, counted in file order
+  uint32_t netsSeen = 0;
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    const std::optional<Entry> entry = ReadEntry(lines_[i]);
+    if (!entry) continue;
+    const uint32_t line = static_cast<uint32_t>(i);
+    if (entry->kind == EntryKind::kNode) {
+      // Entries in front of the first net belong to no net.
+      if (net) entries_.try_emplace(EntryKey(*net, entry->number), line);
+      continue;
+    }
+    if (entry->kind == EntryKind::kZone) {
+      zone = entry->number;
+      hasZones_ = true;
+    }
+    net = netsSeen++;
+    zoneNets_.try_emplace(static_cast<uint32_t>(zone) << 16 | entry->number,
+                          *net);
+    anyZoneNets_.try_emplace(entry->number, *net);
+    entries_.try_emplace(EntryKey(*net, 0), line);
+  }
+}
+
+const std::string* NodelistIndex::FindEntry(const NetAddress& address) const {
+  uint32_t net = 0;
+  if (hasZones_ && address.zone != 0) {
+    const auto found =
+        zoneNets_.find(static_cast<uint32_t>(address.zone) << 16 | address.net);
+    if (found == zoneNets_.end()) return nullptr;
+    net = found->second;
+  } else {
+    const auto found = anyZoneNets_.find(address.net);
+    if (found == anyZoneNets_.end()) return nullptr;
+    net = found->second;
+  }
+  const auto entry = entries_.find(EntryKey(net, address.node));
+  if (entry == entries_.end()) return nullptr;
+  return &lines_[entry->second];
+}
+
+}  // namespace tess

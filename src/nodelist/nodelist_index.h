@@ -1,0 +1,64 @@
+// The lines of one nodelist, held in memory with an index that finds the
+// entry of a system by its address.
+//
+// Entry lines are the lines in nodelist form that are not comments: a
+// keyword (letter case ignored), the system's number, further fields.
+// Blanks in front of the keyword are passed over.
+//
+//   keyword               opens          the number is
+//   "Zone"                a zone and     the zone's (its net has the same
+//                         its first net  number)
+//   "Region"              a net          the region's net number
+//   "Host"                a net          the net's number
+//   anything else, or     -              the node number in the net opened
+//   none ("Hub", "Pvt",                  last
+//   "Hold", "Down", ...)
+//
+// A system zone:net/node is listed when zone `zone` has a net line of
+// number `net` (the first one, should a zone list a net twice) and that
+// net, up to the next Zone, Region or Host line, has an entry of number
+// `node`; node 0 is the net line itself.  Zones are told apart only where
+// the nodelist has Zone lines: a nodelist without any (a regional or zone
+// extract) counts as one zone, and so does the whole list when the zone
+// asked for is 0.  Numbers are decimal, at most 65535.
+//
+// Lookups take constant time; the index grows with the number of entries.
+
+#ifndef TESSLINE_NODELIST_NODELIST_INDEX_H_
+#define TESSLINE_NODELIST_NODELIST_INDEX_H_
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "core/net_address.h"
+
+namespace tess {
+
+class NodelistIndex {
+ public:
+  explicit NodelistIndex(std::vector<std::string> lines);
+
+  // The entry line of the system at address.zone:net/node (the point is
+  // not looked at); nullptr when it is not listed.  The pointer stays
+  // valid as long as the index.
+  const std::string* FindEntry(const NetAddress& address) const;
+
+  // The nodelist's lines as read.
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+  bool hasZones_ = false;
+  // zone << 16 | net -> the first net of that number in the zone
+  std::unordered_map<uint32_t, uint32_t> zoneNets_;
+  // net -> the first net of that number in the whole list
+  std::unordered_map<uint16_t, uint32_t> anyZoneNets_;
+  // net (counted in file order) << 16 | node -> entry line
+  std::unordered_map<uint64_t, uint32_t> entries_;
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_NODELIST_NODELIST_INDEX_H_
