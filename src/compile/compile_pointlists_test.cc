@@ -393,5 +393,32 @@ TEST_F(CompilePointlistsTest, GermanRunWithPointdiffsAndPackingInOrder) {
   EXPECT_TRUE(PathExists(dir.Path("list/PNTDIF4D.156")));
 }
 
+TEST_F(CompilePointlistsTest, PointLinesKeepTheirKeywordInBothLists) {
+  settings.prologFile.clear();
+  settings.epilogFile.clear();
+  settings.fakenetListFile.clear();
+  settings.updateSources = {Segment(kSourceHost, 24853, "BOSS100.PNT")};
+  // As the update processing stores them; a keyword in another spelling
+  // was not written by it and is no point line.
+  dir.WriteFile("update/BOSS100.PNT",
+                Lines({kHost1, "Pvt,1,P,T,S,-unpublished-,9600,MO",
+                       "Point,2,P,T,S,-unpublished-,9600,MO",
+                       "Hold,3,P,T,S,-unpublished-,9600,MO",
+                       "Down,4,P,T,S,-unpublished-,9600,MO",
+                       "pvt,5,P,T,S,-unpublished-,9600,MO",
+                       "Hub,6,P,T,S,-unpublished-,9600,MO"}));
+  Compile();
+  const std::string points = Lines({"Pvt,1,P,T,S,-unpublished-,9600,MO",
+                                    "Point,2,P,T,S,-unpublished-,9600,MO",
+                                    "Hold,3,P,T,S,-unpublished-,9600,MO",
+                                    "Down,4,P,T,S,-unpublished-,9600,MO"});
+  const std::string list3D = dir.ReadFile("list/PNTLST3D.156");
+  const std::string list4D = dir.ReadFile("list/PNTLST4D.156");
+  EXPECT_EQ(list3D.substr(list3D.find("\r\n") + 2),
+            Lines({kHost1}) + points + Lines({kClosing}));
+  EXPECT_EQ(list4D.substr(list4D.find("\r\n") + 2),
+            Lines({"Boss,2:249/100"}) + points + Lines({kClosing}));
+}
+
 }  // namespace
 }  // namespace tess

@@ -223,6 +223,52 @@ TEST_F(NotificationTest, GermanRepliesKeepTheirFixedParts) {
       std::string::npos);
 }
 
+TEST_F(NotificationTest, NamesTheListedEntryAndTheLinesLeftOut) {
+  struct Case {
+    Language language;
+    std::vector<std::string> expected;
+  };
+  const std::vector<std::string> lines = {"Zone,2,Stray", "stray text"};
+  const std::vector<Case> cases = {
+      {Language::kEnglish,
+       {"Error in pointlist update :", "", kStoredHostLine, "",
+        "ER#08 - invalid or missing sysop name or phone no. !", "",
+        "Please check your update and send it again - thank you !", "",
+        "Nodelist: 2:240/1234 Bert_Boss 49-4-4", "",
+        "Lines not recognised and left out of your update :", "",
+        "Zone,2,Stray", "stray text", "... and 23 more lines", "",
+        "Please check your update and send it again - thank you !", ""}},
+      {Language::kGerman,
+       {"Fehler im Pointlist-Segment :", "", kStoredHostLine, "",
+        "ER#08 - falsche oder fehlende SysOp-Name/Rufnummer nach "
+        "Nodelist-Abgleich !",
+        "",
+        "Bitte ueberpruefe Dein Segment und schicke es mir erneut - danke !",
+        "", "Nodeliste: 2:240/1234 Bert_Boss 49-4-4", "",
+        "Nicht erkannte Zeilen, aus Deinem Segment weggelassen :", "",
+        "Zone,2,Stray", "stray text", "... und 23 weitere Zeilen", "",
+        "Bitte ueberpruefe Dein Segment und schicke es mir erneut - danke !",
+        ""}},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.language));
+    settings_.language = c.language;
+    NotificationReply reply(context_);
+    reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
+    reply.AddErrorBlock(kStoredHostLine, kHostLine, kErrNodelistData, "");
+    reply.AddListedEntry("2:240/1234 Bert_Boss 49-4-4");
+    reply.AddLeftOutLines(lines, 25);
+    reply.Finish(true);
+    std::vector<std::string> body = c.expected;
+    body.push_back("--- Tessaline+ V1.27 DOS");
+    const std::string text = TextOf(++number);
+    const std::string pid = "\x01PID: Tessaline+ V1.27 DOS\r";
+    ASSERT_NE(text.find(pid), std::string::npos);
+    EXPECT_EQ(text.substr(text.find(pid) + pid.size()), Body(body));
+  }
+}
+
 TEST_F(NotificationTest, ControlLinesFollowThePointsOfBothEnds) {
   struct Case {
     const char* own;

@@ -197,5 +197,44 @@ TEST_F(ProcessUpdatesTest, LogsItsStepsInGerman) {
                         }));
 }
 
+TEST_F(ProcessUpdatesTest, A4DSegmentIsStoredAsItsBossWouldHaveSentIt) {
+  temp.WriteFile("in1/BOSS.PNT", CrLf({";S my points", "Boss,2:240/1234",
+                                       "Pvt,1,One,T,Olli,-Unpublished-,300,",
+                                       "Zone,2,Stray,T,S,1,1,"}));
+  Run();
+  EXPECT_EQ(temp.ReadFile("update/BOSS.PNT"),
+            CrLf({"Host,100,240/1234,Somewhere,Bert_Boss,49-4-4,9600,CM",
+                  "Pvt,1,One,T,Olli,-unpublished-,9600,MO"}));
+  // Accepted, yet not thanked: a line was left out.
+  EXPECT_EQ(reply.calls, (std::vector<std::string>{
+                             "Start 2:240/1234.0 Bert_Boss",
+                             "LeftOut 1 [Zone,2,Stray,T,S,1,1,]",
+                             "Finish with errors",
+                         }));
+}
+
+TEST_F(ProcessUpdatesTest, TheReplyNamesTheListedEntryOfADifferingBoss) {
+  temp.WriteFile("in1/BOSS.PNT",
+                 CrLf({"Host,100,240/1234,Town,Bert_Boss,49-4-5,9600,CM"}));
+  Run();
+  EXPECT_EQ(reply.calls,
+            (std::vector<std::string>{
+                "Start 2:240/1234.0 Bert_Boss",
+                "Block 1 040 [;E Host,100,240/1234,Town,Bert_Boss,49-4-5,9600,"
+                "CM] under [;E Host,100,240/1234,Town,Bert_Boss,49-4-5,9600,"
+                "CM]",
+                "Listed 2:240/1234 Bert_Boss 49-4-4",
+                "Finish with errors",
+            }));
+}
+
+TEST_F(ProcessUpdatesTest, AReplyWithoutAUsableBossGoesToTheKeeper) {
+  temp.WriteFile("in1/BOSS.PNT",
+                 CrLf({"Host,100,Boss_Box,Town,Bert_Boss,49-4-4,9600,CM"}));
+  Run();
+  ASSERT_FALSE(reply.calls.empty());
+  EXPECT_EQ(reply.calls.front(), "Start 2:240/5.0 ");
+}
+
 }  // namespace
 }  // namespace tess

@@ -297,6 +297,98 @@ TEST_F(SegmentChecksTest, ChecksAndRewritesTheLaterLines) {
                                       kEr10, kEr04, kEr05, kEr06, kEr07}));
 }
 
+TEST_F(SegmentChecksTest, APointNumberCountsOnceUnderEachHostLine) {
+  const SegmentCheck check =
+      Check(HostSource(), {
+                              kGoodHost,
+                              ",1,Point,Town,Paul,1,300,",
+                              ",01,Again,Town,Paul,1,300,",
+                              "Pvt,2,Private,Town,Pia,-Unpublished-,300,",
+                              ",2,Again,Town,Pia,1,300,",
+                              "Host,101,240/1235,Town,Other,49-5-5,2400,CM",
+                              ",1,Other,Town,Olga,1,300,",
+                          });
+  EXPECT_TRUE(check.accepted());
+  std::vector<ErrorSet> errors;
+  for (const SegmentLine& line : update_.lines) errors.push_back(line.errors);
+  EXPECT_EQ(errors, (std::vector<ErrorSet>{0, 0, kErrPointNumber, 0,
+                                           kErrPointNumber, 0, 0}));
+  EXPECT_EQ(update_.lines[3].keyword, "Pvt");
+
+  // The bosses of a region segment have points of their own.
+  Check(RegionSource(), {"Region,24,R,T,Region_Coord,49-2-2,9600,CM",
+                         "Host,25,240/1,T,S,1,300,", ",1,P,T,S,1,300,",
+                         "Host,26,240/2,T,S,1,300,", ",1,P,T,S,1,300,"});
+  for (const SegmentLine& line : update_.lines) EXPECT_EQ(line.errors, 0);
+}
+
+TEST_F(SegmentChecksTest, ReadsASegmentInThe4DFormAsTheBossesHostLine) {
+  struct Case {
+    const char* name;
+    const char* bossLine;
+    ErrorSet expected;
+    NetAddress boss;
+    const char* hostLine;
+    std::vector<std::string> log;
+  };
+  const std::vector<Case> cases = {
+      {"listed",
+       "Boss,2:240/1234",
+       0,
+       {2, 240, 1234, 0},
+       "000 1|100|240/1234|Somewhere|Bert_Boss|49-4-4|9600|CM",
+       {kComparing, kOk}},
+      {"zone left out",
+       "boss,240/1234",
+       0,
+       {2, 240, 1234, 0},
+       "000 1|100|240/1234|Somewhere|Bert_Boss|49-4-4|9600|CM",
+       {kComparing, kOk}},
+      {"private, without flags",
+       "Boss,2:240/9",
+       0,
+       {2, 240, 9, 0},
+       "000 1|100|240/9|Somewhere|Pia_Private|-Unpublished-|300|",
+       {kComparing, kOk}},
+      {"not listed",
+       "Boss,2:240/999",
+       kErrNotListed,
+       {2, 240, 999, 0},
+       "080 1|100|240/999|||||",
+       {kComparing, kEr09}},
+      {"another zone",
+       "Boss,1:240/1234",
+       kErrNodeNumber,
+       {1, 240, 1234, 0},
+       "008 1|100|240/1234|Elsewhere|Far_Boss|1-4-4|9600|CM",
+       {kEr05, kComparing, kOk}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const size_t before = LogLines().size();
+    const SegmentCheck check =
+        Check(HostSource(), {c.bossLine, ",1,Point,Town,Paul,1-1,2400,XA"});
+    EXPECT_EQ(check.firstLineErrors, c.expected);
+    EXPECT_EQ(check.boss, c.boss);
+    EXPECT_EQ(check.replyTarget, ReplyTarget::kBossSysop);
+    ASSERT_EQ(update_.lines.size(), 2u);
+    EXPECT_EQ(CheckedLines().front(), c.hostLine);
+    const std::vector<std::string> log = LogLines();
+    EXPECT_EQ(std::vector<std::string>(log.begin() + before, log.end()), c.log);
+  }
+  // The points behind it are checked as usual.
+  Check(HostSource(), {"Boss,2:240/1234", ",1,Point,Town,Paul,1-1,2400,XA"});
+  EXPECT_EQ(CheckedLines().back(),
+            "000 0|1|Point|Town|Paul|-unpublished-|9600|MO");
+}
+
+TEST_F(SegmentChecksTest, ARegionSourceTakesNoBossLine) {
+  const SegmentCheck check =
+      Check(RegionSource(), {"Boss,2:24/0", ",1,Point,Town,Paul,1-1,2400,XA"});
+  EXPECT_NE(check.firstLineErrors & kErrNoHostEntry, 0);
+  EXPECT_EQ(update_.lines.front().kind, kBossLine);
+}
+
 TEST_F(SegmentChecksTest, PointsMayTakeTheHostsPhone) {
   settings.pointPhoneFromHost = true;
   Check(HostSource(), {kGoodHost, ",1,Point,Town,Paul,49-9-9,300,XA",
