@@ -1,14 +1,19 @@
 #include "compile/compile_pointlists.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compile/archiver.h"
 #include "compile/fakenet_list.h"
+#include "compile/gone_bosses.h"
+#include "compile/list_figures.h"
 #include "compile/list_writer.h"
 #include "compile/pointdiff.h"
 #include "compile/publication_day.h"
+#include "core/dates.h"
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -38,13 +43,101 @@ void CopyNonEmptyLines(const std::string& path, WorkFiles& bodies) {
   }
 }
 
+constexpr Localized kStaleLead{"Segment ", "Segment "};
+constexpr Localized kStaleOf{" of ", " von "};
+constexpr Localized kStaleAge{" not updated for ", " nicht erneuert seit "};
+constexpr Localized kStaleDays{" days", " Tagen"};
+constexpr Localized kFigures3D{"3D list: ", "3D-Liste: "};
+constexpr Localized kFigures4D{"4D list: ", "4D-Liste: "};
+constexpr Localized kFiguresBosses{" bosses, ", " Bosse, "};
+constexpr Localized kFiguresPoints{" points", " Points"};
+constexpr Localized kFiguresAdded{" added, ", " neu, "};
+constexpr Localized kFiguresRemoved{" removed, ", " entfernt, "};
+constexpr Localized kFiguresChanged{" changed since day ",
+                                    " geaendert seit Tag "};
+
 struct Compile {
   const Context& context;
   const Settings& settings;
   WorkFiles bodies;
   bool withFakenetList = false;
   TextFileWriter fakenetList;
+  GoneBosses goneBosses;
 };
+
+// A stored segment older than STALEDAYS days is named, with its boss: the
+// first host line's net/node, or a REGION source's address.
+void CheckStaleness(Compile& compile, const UpdateSource& source,
+                    const std::string& path,
+                    const std::vector<std::string>& lines) {
+  const Context& context = compile.context;
+  LocalTime modified;
+  if (compile.settings.staleDays <= 0 || !ModifiedTime(path, &modified)) {
+    return;
+  }
+  const LocalTime now = context.env.Now();
+  const int32_t age = DayNumber(now.year, now.month, now.day) -
+                      DayNumber(modified.year, modified.month, modified.day);
+  if (age <= compile.settings.staleDays) return;
+  std::string boss;
+  if (source.kind == kSourceRegion) {
+    boss = FormatAddress3D(source.bossAddress);
+  } else {
+    for (const std::string& line : lines) {
+      if (ClassifyStoredLine(line) == StoredLineKind::kHost) {
+        boss = compile.settings.ownZone + ":" +
+               std::string(SplitNodelistFields(line).systemName);
+        break;
+      }
+    }
+  }
+  std::string text(context.Text(kStaleLead));
+  text += source.fileName;
+  if (!boss.empty()) {
+    text += context.Text(kStaleOf);
+    text += boss;
+  }
+  text += context.Text(kStaleAge);
+  text += std::to_string(age);
+  text += context.Text(kStaleDays);
+  context.LogLine(LogLevel::kWarning, text);
+}
+
+// "3D list: 56 bosses, 1234 points; 12 added, 3 removed, 5 changed since
+// day 345", the second half only when a previous list can be read.
+void LogFigures(const Context& context, const PublicationDay& day,
+                ListForm form, std::optional<int> previousDay) {
+  const Settings& settings = context.settings;
+  const std::string& base = ListBaseName(settings, form);
+  std::vector<std::string> lines;
+  if (!ReadTextLines(ListFileName(settings, base, day.dayText), &lines)) {
+    return;
+  }
+  const ListFigures figures = CountList(lines);
+  std::string text(
+      context.Text(form == ListForm::k3D ? kFigures3D : kFigures4D));
+  text += std::to_string(figures.bosses);
+  text += context.Text(kFiguresBosses);
+  text += std::to_string(figures.points.size());
+  text += context.Text(kFiguresPoints);
+  std::vector<std::string> previous;
+  if (previousDay) {
+    const std::string previousText = ZeroPadded(*previousDay, 3);
+    const std::string path =
+        ResolveCase(ListFileName(settings, base, previousText));
+    if (!path.empty() && ReadTextLines(path, &previous)) {
+      const ListChanges changes = CompareLists(CountList(previous), figures);
+      text += "; " + std::to_string(changes.added);
+      text += context.Text(kFiguresAdded);
+      text += std::to_string(changes.removed);
+      text += context.Text(kFiguresRemoved);
+      text += std::to_string(changes.changed);
+      text += context.Text(kFiguresChanged);
+      text += previousText;
+    }
+  }
+  context.LogLine(LogLevel::kInfo, text);
+}
 
 void AddHostLine(Compile& compile, const std::string& line) {
   const Settings& settings = compile.settings;
@@ -60,13 +153,26 @@ void AddHostLine(Compile& compile, const std::string& line) {
 void AddSegment(Compile& compile, const UpdateSource& source) {
   std::vector<std::string> lines;
   // No segment accepted yet, or it was removed: the entry is left out.
-  if (!ReadExistingFile(compile.settings.updateDir + source.fileName, &lines)) {
-    return;
-  }
+  const std::string path =
+      ResolveCase(compile.settings.updateDir + source.fileName);
+  if (path.empty() || !ReadTextLines(path, &lines)) return;
+  CheckStaleness(compile, source, path, lines);
   const bool withComments = compile.settings.withComments;
   WorkFiles& bodies = compile.bodies;
+  // Behind a host line whose boss has left (with DROPGONE): everything up
+  // to the next host or region line is that boss's and stays out.
+  bool leavingOut = false;
   for (const std::string& line : lines) {
-    switch (ClassifyStoredLine(line)) {
+    const StoredLineKind kind = ClassifyStoredLine(line);
+    if (kind == StoredLineKind::kHost) {
+      leavingOut = compile.goneBosses.Check(line, source.fileName) !=
+                       BossStanding::kListed &&
+                   compile.settings.dropGoneBosses;
+    } else if (kind == StoredLineKind::kRegion) {
+      leavingOut = false;
+    }
+    if (leavingOut) continue;
+    switch (kind) {
       case StoredLineKind::kDropped:
         break;
       case StoredLineKind::kErrorComment:
@@ -104,7 +210,9 @@ void CompilePointlists(const Context& context) {
   const PublicationDay day =
       ComputePublicationDay(context.env.Now(), settings.publishDay);
 
-  Compile compile{context, settings, {}, !settings.fakenetListFile.empty(), {}};
+  Compile compile{context, settings,
+                  {},      !settings.fakenetListFile.empty(),
+                  {},      GoneBosses(context)};
   WorkFiles& bodies = compile.bodies;
   OpenWorkFiles(settings, &bodies);
   CopyNonEmptyLines(settings.prologFile, bodies);
@@ -141,12 +249,20 @@ void CompilePointlists(const Context& context) {
   const BodyState body3D = CloseWorkFile(context, bodies.list3D);
   const BodyState body4D = CloseWorkFile(context, bodies.list4D);
 
-  FinishList(context, day, ListForm::k3D, body3D);
-  FinishList(context, day, ListForm::k4D, body4D);
+  // The list the pointdiffs start from, and the figures compare with.
+  const std::optional<int> previousDay = FindPreviousDay(settings, day);
+  for (const auto& [form, body] :
+       {std::pair{ListForm::k3D, body3D}, std::pair{ListForm::k4D, body4D}}) {
+    if (FinishList(context, day, form, body)) {
+      LogFigures(context, day, form, previousDay);
+    }
+  }
   DeleteWorkFiles(settings);
 
   bool diffsBuilt = false;
-  if (settings.options.makeDiffs) diffsBuilt = BuildPointdiffs(context, day);
+  if (settings.options.makeDiffs) {
+    diffsBuilt = BuildPointdiffs(context, day, previousDay);
+  }
   if (settings.options.packLists) {
     PackOutputs(context, day, diffsBuilt ? PackDiffs::kYes : PackDiffs::kNo);
   }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "compile/list_crc.h"
+#include "compile/list_figures.h"
 #include "core/log.h"
 #include "platform/fake_env.h"
 #include "platform/file_system.h"
@@ -94,6 +95,11 @@ class CompilePointlistsTest : public ::testing::Test {
     settings.ownZone = "2";
     settings.publishDay = 5;
     settings.prologFile = dir.Path("prolog.txt");
+    // Every boss of the stored segments is listed.
+    settings.nodelistName = dir.Path("NODELIST");
+    dir.WriteFile("NODELIST.150", Lines({";A Nodelist for Friday, May 29, 1998",
+                                         "Zone,2,Z", "Host,249,N", ",100,Boss",
+                                         "Host,2400,N", ",1,B", ",2,B"}));
     settings.epilogFile = dir.Path("epilog.txt");
     settings.fakenetListFile = dir.Path("fakenet.lst");
     settings.updateSources = {
@@ -201,11 +207,14 @@ TEST_F(CompilePointlistsTest, EnglishWithCommentsAndFakenetList) {
                                       settings.listDir + "PNTLST4D.156"}));
   EXPECT_EQ(env.recording_console().text(),
             "Writing 3D list.\nCalculating CRC : 63094\n\n"
-            "Writing 4D list.\nCalculating CRC : 12434\n\n");
+            "3D list: 3 bosses, 4 points\n"
+            "Writing 4D list.\nCalculating CRC : 12434\n\n"
+            "4D list: 3 bosses, 4 points\n");
   EXPECT_EQ(LogTexts("# "),
             (std::vector<std::string>{
                 "Writing 3D list.", "Calculating CRC : 63094",
-                "Writing 4D list.", "Calculating CRC : 12434"}));
+                "3D list: 3 bosses, 4 points", "Writing 4D list.",
+                "Calculating CRC : 12434", "4D list: 3 bosses, 4 points"}));
   EXPECT_TRUE(LogTexts("! ").empty());
 }
 
@@ -234,7 +243,9 @@ TEST_F(CompilePointlistsTest, GermanWithoutCommentsOrIncludedFakenetList) {
   EXPECT_EQ(dir.ReadFile("fakenet.lst"), kFakenetListGerman);
   EXPECT_EQ(env.recording_console().text(),
             "Schreibe 3D-Liste.\nBerechne CRC : 53743\n\n"
-            "Schreibe 4D-Liste.\nBerechne CRC : 2891\n\n");
+            "3D-Liste: 3 Bosse, 4 Points\n"
+            "Schreibe 4D-Liste.\nBerechne CRC : 2891\n\n"
+            "4D-Liste: 3 Bosse, 4 Points\n");
 }
 
 TEST_F(CompilePointlistsTest, NothingStoredYet) {
@@ -418,6 +429,149 @@ TEST_F(CompilePointlistsTest, PointLinesKeepTheirKeywordInBothLists) {
             Lines({kHost1}) + points + Lines({kClosing}));
   EXPECT_EQ(list4D.substr(list4D.find("\r\n") + 2),
             Lines({"Boss,2:249/100"}) + points + Lines({kClosing}));
+}
+
+// The lists without prolog, epilog and fakenet list, for the tests that
+// look at the segments alone.
+class KeeperViewTest : public CompilePointlistsTest {
+ protected:
+  KeeperViewTest() {
+    settings.prologFile.clear();
+    settings.epilogFile.clear();
+    settings.fakenetListFile.clear();
+    settings.updateSources[4].bossAddress = NetAddress{2, 24, 0, 0};
+  }
+  std::string Body(const std::string& name) {
+    const std::string list = dir.ReadFile("list/" + name);
+    ExpectHeaderCrcMatchesBody(list);
+    return list.substr(list.find("\r\n") + 2);
+  }
+};
+
+TEST_F(KeeperViewTest, BossesThatLeftTheNodelistAreNamedAndMayBeLeftOut) {
+  // Newer than the fixture's: 249/100 is Down, 2400/2 is listed in zone 1
+  // only.
+  dir.WriteFile("NODELIST.151",
+                Lines({";A Nodelist for Saturday, May 30, 1998", "Zone,1,Z",
+                       "Host,2400,N", ",2,Elsewhere", "Zone,2,Z", "Host,249,N",
+                       "Down,100,Gone", "Host,2400,N", ",1,B"}));
+  const std::string kept3D = Lines(
+      {";AData,line", kHost1, kPoint1, kError1, kError2, kPoint4, ";Second",
+       kRegion, kHost2, kRegionPoint, kHost3, kRegionPoint, kClosing});
+  const std::string kept4D = Lines({"Boss,2:249/100", kPoint1, kError1, kError2,
+                                    kPoint4, "Boss,2:2400/1", kRegionPoint,
+                                    "Boss,2:2400/2", kRegionPoint, kClosing});
+  struct Case {
+    bool dropGone;
+    std::string list3D;
+    std::string list4D;
+    std::vector<std::string> warnings;
+  };
+  const std::vector<Case> cases = {
+      {false,
+       kept3D,
+       kept4D,
+       {"Boss 2:249/100 (BOSS100.PNT): listed Down in the nodelist",
+        "Boss 2:2400/2 (REGION.PNT): not in the nodelist"}},
+      {true,
+       Lines(
+           {";AData,line", ";Second", kRegion, kHost2, kRegionPoint, kClosing}),
+       Lines({"Boss,2:2400/1", kRegionPoint, kClosing}),
+       {"Boss 2:249/100 (BOSS100.PNT): listed Down in the nodelist, left out "
+        "of the lists",
+        "Boss 2:2400/2 (REGION.PNT): not in the nodelist, left out of the "
+        "lists"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.dropGone);
+    settings.dropGoneBosses = c.dropGone;
+    std::filesystem::remove(dir.Path("tesslin.log"));
+    Compile();
+    EXPECT_EQ(Body("PNTLST3D.156"), c.list3D);
+    EXPECT_EQ(Body("PNTLST4D.156"), c.list4D);
+    EXPECT_EQ(LogTexts("! "), c.warnings);
+    // The stored copies stay for the day the boss comes back.
+    EXPECT_TRUE(PathExists(dir.Path("update/boss100.pnt")));
+  }
+}
+
+TEST_F(KeeperViewTest, WithoutANodelistNobodyIsLookedUp) {
+  std::filesystem::remove(dir.Path("NODELIST.150"));
+  settings.dropGoneBosses = true;
+  Compile();
+  EXPECT_EQ(LogTexts("! "),
+            std::vector<std::string>{"No nodelist to be read at " +
+                                     dir.Path("NODELIST") +
+                                     ", bosses not looked up."});
+  EXPECT_NE(Body("PNTLST3D.156").find(kHost1), std::string::npos);
+}
+
+TEST_F(KeeperViewTest, StaleSegmentsAreNamed) {
+  settings.staleDays = 30;
+  // The clock says 3 June 1998.
+  ASSERT_EQ(SetModifiedTime(dir.Path("update/boss100.pnt"),
+                            LocalTime{1998, 1, 1, 12, 0, 0, 0}),
+            0);
+  ASSERT_EQ(SetModifiedTime(dir.Path("update/REGION.PNT"),
+                            LocalTime{1998, 5, 4, 23, 59, 0, 0}),
+            0);
+  Compile();
+  EXPECT_EQ(LogTexts("! "),
+            std::vector<std::string>{
+                "Segment BOSS100.PNT of 2:249/100 not updated for 153 days"});
+
+  ASSERT_EQ(SetModifiedTime(dir.Path("update/REGION.PNT"),
+                            LocalTime{1998, 5, 3, 0, 0, 0, 0}),
+            0);
+  settings.language = Language::kGerman;
+  std::filesystem::remove(dir.Path("tesslin.log"));
+  Compile();
+  EXPECT_EQ(LogTexts("! "),
+            (std::vector<std::string>{
+                "Segment BOSS100.PNT von 2:249/100 nicht erneuert seit 153 "
+                "Tagen",
+                "Segment REGION.PNT von 2:24/0 nicht erneuert seit 31 Tagen"}));
+}
+
+TEST_F(KeeperViewTest, TheWeekInNumbers) {
+  const std::string older = ";A Net Pointlist for Friday, May 29, 1998";
+  dir.WriteFile(
+      "list/PNTLST3D.149",
+      Lines({older, kHost1, kPoint1,
+             ",4,Point_Four,Hamburg,Pt_Four,49-40-4,9600,",
+             ",9,Point_Nine,Hamburg,Pt_Nine,-Unpublished-,9600,", kClosing}));
+  dir.WriteFile(
+      "list/PNTLST4D.149",
+      Lines({older, "Boss,2:249/100", kPoint1,
+             ",4,Point_Four,Hamburg,Pt_Four,49-40-4,9600,",
+             ",9,Point_Nine,Hamburg,Pt_Nine,-Unpublished-,9600,", kClosing}));
+  Compile();
+  const std::vector<std::string> info = LogTexts("# ");
+  EXPECT_EQ(
+      std::vector<std::string>({info[2], info[5]}),
+      (std::vector<std::string>{
+          "3D list: 3 bosses, 4 points; 2 added, 1 removed, 1 changed since "
+          "day 149",
+          "4D list: 3 bosses, 4 points; 2 added, 1 removed, 1 changed since "
+          "day 149"}));
+}
+
+TEST(ListFiguresTest, CountsBossesAndPointsByTheirKeys) {
+  const ListFigures previous =
+      CountList({";A header", "Host,1,240/1,T,S,1,300,", ",1,A,T,S,1,300,",
+                 ",2,B,T,S,1,300,", "Region,24,R,T,S,1,300,", ",1,C,T,S,1,300,",
+                 "Host,2,240/2,T,S,1,300,", ",1,D,T,S,1,300,"});
+  EXPECT_EQ(previous.bosses, 2u);
+  EXPECT_EQ(previous.points.size(), 4u);
+  // Point 1 of 240/2 moved to 240/3; point 2 of 240/1 became private.
+  const ListFigures current = CountList(
+      {";A header", "Host,1,240/1,T,S,1,300,", ",1,A,T,S,1,300,",
+       "Pvt,2,B,T,S,1,300,", ";E ,3,E,T,S,1,300,", "Region,24,R,T,S,1,300,",
+       ",1,C,T,S,1,300,", "Host,3,240/3,T,S,1,300,", ",1,D,T,S,1,300,"});
+  const ListChanges changes = CompareLists(previous, current);
+  EXPECT_EQ(changes.added, 1u);
+  EXPECT_EQ(changes.removed, 1u);
+  EXPECT_EQ(changes.changed, 1u);
 }
 
 }  // namespace

@@ -223,9 +223,9 @@ bool BuildPointdiff(const Context& context, const std::string& base,
   return false;
 }
 
-bool BuildPointdiffs(const Context& context, const PublicationDay& day) {
+bool BuildPointdiffs(const Context& context, const PublicationDay& day,
+                     std::optional<int> previousDay) {
   const Settings& settings = context.settings;
-  const std::optional<int> previousDay = FindPreviousDay(settings, day);
   if (!previousDay) return false;
   if (!settings.diff3DName.empty()) {
     BuildPointdiff(context, settings.list3DName, settings.diff3DName,

@@ -101,10 +101,11 @@ bool BuildPointdiff(const Context& context, const std::string& base,
                     const PublicationDay& day, RefusalRules rules);
 
 // Builds the 3D and 4D pointdiffs (each when its name is configured)
-// against the lists of FindPreviousDay.  Returns false when
-// no older list exists: nothing was built, and no pointdiff is to be
-// packed in this run.
-bool BuildPointdiffs(const Context& context, const PublicationDay& day);
+// against the lists of `previousDay` (FindPreviousDay).  Returns false
+// when there is none: nothing was built, and no pointdiff is to be packed
+// in this run.
+bool BuildPointdiffs(const Context& context, const PublicationDay& day,
+                     std::optional<int> previousDay);
 
 }  // namespace tess
 

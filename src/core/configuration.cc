@@ -30,6 +30,7 @@ enum class Form {
   kRegion,
   kReplyText,  // the code character in `column`, the text behind it
   kLanguage,   // a number from `column` on
+  kCount,      // word 2, a whole number of at least 0 (else 0) -> number
 };
 
 struct KeywordRule {
@@ -39,6 +40,7 @@ struct KeywordRule {
   bool Settings::*flag = nullptr;
   int column = 0;
   Language language = Language::kEnglish;
+  int Settings::*number = nullptr;
 };
 
 constexpr KeywordRule kKeywords[] = {
@@ -63,6 +65,10 @@ constexpr KeywordRule kKeywords[] = {
     {"KILLSENT", Form::kFlag, nullptr, &Settings::killSentReplies},
     {"PNTPHONE", Form::kFlag, nullptr, &Settings::pointPhoneFromHost},
     {"ERRCRASH", Form::kFlag, nullptr, &Settings::errorCrashFlag},
+    {"DROPGONE", Form::kFlag, nullptr, &Settings::dropGoneBosses},
+    {.keyword = "STALEDAYS",
+     .form = Form::kCount,
+     .number = &Settings::staleDays},
     {"SPEED", Form::kSpeed},
     {"ARC_CMD", Form::kRest, &Settings::dosArcCommand, nullptr, 9},
     {"ARC_EXT", Form::kFirstOfRest, &Settings::dosArcExtension, nullptr, 9},
@@ -206,6 +212,11 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
         if (word == kFlagOn) settings->*rule->flag = true;
         if (word == kFlagOff) settings->*rule->flag = false;
         break;
+      case Form::kCount: {
+        const int32_t count = TextToLong(word);
+        settings->*rule->number = count > 0 ? count : 0;
+        break;
+      }
       case Form::kRest:
         settings->*rule->text = TextFromColumns(raw, rule->column, kToEnd);
         break;

@@ -211,10 +211,31 @@ TEST_F(ConfigurationTest, Flags) {
       {{"PNTPHONE TrUe"}, &Settings::pointPhoneFromHost, true},
       {{"ERRCRASH TRUE"}, &Settings::errorCrashFlag, true},
       {{"ERRCRASH TRUEX"}, &Settings::errorCrashFlag, false},
+      {{"DROPGONE TRUE"}, &Settings::dropGoneBosses, true},
+      {{}, &Settings::dropGoneBosses, false},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.lines.back());
+    SCOPED_TRACE(c.lines.empty() ? "none" : c.lines.back());
     EXPECT_EQ(Apply(c.lines).*c.flag, c.value);
+  }
+}
+
+TEST_F(ConfigurationTest, StaleDays) {
+  struct Case {
+    std::vector<std::string> lines;
+    int days;
+  };
+  const Case cases[] = {
+      {{}, 0},
+      {{"STALEDAYS 90"}, 90},
+      {{"staledays 365 ; a year"}, 365},
+      {{"STALEDAYS -5"}, 0},
+      {{"STALEDAYS many"}, 0},
+      {{"STALEDAYS 30", "STALEDAYS 60"}, 60},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.empty() ? "none" : c.lines.back());
+    EXPECT_EQ(Apply(c.lines).staleDays, c.days);
   }
 }
 

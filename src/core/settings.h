@@ -76,6 +76,10 @@ struct Settings {
   bool killSentReplies = false;     // KILLSENT
   bool pointPhoneFromHost = false;  // PNTPHONE
   bool errorCrashFlag = false;      // ERRCRASH: replies with errors go crash
+  bool dropGoneBosses = false;      // DROPGONE: lists leave out bosses that
+                                    // left the nodelist
+  int staleDays = 0;                // STALEDAYS: age of a stored segment
+                                    // worth a warning; 0 for none
   std::vector<std::string> speedList;  // SPEED; 300, 2400, 9600 by default
   std::string dosArcCommand;    // ARC_CMD
   std::string dosArcExtension;  // ARC_EXT, one upper-case character or ""

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/env.h"
+
 namespace tess {
 
 // The error text of an errno value, e.g. "No such file or directory".
@@ -60,6 +62,12 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 int MakeWritable(const std::string& path);
 // Size in bytes of the named file; -1 when it cannot be found.
 int64_t FileSize(const std::string& path);
+
+// The local date and time of the file's last modification (to the
+// second); false when the file cannot be found.
+bool ModifiedTime(const std::string& path, LocalTime* time);
+// Sets the file's last modification to the given local date and time.
+int SetModifiedTime(const std::string& path, const LocalTime& time);
 
 // Creates an empty file only when no entry of that name exists, in one step
 // (O_CREAT | O_EXCL).  EEXIST when one does.

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -184,6 +185,36 @@ int64_t FileSize(const std::string& path) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return -1;
   return static_cast<int64_t>(info.st_size);
+}
+
+bool ModifiedTime(const std::string& path, LocalTime* time) {
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return false;
+  struct tm local {};
+  if (localtime_r(&info.st_mtime, &local) == nullptr) return false;
+  *time = LocalTime{local.tm_year + 1900,
+                    local.tm_mon + 1,
+                    local.tm_mday,
+                    local.tm_hour,
+                    local.tm_min,
+                    local.tm_sec,
+                    0};
+  return true;
+}
+
+int SetModifiedTime(const std::string& path, const LocalTime& time) {
+  struct tm local {};
+  local.tm_year = time.year - 1900;
+  local.tm_mon = time.month - 1;
+  local.tm_mday = time.day;
+  local.tm_hour = time.hour;
+  local.tm_min = time.minute;
+  local.tm_sec = time.second;
+  local.tm_isdst = -1;
+  const time_t when = mktime(&local);
+  if (when == static_cast<time_t>(-1)) return EINVAL;
+  const struct timespec times[2] = {{when, 0}, {when, 0}};
+  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? 0 : errno;
 }
 
 int CreateExclusive(const std::string& path) {

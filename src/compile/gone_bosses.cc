@@ -1,0 +1,80 @@
+#include "compile/gone_bosses.h"
+
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "nodelist/nodelist_file.h"
+#include "platform/text_file.h"
+#include "segment/segment_line.h"
+
+namespace tess {
+
+namespace {
+
+constexpr std::string_view kDownKeyword = "DOWN";
+
+constexpr Localized kNoNodelist{"No nodelist to be read at ",
+                                "Keine Nodeliste lesbar unter "};
+constexpr Localized kNoNodelistEnd{", bosses not looked up.",
+                                   ", Bosse nicht geprueft."};
+constexpr Localized kNoNodelistSet{"NODELIST not set, bosses not looked up.",
+                                   "NODELIST nicht gesetzt, Bosse nicht "
+                                   "geprueft."};
+constexpr Localized kBossLead{"Boss ", "Boss "};
+constexpr Localized kNotListed{": not in the nodelist",
+                               ": nicht in der Nodeliste"};
+constexpr Localized kListedDown{": listed Down in the nodelist",
+                                ": in der Nodeliste als Down gefuehrt"};
+constexpr Localized kLeftOut{", left out of the lists",
+                             ", in den Listen weggelassen"};
+
+}  // namespace
+
+GoneBosses::GoneBosses(const Context& context) : context_(context) {
+  if (context.settings.nodelistName.empty()) {
+    context.LogLine(LogLevel::kWarning, context.Text(kNoNodelistSet));
+    return;
+  }
+  const std::string path = ChooseNodelistFile(context.settings.nodelistName);
+  std::vector<std::string> lines;
+  if (ReadTextLines(path, &lines)) {
+    index_.emplace(std::move(lines));
+    return;
+  }
+  context.LogLine(LogLevel::kWarning,
+                  std::string(context.Text(kNoNodelist)) + path +
+                      std::string(context.Text(kNoNodelistEnd)));
+}
+
+BossStanding GoneBosses::Check(std::string_view hostLine,
+                               std::string_view fileName) {
+  if (!index_) return BossStanding::kListed;
+  const Settings& settings = context_.settings;
+  const NodelistFields fields = SplitNodelistFields(hostLine);
+  NetAddress boss = ParseNetAddress(fields.systemName);
+  boss.zone = static_cast<uint16_t>(TextToLong(settings.ownZone));
+  boss.point = 0;
+
+  const std::string* entry = index_->FindEntry(boss);
+  BossStanding standing = BossStanding::kListed;
+  if (entry == nullptr) {
+    standing = BossStanding::kNotListed;
+  } else if (UpperCase(SplitNodelistFields(*entry).keyword) == kDownKeyword) {
+    standing = BossStanding::kDown;
+  }
+  if (standing == BossStanding::kListed) return standing;
+
+  std::string text(context_.Text(kBossLead));
+  text += FormatAddress3D(boss);
+  text += " (";
+  text += fileName;
+  text += ")";
+  text +=
+      context_.Text(standing == BossStanding::kDown ? kListedDown : kNotListed);
+  if (settings.dropGoneBosses) text += context_.Text(kLeftOut);
+  context_.LogLine(LogLevel::kWarning, text);
+  return standing;
+}
+
+}  // namespace tess

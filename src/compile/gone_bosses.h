@@ -1,0 +1,41 @@
+// The bosses of the stored segments as the newest nodelist sees them at
+// compile time.  A boss whose net/node (in zone ZONE) the nodelist does not
+// list, or lists with the keyword "Down", has left; its stored segment is
+// never looked at by the update processing again, so the compile is where
+// this shows.  With DROPGONE TRUE the lists leave such a boss and its
+// points out; its stored copy stays, so it comes back when the boss is
+// listed again.
+
+#ifndef TESSLINE_COMPILE_GONE_BOSSES_H_
+#define TESSLINE_COMPILE_GONE_BOSSES_H_
+
+#include <optional>
+#include <string_view>
+
+#include "core/context.h"
+#include "core/net_address.h"
+#include "nodelist/nodelist_index.h"
+
+namespace tess {
+
+enum class BossStanding { kListed, kNotListed, kDown };
+
+class GoneBosses {
+ public:
+  // Reads the newest nodelist; without one, logs one "! " line and
+  // counts every boss as listed.
+  explicit GoneBosses(const Context& context);
+
+  // The standing of the boss of a stored host line ("Host,<fakenet>,
+  // <net>/<node>,..." of `fileName`).  A boss that has left is named in a
+  // "! " line (address, file, reason, and whether the lists leave it out).
+  BossStanding Check(std::string_view hostLine, std::string_view fileName);
+
+ private:
+  const Context& context_;
+  std::optional<NodelistIndex> index_;
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_COMPILE_GONE_BOSSES_H_
