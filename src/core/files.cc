@@ -36,18 +36,28 @@ bool EntryExists(const std::string& path) {
 int DeleteFile(const std::string& path) {
   std::string actual = ResolveCase(path);
   if (actual.empty()) actual = path;  // let the open report what is missing
+  switch (EntryKindOf(actual)) {
+    case EntryKind::kLink:
+    case EntryKind::kOther:
+      // The entry itself goes; neither a link's target nor a pipe is ever
+      // opened or changed.
+      return RemoveFile(actual);
+    case EntryKind::kDirectory: {
+      // No file to delete: give the platform's own error for it, which
+      // opening it for writing yields.
+      RawFile probe;
+      const int error = probe.Open(actual, RawFile::Access::kReadWrite);
+      return error != 0 ? error : kNotAFileError;
+    }
+    case EntryKind::kMissing:
+    case EntryKind::kFile:
+      break;
+  }
   {
     RawFile file;
     const int error = file.Open(actual, RawFile::Access::kReadOnly);
     if (error != 0) return error;
     file.Close();
-  }
-  // A directory opens for reading here, but it is no file to delete: give
-  // the platform's own error for it, which opening it for writing yields.
-  if (IsDirectory(actual)) {
-    RawFile probe;
-    const int error = probe.Open(actual, RawFile::Access::kReadWrite);
-    return error != 0 ? error : kNotAFileError;
   }
   MakeWritable(actual);
   return RemoveFile(actual);

@@ -25,7 +25,9 @@ bool EntryExists(const std::string& path);
 // Deletes a file: it is first opened for reading only, and when that fails
 // its error is the result and nothing else happens; otherwise its
 // read-only state is cleared and it is removed.  0 on success.  The last
-// component may differ in letter case.
+// component may differ in letter case.  A symbolic link, a pipe or a
+// device entry is removed itself, without being opened or changed (what a
+// link points to is never touched); a directory is never deleted.
 int DeleteFile(const std::string& path);
 
 enum class Marker { kPresent, kAbsent };

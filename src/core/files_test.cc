@@ -99,6 +99,21 @@ TEST(FilesTest, DeleteFileLeavesDirectoriesAlone) {
   EXPECT_EQ(dir.ReadFile("full/inside"), "kept");
 }
 
+TEST(FilesTest, DeleteFileRemovesALinkButNeverTouchesItsTarget) {
+  ScopedTempDir dir;
+  dir.WriteFile("outside/secret", "kept");
+  const std::string target = dir.Path("outside/secret");
+  fs::permissions(target, fs::perms::owner_read, fs::perm_options::replace);
+  fs::create_symlink(target, dir.Path("BOSS.PNT"));
+  fs::create_symlink(dir.Path("nowhere"), dir.Path("DANGLING.PNT"));
+  EXPECT_EQ(DeleteFile(dir.Path("BOSS.PNT")), 0);
+  EXPECT_EQ(DeleteFile(dir.Path("dangling.pnt")), 0);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path("BOSS.PNT"))));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path("DANGLING.PNT"))));
+  EXPECT_EQ(dir.ReadFile("outside/secret"), "kept");
+  EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read);
+}
+
 TEST(FilesTest, MarkerFileIsCreatedEmptiedAndRemoved) {
   ScopedTempDir dir;
   const std::string path = dir.Path("TESSLIN.BSY");

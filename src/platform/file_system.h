@@ -17,7 +17,12 @@
 
 namespace tess {
 
-// The error text of an errno value, e.g. "No such file or directory".
+// The error of a file that is read or deleted as a regular file but is
+// something else (a pipe, a device, a socket).
+inline constexpr int kErrorNotRegularFile = -2;
+
+// The error text of an errno value, e.g. "No such file or directory", or
+// of kErrorNotRegularFile.
 std::string ErrorText(int error);
 
 // True for the errors that can go away when the same call is repeated at
@@ -28,6 +33,14 @@ bool IsTransientError(int error);
 bool PathExists(const std::string& path);
 // True when the path names a directory (following symbolic links).
 bool IsDirectory(const std::string& path);
+
+// The kind of the directory entry itself; a symbolic link is not followed.
+enum class EntryKind { kMissing, kFile, kDirectory, kLink, kOther };
+EntryKind EntryKindOf(const std::string& path);
+
+// True when both paths name the same existing directory (or file),
+// however they are written.
+bool SameFile(const std::string& a, const std::string& b);
 
 // The path of an existing entry for `path`: `path` itself when an entry of
 // exactly that name exists; otherwise the entry of the same directory whose
@@ -58,7 +71,8 @@ int RenameFile(const std::string& from, const std::string& to);
 // is never replaced.
 int RenameNoReplace(const std::string& from, const std::string& to);
 // Gives the owner write permission on the file (the "read-only attribute
-// cleared" of a file that is to be deleted or overwritten).
+// cleared" of a file that is to be deleted or overwritten).  A symbolic
+// link is left as it is: what it points to is never changed.
 int MakeWritable(const std::string& path);
 // Size in bytes of the named file; -1 when it cannot be found.
 int64_t FileSize(const std::string& path);

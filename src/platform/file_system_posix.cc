@@ -102,6 +102,7 @@ mode_t CurrentUmask() {
 }  // namespace
 
 std::string ErrorText(int error) {
+  if (error == kErrorNotRegularFile) return "Not a regular file";
   char buffer[256] = "";
   const char* text =
       ErrorTextOf(strerror_r(error, buffer, sizeof buffer), buffer);
@@ -174,11 +175,34 @@ int RenameFile(const std::string& from, const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+EntryKind EntryKindOf(const std::string& path) {
+  struct stat info {};
+  if (lstat(path.c_str(), &info) != 0) return EntryKind::kMissing;
+  if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
+  if (S_ISDIR(info.st_mode)) return EntryKind::kDirectory;
+  if (S_ISREG(info.st_mode)) return EntryKind::kFile;
+  return EntryKind::kOther;
+}
+
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat first {};
+  struct stat second {};
+  if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) {
+    return false;
+  }
+  return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+}
+
 int MakeWritable(const std::string& path) {
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return errno;
-  if ((info.st_mode & S_IWUSR) != 0) return 0;
-  return chmod(path.c_str(), (info.st_mode & 07777) | S_IWUSR) == 0 ? 0 : errno;
+  if (lstat(path.c_str(), &info) != 0) return errno;
+  if (S_ISLNK(info.st_mode) || (info.st_mode & S_IWUSR) != 0) return 0;
+  // Should the entry have become a link meanwhile, this fails rather than
+  // follow it.
+  return fchmodat(AT_FDCWD, path.c_str(), (info.st_mode & 07777) | S_IWUSR,
+                  AT_SYMLINK_NOFOLLOW) == 0
+             ? 0
+             : errno;
 }
 
 int64_t FileSize(const std::string& path) {

@@ -171,6 +171,31 @@ TEST(FileSystemTest, RenameReplacesAndMakeWritable) {
   EXPECT_EQ(MakeWritable(dir.Path("missing")), ENOENT);
 }
 
+TEST(FileSystemTest, EntryKindsAndLinksLeftAlone) {
+  ScopedTempDir dir;
+  dir.WriteFile("target", "x");
+  ASSERT_EQ(chmod(dir.Path("target").c_str(), 0444), 0);
+  ASSERT_EQ(symlink(dir.Path("target").c_str(), dir.Path("link").c_str()), 0);
+  ASSERT_EQ(mkfifo(dir.Path("pipe").c_str(), 0600), 0);
+  MakeDirectory(dir.Path("sub"));
+  EXPECT_EQ(EntryKindOf(dir.Path("target")), EntryKind::kFile);
+  EXPECT_EQ(EntryKindOf(dir.Path("link")), EntryKind::kLink);
+  EXPECT_EQ(EntryKindOf(dir.Path("pipe")), EntryKind::kOther);
+  EXPECT_EQ(EntryKindOf(dir.Path("sub")), EntryKind::kDirectory);
+  EXPECT_EQ(EntryKindOf(dir.Path("none")), EntryKind::kMissing);
+
+  // Making the link writable never touches what it points to.
+  EXPECT_EQ(MakeWritable(dir.Path("link")), 0);
+  struct stat info {};
+  ASSERT_EQ(stat(dir.Path("target").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+
+  EXPECT_TRUE(SameFile(dir.Path("sub"), dir.Path("sub/../sub/")));
+  EXPECT_TRUE(SameFile(dir.Path("link"), dir.Path("target")));
+  EXPECT_FALSE(SameFile(dir.Path("sub"), dir.Path("target")));
+  EXPECT_FALSE(SameFile(dir.Path("none"), dir.Path("none")));
+}
+
 TEST(FileSystemTest, CreateUniqueFile) {
   ScopedTempDir dir;
   mode_t mask = umask(027);

@@ -14,6 +14,7 @@
 #define TESSLINE_PLATFORM_TEXT_FILE_H_
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +22,16 @@
 namespace tess {
 
 inline constexpr size_t kMaxLineLength = 255;
+
+// Text is read from regular files only: a pipe, a device or a socket gives
+// kErrorNotRegularFile (file_system.h) without being read, a directory
+// EISDIR.
+
+// Calls onLine with each line of the text file in turn, holding no more of
+// the file than one line; onLine returns false to stop early.  0, or the
+// error that ended the reading (the lines read so far have been given).
+int ForEachTextLine(const std::string& path,
+                    const std::function<bool(std::string&&)>& onLine);
 
 // Reads all lines of a text file.  False when the file cannot be opened or
 // read (*error gets the errno value when error is not null); *lines is then

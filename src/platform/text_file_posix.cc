@@ -1,9 +1,12 @@
-// text_file.h on C stdio.
+// text_file.h on POSIX files (reading) and C stdio (writing).
 
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,69 +27,131 @@ constexpr char kTemporaryPrefix[] = ".tesslin-";
 // errno of a failed stdio call, which need not set one.
 int LastError() { return errno != 0 ? errno : EIO; }
 
+// Cuts a byte stream into lines as it comes, in pieces of any size.
+class LineSplitter {
+ public:
+  explicit LineSplitter(const std::function<bool(std::string&&)>& onLine)
+      : onLine_(onLine) {}
+
+  // False once the text has ended (a ^Z) or onLine asked to stop.
+  bool Feed(std::string_view bytes) {
+    for (char c : bytes) {
+      if (ended_) return false;
+      if (afterCr_) {
+        afterCr_ = false;
+        if (c == '\n') continue;
+      }
+      if (c == kEndOfText) {
+        Finish();
+        ended_ = true;
+        return false;
+      }
+      if (c == '\n' || c == '\r') {
+        afterCr_ = c == '\r';
+        open_ = false;
+        if (!onLine_(std::move(line_))) ended_ = true;
+        line_.clear();
+        continue;
+      }
+      open_ = true;
+      if (line_.size() < kMaxLineLength) line_ += c;
+    }
+    return !ended_;
+  }
+  // The characters behind the last line end are a line of their own.
+  void Finish() {
+    if (open_ && !ended_) onLine_(std::move(line_));
+    open_ = false;
+    line_.clear();
+  }
+
+ private:
+  const std::function<bool(std::string&&)>& onLine_;
+  std::string line_;
+  bool open_ = false;  // characters stand behind the last line end
+  bool afterCr_ = false;
+  bool ended_ = false;
+};
+
+// Opens a regular file for reading; a pipe or a device is never opened
+// for real, so that nothing waits on it or reads it without end.
+int OpenRegularFile(const std::string& path, int* fd) {
+  *fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (*fd < 0) return errno;
+  struct stat info {};
+  int error = 0;
+  if (fstat(*fd, &info) != 0) {
+    error = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : kErrorNotRegularFile;
+  } else if (fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
+  }
+  if (error != 0) {
+    close(*fd);
+    *fd = -1;
+  }
+  return error;
+}
+
 }  // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
   std::vector<std::string> lines;
-  std::string line;
-  bool open = false;  // characters stand behind the last line end
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == kEndOfText) break;
-    if (c == '\n' || c == '\r') {
-      lines.push_back(std::move(line));
-      line.clear();
-      open = false;
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      continue;
-    }
-    open = true;
-    if (line.size() < kMaxLineLength) line += c;
-  }
-  if (open) lines.push_back(std::move(line));
+  const std::function<bool(std::string &&)> keep = [&](std::string&& line) {
+    lines.push_back(std::move(line));
+    return true;
+  };
+  LineSplitter splitter(keep);
+  splitter.Feed(text);
+  splitter.Finish();
   return lines;
+}
+
+int ForEachTextLine(const std::string& path,
+                    const std::function<bool(std::string&&)>& onLine) {
+  int fd = -1;
+  if (const int error = OpenRegularFile(path, &fd); error != 0) return error;
+  LineSplitter splitter(onLine);
+  char buffer[65536];
+  int error = 0;
+  for (;;) {
+    const ssize_t got = read(fd, buffer, sizeof buffer);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      error = errno;
+      break;
+    }
+    if (got == 0) {
+      splitter.Finish();
+      break;
+    }
+    if (!splitter.Feed(std::string_view(buffer, static_cast<size_t>(got)))) {
+      break;
+    }
+  }
+  close(fd);
+  return error;
 }
 
 bool ReadTextLines(const std::string& path, std::vector<std::string>* lines,
                    int* error) {
   lines->clear();
-  errno = 0;
-  std::FILE* file = std::fopen(path.c_str(), "rbe");
-  if (file == nullptr) {
-    if (error != nullptr) *error = LastError();
-    return false;
-  }
-  std::string text;
-  char buffer[65536];
-  size_t got = 0;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-    text.append(buffer, got);
-  }
-  int failure = std::ferror(file) ? LastError() : 0;
-  std::fclose(file);
-  if (failure != 0) {
-    if (error != nullptr) *error = failure;
-    return false;
-  }
-  *lines = SplitTextLines(text);
-  if (error != nullptr) *error = 0;
-  return true;
+  const int failure = ForEachTextLine(path, [lines](std::string&& line) {
+    lines->push_back(std::move(line));
+    return true;
+  });
+  if (failure != 0) lines->clear();
+  if (error != nullptr) *error = failure;
+  return failure == 0;
 }
 
 bool ReadFirstTextLine(const std::string& path, std::string* line) {
   line->clear();
-  std::FILE* file = std::fopen(path.c_str(), "rbe");
-  if (file == nullptr) return false;
-  // A first line is at most 255 characters and its line end.
-  char buffer[kMaxLineLength + 2];
-  const size_t got = std::fread(buffer, 1, sizeof buffer, file);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) return false;
-  std::vector<std::string> lines =
-      SplitTextLines(std::string_view(buffer, got));
-  if (!lines.empty()) *line = std::move(lines.front());
-  return true;
+  return ForEachTextLine(path, [line](std::string&& first) {
+           *line = std::move(first);
+           return false;
+         }) == 0;
 }
 
 TextFileWriter::~TextFileWriter() { Abandon(); }

@@ -1,6 +1,7 @@
 #include "platform/text_file.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -90,6 +91,49 @@ TEST(ReadTextLinesTest, MissingFileAndDirectoryFail) {
 // The names in the directory, so a test can see that no temporary file
 // was left behind.
 Lines Entries(const ScopedTempDir& dir) { return FindMatching(dir.Path("*")); }
+
+TEST(ReadTextLinesTest, OnlyRegularFilesAreRead) {
+  ScopedTempDir dir;
+  // A pipe nobody writes to would block an open for reading for ever; a
+  // device would give bytes without end.
+  ASSERT_EQ(mkfifo(dir.Path("PIPE.PNT").c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", dir.Path("ZERO.PNT").c_str()), 0);
+  dir.WriteFile("REAL.PNT", "a\r\nb\r\n");
+  ASSERT_EQ(symlink(dir.Path("REAL.PNT").c_str(), dir.Path("LINK.PNT").c_str()),
+            0);
+  std::vector<std::string> lines;
+  int error = 0;
+  for (const char* name : {"PIPE.PNT", "ZERO.PNT"}) {
+    SCOPED_TRACE(name);
+    EXPECT_FALSE(ReadTextLines(dir.Path(name), &lines, &error));
+    EXPECT_EQ(error, kErrorNotRegularFile);
+    std::string first;
+    EXPECT_FALSE(ReadFirstTextLine(dir.Path(name), &first));
+  }
+  EXPECT_TRUE(ReadTextLines(dir.Path("LINK.PNT"), &lines, &error));
+  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
+}
+
+TEST(ReadTextLinesTest, LineEndsAcrossTheReadBlocks) {
+  ScopedTempDir dir;
+  // A CR LF split by the 64 KiB read blocks is still one line end.
+  std::string text(65535, 'x');
+  text += "\r\nnext\r\nlast";
+  dir.WriteFile("BIG.TXT", text);
+  std::vector<std::string> lines;
+  ASSERT_TRUE(ReadTextLines(dir.Path("BIG.TXT"), &lines));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{std::string(255, 'x'), "next", "last"}));
+  // Reading may stop early.
+  std::vector<std::string> first;
+  EXPECT_EQ(ForEachTextLine(dir.Path("BIG.TXT"),
+                            [&first](std::string&& line) {
+                              first.push_back(std::move(line));
+                              return first.size() < 2;
+                            }),
+            0);
+  EXPECT_EQ(first.size(), 2u);
+}
 
 TEST(TextFileWriterTest, ReplaceWritesExactBytesAndReplacesOldFile) {
   ScopedTempDir dir;
