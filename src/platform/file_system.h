@@ -26,6 +26,9 @@ bool IsTransientError(int error);
 bool PathExists(const std::string& path);
 // True when the path names a directory (following symbolic links).
 bool IsDirectory(const std::string& path);
+// True when the path names a regular file itself; a symbolic link is not
+// followed.
+bool IsRegularFile(const std::string& path);
 
 // The path of an existing entry for `path`: `path` itself when an entry of
 // exactly that name exists; otherwise the entry of the same directory whose
