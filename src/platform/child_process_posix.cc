@@ -104,9 +104,7 @@ bool ChildProcess::WaitFor(int milliseconds, int* exitCode) {
   }
 }
 
-NamedPipe::~NamedPipe() {
-  if (fd_ >= 0) close(fd_);
-}
+NamedPipe::~NamedPipe() { CloseWriter(); }
 
 int NamedPipe::Make(const std::string& path) {
   path_ = path;
@@ -123,7 +121,7 @@ bool NamedPipe::WaitForReader(int milliseconds) {
   }
 }
 
-bool NamedPipe::Feed(std::string_view text) {
+bool NamedPipe::Write(std::string_view text) {
   if (fd_ < 0) return false;
   size_t done = 0;
   while (done < text.size()) {
@@ -132,12 +130,15 @@ bool NamedPipe::Feed(std::string_view text) {
       Pause();
       continue;
     }
-    if (put <= 0) break;
+    if (put <= 0) return false;
     done += static_cast<size_t>(put);
   }
-  close(fd_);
+  return true;
+}
+
+void NamedPipe::CloseWriter() {
+  if (fd_ >= 0) close(fd_);
   fd_ = -1;
-  return done == text.size();
 }
 
 }  // namespace tess
