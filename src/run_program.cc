@@ -3,13 +3,17 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compile/compile_pointlists.h"
+#include "compile/list_writer.h"
+#include "core/busy_file.h"
 #include "core/command_line.h"
 #include "core/configuration.h"
 #include "core/context.h"
 #include "core/files.h"
 #include "core/language.h"
+#include "core/leftovers.h"
 #include "core/log.h"
 #include "core/settings.h"
 #include "core/text.h"
@@ -65,18 +69,23 @@ std::string HomeDirectory(Env& env) {
   return CutText(AddBackslash(*home));
 }
 
-enum class Lock {
-  kTaken,    // this run created the busy file
-  kHeld,     // another copy's busy file is there
-  kUntaken,  // no busy file, and none could be made: work without it
+// The directories where runs build files under temporary names, and the
+// work files of a compile.
+struct WorkPlaces {
+  std::vector<std::string> directories;
+  std::vector<std::string> workFiles;
 };
 
-Lock TryTakeBusyFile(const std::string& busyFile) {
-  // Any entry of that name counts, a directory or another letter case too.
-  if (EntryExists(busyFile)) return Lock::kHeld;
-  if (CreateExclusive(busyFile) == 0) return Lock::kTaken;
-  // Another copy may have made it between the test and the creation.
-  return EntryExists(busyFile) ? Lock::kHeld : Lock::kUntaken;
+WorkPlaces WorkPlacesOf(const Settings& settings) {
+  WorkPlaces places;
+  places.directories = {settings.updateDir, settings.wasteDir,
+                        settings.netmailDir, settings.listDir};
+  if (!settings.fakenetListFile.empty()) {
+    places.directories.push_back(DirectoryPart(settings.fakenetListFile));
+  }
+  places.workFiles = {WorkFileName(settings, settings.list3DName),
+                      WorkFileName(settings, settings.list4DName)};
+  return places;
 }
 
 void LogEndLines(const Context& context) {
@@ -87,10 +96,10 @@ void LogEndLines(const Context& context) {
 // Takes the single-instance lock, waiting for another copy when -W asks
 // for it.  nullopt when the run is to end with "another copy active";
 // otherwise whether this run owns the busy file.
-std::optional<Lock> AcquireLock(const Context& context,
-                                const std::string& busyFile) {
-  Lock lock = TryTakeBusyFile(busyFile);
-  if (lock != Lock::kHeld) return lock;
+std::optional<BusyFileLock> AcquireLock(const Context& context,
+                                        const std::string& busyFile) {
+  BusyFileLock lock = TakeBusyFile(context, busyFile);
+  if (lock != BusyFileLock::kHeld) return lock;
 
   Console& console = context.env.console();
   context.LogLine(LogLevel::kWarning, context.Text(kOtherCopyActive));
@@ -107,8 +116,10 @@ std::optional<Lock> AcquireLock(const Context& context,
   console.WriteAt(1, kWaitRow, kColourLightCyan, kWaitingText);
   for (;;) {
     // Looked at anew before every pause, the first one included: a copy
-    // that ended while the warning was written costs no second.
-    if (EntryExists(busyFile) && waited < waitSeconds) {
+    // that ended while the warning was written costs no second, and one
+    // killed while this run waits leaves a stale file that is taken over.
+    if (JudgeBusyFile(busyFile) == BusyFileState::kHeld &&
+        waited < waitSeconds) {
       console.WriteAt(kWaitCountColumn, kWaitRow, kColourLightRed,
                       std::to_string(waitSeconds - waited));
       context.env.SleepMilliseconds(kWaitPauseMilliseconds);
@@ -124,8 +135,8 @@ std::optional<Lock> AcquireLock(const Context& context,
       LogEndLines(context);
       return std::nullopt;
     }
-    lock = TryTakeBusyFile(busyFile);
-    if (lock != Lock::kHeld) return lock;
+    lock = TakeBusyFile(context, busyFile);
+    if (lock != BusyFileLock::kHeld) return lock;
     // Someone else was quicker; wait on with the time that is left.
   }
 }
@@ -165,8 +176,14 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   console.NewLine();
 
   const std::string busyFile = settings.homeDir + std::string(kBusyFileName);
-  const std::optional<Lock> lock = AcquireLock(context, busyFile);
+  const std::optional<BusyFileLock> lock = AcquireLock(context, busyFile);
   if (!lock.has_value()) return kExitOtherCopyActive;
+  // Only a run that holds the busy file may take the work files of a compile
+  // for leftovers; without it another copy may be compiling.
+  if (*lock == BusyFileLock::kTaken) {
+    const WorkPlaces places = WorkPlacesOf(settings);
+    RemoveLeftovers(context, places.directories, places.workFiles);
+  }
 
   {
     NotificationReply reply(context);
@@ -177,7 +194,7 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   LogEndLines(context);
   // Only our own busy file goes: one we could not make may by now be
   // another copy's.
-  if (*lock == Lock::kTaken) SetMarkerFile(busyFile, Marker::kAbsent);
+  if (*lock == BusyFileLock::kTaken) SetMarkerFile(busyFile, Marker::kAbsent);
   console.NewLine();
   return kExitOk;
 }

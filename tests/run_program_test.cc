@@ -11,9 +11,12 @@
 #include <string>
 #include <vector>
 
+#include "core/busy_file.h"
 #include "log_entries.h"
+#include "platform/child_process.h"
 #include "platform/fake_env.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "platform/scoped_temp_dir.h"
 
 namespace tess {
@@ -257,6 +260,32 @@ TEST_F(RunProgramTest, RunGoesOnWhenTheOtherCopyEndsWhileWaiting) {
                             "! Another copy of Tessaline is currently active !",
                             "+ Looking for updates.", "* Ready.", ""}));
   // The run made its own busy file and removed it at its end.
+  EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
+}
+
+TEST_F(RunProgramTest, AnOtherCopyKilledWhileThisOneWaitsIsTakenOver) {
+  // The other copy runs; after two pauses it is killed and its busy file,
+  // still naming it, has gone stale.
+  ChildProcess other;
+  ASSERT_EQ(other.Start("/bin/sleep", {"5"}, {}, home_.path(), "/dev/null"), 0);
+  BusyFileOwner owner = CurrentBusyFileOwner();
+  owner.processId = other.id();
+  owner.startMark = ProcessStartMark(other.id());
+  home_.WriteFile("TESSLIN.BSY", BusyFileLine(owner));
+  env_.onSleep = [&] {
+    if (env_.sleeps.size() == 2) {
+      other.Kill();
+      other.Wait();
+    }
+  };
+  EXPECT_EQ(Run({"-W"}), kExitOk);
+  EXPECT_EQ(Countdown(), (std::vector<std::string>{"30", "29", "28"}));
+  EXPECT_EQ(Log(), (Entries{kDosHeader, "", "* Start, Tessaline V1.27 DOS",
+                            "! Another copy of Tessaline is currently active !",
+                            "! Stale busy file of a run that ended abnormally "
+                            "taken over (pid " +
+                                std::to_string(owner.processId) + ")",
+                            "+ Looking for updates.", "* Ready.", ""}));
   EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
 }
 

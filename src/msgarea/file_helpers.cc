@@ -4,13 +4,10 @@
 
 #include "core/files.h"
 #include "platform/file_system.h"
+#include "platform/temporary_name.h"
 
 namespace tess {
 namespace {
-
-// The beginning of the names the system makes up for messages being
-// written.
-constexpr const char* kTempNamePrefix = "tsl";
 
 std::string WithSeparator(const std::string& directory) {
   return directory.empty() ? directory : AddBackslash(directory);
@@ -47,13 +44,14 @@ bool MakeDirectoryPath(const std::string& directory) {
 std::string UniqueTempName(const std::string& directory, Flavour flavour,
                            int* error) {
   const std::string base = WithSeparator(directory);
-  if (flavour == Flavour::kDos) {
-    return CreateUniqueFile(base, kTempNamePrefix, error);
-  }
+  // The netmail directory is shared with the mailer: only a name that says
+  // it is ours lets a later run remove what a killed run left there.
+  const std::string prefix = TemporaryNamePrefix();
+  if (flavour == Flavour::kDos) return CreateUniqueFile(base, prefix, error);
   // Creating the candidate claims it in one step, so two writers in the
   // same directory can never end up with the same name.
   for (int k = 1; k <= kMaxNumberedTempName; ++k) {
-    const std::string candidate = base + std::to_string(k);
+    const std::string candidate = base + prefix + std::to_string(k);
     const int failure = CreateExclusive(candidate);
     if (failure == 0) {
       *error = 0;

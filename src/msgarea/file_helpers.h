@@ -34,11 +34,12 @@ inline constexpr int kMaxNumberedTempName = 999;
 // Claims a new temporary name in `directory` ("" = the current directory,
 // a missing "/" is added) by creating an empty file under it, and gives its
 // full name; the caller owns the file and removes it when done with it.
-// kDos: a name the system makes up (CreateUniqueFile).  kOs2: the first of
-// the plain numbers 1 to kMaxNumberedTempName, without extension, not yet
-// taken.  The name never ends in ".msg" in any letter case, so a scan for
-// stored messages never counts a message still being written.  Empty on
-// failure, with *error set (EEXIST when every number is taken).
+// The name is TemporaryNamePrefix() (temporary_name.h) followed by, for
+// kDos, six characters the system makes up (CreateUniqueFile), for kOs2,
+// the first of the numbers 1 to kMaxNumberedTempName not yet taken.  The
+// name never ends in ".msg" in any letter case, so a scan for stored
+// messages never counts a message still being written.  Empty on failure,
+// with *error set (EEXIST when every number is taken).
 std::string UniqueTempName(const std::string& directory, Flavour flavour,
                            int* error);
 

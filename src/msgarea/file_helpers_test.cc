@@ -7,7 +7,9 @@
 
 #include "core/text.h"
 #include "platform/file_system.h"
+#include "platform/process.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/temporary_name.h"
 
 namespace tess {
 namespace {
@@ -61,10 +63,14 @@ TEST(FileHelpersTest, TemporaryNamesAreClaimedInTheDirectory) {
       const std::string upper = UpperCase(name);
       EXPECT_NE(upper.substr(upper.size() - std::min<size_t>(4, upper.size())),
                 ".MSG");
+      // Recognisable as this process's, so a later run can tell a leftover.
+      const auto owner = OwnerOfTemporaryName(BaseName(name));
+      ASSERT_TRUE(owner.has_value()) << name;
+      EXPECT_EQ(owner->processId, CurrentProcessId());
     }
     if (flavour == Flavour::kOs2) {
-      EXPECT_EQ(first, dir.Path("1"));
-      EXPECT_EQ(second, dir.Path("2"));
+      EXPECT_EQ(first, dir.Path(TemporaryNamePrefix() + "1"));
+      EXPECT_EQ(second, dir.Path(TemporaryNamePrefix() + "2"));
     }
   }
 }

@@ -9,6 +9,7 @@
 
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/temporary_name.h"
 
 namespace tess {
 namespace {
@@ -339,17 +340,22 @@ TEST_F(MessageAreaTest, TheMessageIsWrittenUnderATemporaryName) {
 }
 
 TEST_F(MessageAreaTest, NumberedTemporaryNamesSkipTakenOnes) {
-  dir_.WriteFile("1", "taken");
-  dir_.WriteFile("2", "taken");
+  const std::string prefix = TemporaryNamePrefix();
+  dir_.WriteFile(prefix + "1", "taken");
+  dir_.WriteFile(prefix + "2", "taken");
+  dir_.WriteFile("3", "a file of the mailer");
   auto area = NewArea(Flavour::kOs2);
   area->StartNewMessage();
-  EXPECT_EQ(area->messageFileName(), dir_.Path("3"));
+  EXPECT_EQ(area->messageFileName(), dir_.Path(prefix + "3"));
   ASSERT_EQ(area->WriteMessage(), 0);
-  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"1", "1.msg", "2"}));
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{prefix + "1", prefix + "2",
+                                                     "1.msg", "3"}));
 }
 
 TEST_F(MessageAreaTest, NoNumberedTemporaryNameLeftFailsTheMessage) {
-  for (int k = 1; k <= 999; ++k) dir_.WriteFile(std::to_string(k), "");
+  for (int k = 1; k <= 999; ++k) {
+    dir_.WriteFile(TemporaryNamePrefix() + std::to_string(k), "");
+  }
   auto area = NewArea(Flavour::kOs2);
   area->StartNewMessage();
   EXPECT_EQ(area->failureCode(), kNoTempName);

@@ -33,6 +33,9 @@ bool IsTransientError(int error);
 bool PathExists(const std::string& path);
 // True when the path names a directory (following symbolic links).
 bool IsDirectory(const std::string& path);
+// True when the path names a regular file itself; a symbolic link is not
+// followed.
+bool IsRegularFile(const std::string& path);
 
 // The kind of the directory entry itself; a symbolic link is not followed.
 enum class EntryKind { kMissing, kFile, kDirectory, kLink, kOther };

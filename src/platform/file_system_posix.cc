@@ -128,6 +128,12 @@ bool IsDirectory(const std::string& path) {
          S_ISDIR(info.st_mode);
 }
 
+bool IsRegularFile(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && lstat(path.c_str(), &info) == 0 &&
+         S_ISREG(info.st_mode);
+}
+
 std::string ResolveCase(const std::string& path) {
   if (PathExists(path)) return path;
   std::string name = BaseName(path);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/temporary_name.h"
 #include "platform/text_file.h"
 
 namespace tess {
@@ -19,10 +20,6 @@ namespace {
 
 constexpr char kEndOfText = 0x1A;  // ^Z
 constexpr char kLineEnd[] = "\r\n";
-// Temporary files of a replaced text file start with this, in the target's
-// directory, so that the rename that puts them in place stays on one file
-// system.
-constexpr char kTemporaryPrefix[] = ".tesslin-";
 
 // errno of a failed stdio call, which need not set one.
 int LastError() { return errno != 0 ? errno : EIO; }
@@ -164,8 +161,10 @@ bool TextFileWriter::Open(const std::string& path, Mode mode) {
   std::string target = path;
   if (mode == Mode::kReplace) {
     int failure = 0;
+    // In the target's directory, so that the rename that puts the file in
+    // place stays on one file system.
     temporaryPath_ =
-        CreateUniqueFile(DirectoryPart(path), kTemporaryPrefix, &failure);
+        CreateUniqueFile(DirectoryPart(path), TemporaryNamePrefix(), &failure);
     if (temporaryPath_.empty()) {
       error_ = failure != 0 ? failure : EIO;
       return false;

@@ -1,0 +1,168 @@
+#include "core/busy_file.h"
+
+#include <cerrno>
+
+#include "core/flavour.h"
+#include "core/language.h"
+#include "platform/file_system.h"
+#include "platform/locked_file.h"
+#include "platform/process.h"
+
+namespace tess {
+
+namespace {
+
+constexpr std::string_view kProcessIdField = " pid=";
+constexpr std::string_view kStartMarkField = " start=";
+constexpr std::string_view kHostField = " host=";
+constexpr std::string_view kLineEnd = "\r\n";
+// More than any line this program writes; a bigger file is not its.
+constexpr size_t kReadLimit = 512;
+// A busy file can be replaced between being found and being locked, by a
+// run that ends or one that takes it over; after that many tries in a row
+// it counts as held.
+constexpr int kTakeAttempts = 3;
+
+constexpr Localized kStaleTakenOver = {
+    "Stale busy file of a run that ended abnormally taken over (pid ",
+    "Verwaiste Busy-Datei eines abgebrochenen Laufs uebernommen (PID "};
+constexpr std::string_view kStaleTakenOverTail = ")";
+
+bool AllDigits(std::string_view text) {
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+  }
+  return true;
+}
+
+// Cuts `field` and the text up to the next blank (or the end) off the
+// front of *rest; nullopt when *rest does not start with `field`.
+std::optional<std::string_view> TakeField(std::string_view* rest,
+                                          std::string_view field,
+                                          bool toTheEnd) {
+  if (rest->substr(0, field.size()) != field) return std::nullopt;
+  rest->remove_prefix(field.size());
+  const size_t end = toTheEnd ? rest->size() : rest->find(' ');
+  const std::string_view value = rest->substr(0, end);
+  rest->remove_prefix(value.size());
+  return value;
+}
+
+BusyFileState Judge(const std::string& text) {
+  const std::optional<BusyFileOwner> owner = ParseBusyFileLine(text);
+  if (!owner.has_value() || owner->program != kProgramName ||
+      owner->hostName != HostName() ||
+      StateOfProcess(owner->processId, owner->startMark) !=
+          ProcessState::kGone) {
+    return BusyFileState::kHeld;
+  }
+  return BusyFileState::kStale;
+}
+
+// Opens and locks the entry found for `path`; the error of the open, or
+// ENOENT when there is no entry.
+int OpenExisting(const std::string& path, LockedFile* file) {
+  const std::string actual = ResolveCase(path);
+  if (actual.empty()) return ENOENT;
+  return file->Open(actual);
+}
+
+}  // namespace
+
+BusyFileOwner CurrentBusyFileOwner() {
+  BusyFileOwner owner;
+  owner.program = std::string(kProgramName);
+  owner.processId = CurrentProcessId();
+  owner.startMark = ProcessStartMark(owner.processId);
+  owner.hostName = HostName();
+  return owner;
+}
+
+std::string BusyFileLine(const BusyFileOwner& owner) {
+  std::string line = owner.program;
+  line += kProcessIdField;
+  line += std::to_string(owner.processId);
+  line += kStartMarkField;
+  line += owner.startMark;
+  line += kHostField;
+  line += owner.hostName;
+  line += kLineEnd;
+  return line;
+}
+
+std::optional<BusyFileOwner> ParseBusyFileLine(std::string_view text) {
+  // Only a complete line counts: a run killed while writing leaves less.
+  const size_t end = text.find(kLineEnd);
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string_view rest = text.substr(0, end);
+  BusyFileOwner owner;
+  const size_t blank = rest.find(' ');
+  if (blank == std::string_view::npos || blank == 0) return std::nullopt;
+  owner.program = std::string(rest.substr(0, blank));
+  rest.remove_prefix(blank);
+  const auto processId = TakeField(&rest, kProcessIdField, false);
+  const auto startMark = TakeField(&rest, kStartMarkField, false);
+  const auto hostName = TakeField(&rest, kHostField, true);
+  // Up to 18 digits, so that the number cannot overflow.
+  if (!processId || processId->empty() || processId->size() > 18 ||
+      !AllDigits(*processId) || !startMark || !AllDigits(*startMark) ||
+      !hostName) {
+    return std::nullopt;
+  }
+  for (char c : *processId) owner.processId = owner.processId * 10 + (c - '0');
+  owner.startMark = std::string(*startMark);
+  owner.hostName = std::string(*hostName);
+  return owner;
+}
+
+BusyFileState JudgeBusyFile(const std::string& path) {
+  LockedFile file;
+  const int error = OpenExisting(path, &file);
+  if (error == ENOENT && ResolveCase(path).empty()) {
+    return BusyFileState::kAbsent;
+  }
+  std::string text;
+  if (error != 0 || file.Read(kReadLimit, &text) != 0) {
+    return BusyFileState::kHeld;
+  }
+  return Judge(text);
+}
+
+BusyFileLock TakeBusyFile(const Context& context, const std::string& path) {
+  const BusyFileOwner self = CurrentBusyFileOwner();
+  for (int attempt = 0; attempt < kTakeAttempts; ++attempt) {
+    LockedFile file;
+    if (ResolveCase(path).empty()) {
+      const int error = file.CreateExclusive(path);
+      // Another copy was quicker: judge its file.
+      if (error == EEXIST) continue;
+      if (error != 0) return BusyFileLock::kUntaken;
+      // Should the line not be written, the file still stands for this run:
+      // an empty busy file keeps other copies away.
+      static_cast<void>(file.Rewrite(BusyFileLine(self)));
+      return BusyFileLock::kTaken;
+    }
+    const int error = OpenExisting(path, &file);
+    // Removed or replaced since it was found: look again.
+    if (error == ESTALE || error == ENOENT) continue;
+    std::string text;
+    if (error != 0 || file.Read(kReadLimit, &text) != 0) {
+      return BusyFileLock::kHeld;
+    }
+    // Judged under the lock: a second run that found the same stale file
+    // waits for it here and then reads this run's line.
+    if (Judge(text) != BusyFileState::kStale ||
+        file.Rewrite(BusyFileLine(self)) != 0) {
+      return BusyFileLock::kHeld;
+    }
+    const std::optional<BusyFileOwner> stale = ParseBusyFileLine(text);
+    std::string line(context.Text(kStaleTakenOver));
+    line += std::to_string(stale->processId);
+    line += kStaleTakenOverTail;
+    context.LogLine(LogLevel::kWarning, line);
+    return BusyFileLock::kTaken;
+  }
+  return BusyFileLock::kHeld;
+}
+
+}  // namespace tess

@@ -1,0 +1,67 @@
+// For tests: a program started and left running, so that a test can make
+// two runs meet, or kill one in the middle; and a named pipe, which stops
+// a run that reads it until the test feeds it.
+
+#ifndef TESSLINE_PLATFORM_CHILD_PROCESS_H_
+#define TESSLINE_PLATFORM_CHILD_PROCESS_H_
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tess {
+
+class ChildProcess {
+ public:
+  ChildProcess() = default;
+  ~ChildProcess();  // a child still running is killed and waited for
+  ChildProcess(const ChildProcess&) = delete;
+  ChildProcess& operator=(const ChildProcess&) = delete;
+
+  // Starts `program` (a path) with `arguments` in `directory`, with the
+  // environment of this process plus `assignments` ("NAME=value"); its
+  // input is empty and its output goes to `outputFile`.  An errno value.
+  [[nodiscard]] int Start(const std::string& program,
+                          const std::vector<std::string>& arguments,
+                          const std::vector<std::string>& assignments,
+                          const std::string& directory,
+                          const std::string& outputFile);
+  int64_t id() const { return id_; }
+
+  // Ends the child at once (SIGKILL), as a power cut would.
+  void Kill();
+  // Waits for the end: the exit code, or 128 + the signal number.
+  int Wait();
+  // True when the child has ended within `milliseconds`; *exitCode as Wait.
+  bool WaitFor(int milliseconds, int* exitCode);
+
+ private:
+  int64_t id_ = -1;
+};
+
+// A named pipe at `path`.  A run that opens it for reading stops until a
+// writer comes and gives it an end.
+class NamedPipe {
+ public:
+  NamedPipe() = default;
+  ~NamedPipe();  // closes the writing end; the pipe itself stays
+  NamedPipe(const NamedPipe&) = delete;
+  NamedPipe& operator=(const NamedPipe&) = delete;
+
+  [[nodiscard]] int Make(const std::string& path);
+  // True when a reader opened the pipe within `milliseconds`; the writing
+  // end is then kept open, so the reader waits for Write and CloseWriter.
+  bool WaitForReader(int milliseconds);
+  // Writes the text; the reader sees no end before CloseWriter.
+  bool Write(std::string_view text);
+  void CloseWriter();
+
+ private:
+  std::string path_;
+  int fd_ = -1;
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_PLATFORM_CHILD_PROCESS_H_

@@ -1,0 +1,111 @@
+// locked_file.h on open, flock and fstat.
+
+#include <errno.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+#include "platform/locked_file.h"
+
+namespace tess {
+namespace {
+
+int LockWaiting(int fd) {
+  while (flock(fd, LOCK_EX) != 0) {
+    if (errno != EINTR) return errno;
+  }
+  return 0;
+}
+
+}  // namespace
+
+LockedFile::~LockedFile() { Close(); }
+
+int LockedFile::Open(const std::string& path) {
+  Close();
+  // O_NONBLOCK: a pipe of that name must not stop the run in open.
+  const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  struct stat opened {};
+  if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+    close(fd);
+    return EINVAL;
+  }
+  if (const int error = LockWaiting(fd); error != 0) {
+    close(fd);
+    return error;
+  }
+  // The name must still lead to the file now locked: a holder that removed
+  // or replaced it released its lock on a file nobody can find any more.
+  struct stat named {};
+  if (stat(path.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+      named.st_ino != opened.st_ino) {
+    close(fd);
+    return ESTALE;
+  }
+  fd_ = fd;
+  return 0;
+}
+
+int LockedFile::CreateExclusive(const std::string& path) {
+  Close();
+  const int fd =
+      open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return errno;
+  // The file is ours once created; where the file system has no locks, a
+  // reader may only find it still empty, which keeps it away all the same.
+  static_cast<void>(LockWaiting(fd));
+  fd_ = fd;
+  return 0;
+}
+
+int LockedFile::Read(size_t limit, std::string* text) {
+  text->clear();
+  if (fd_ < 0) return EBADF;
+  text->resize(limit);
+  size_t done = 0;
+  while (done < limit) {
+    const ssize_t got =
+        pread(fd_, text->data() + done, limit - done, static_cast<off_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      const int error = errno;
+      text->clear();
+      return error;
+    }
+    if (got == 0) break;
+    done += static_cast<size_t>(got);
+  }
+  text->resize(done);
+  return 0;
+}
+
+int LockedFile::Rewrite(std::string_view text) {
+  if (fd_ < 0) return EBADF;
+  size_t done = 0;
+  while (done < text.size()) {
+    const ssize_t put = pwrite(fd_, text.data() + done, text.size() - done,
+                               static_cast<off_t>(done));
+    if (put < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    if (put == 0) return ENOSPC;
+    done += static_cast<size_t>(put);
+  }
+  if (ftruncate(fd_, static_cast<off_t>(text.size())) != 0) return errno;
+  return fsync(fd_) == 0 ? 0 : errno;
+}
+
+void LockedFile::Close() {
+  if (fd_ < 0) return;
+  // Closing the last descriptor releases the lock.
+  close(fd_);
+  fd_ = -1;
+}
+
+}  // namespace tess

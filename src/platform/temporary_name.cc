@@ -1,0 +1,84 @@
+#include "platform/temporary_name.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "platform/process.h"
+
+namespace tess {
+namespace {
+
+constexpr std::string_view kLead = ".tesslin-";
+constexpr char kSeparator = '-';
+constexpr size_t kHostTagLength = 8;
+// Process ids fit in 19 decimal digits; a longer run is no id of ours.
+constexpr size_t kMaxIdDigits = 19;
+
+bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLowerHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); }
+
+// The run of characters of `name` from `at` up to the next separator, all
+// accepted by `accept`; nullopt when the separator is missing.
+template <typename Accept>
+std::optional<std::string_view> TakeField(std::string_view name, size_t* at,
+                                          Accept accept) {
+  const size_t end = name.find(kSeparator, *at);
+  if (end == std::string_view::npos) return std::nullopt;
+  std::string_view field = name.substr(*at, end - *at);
+  for (char c : field) {
+    if (!accept(c)) return std::nullopt;
+  }
+  *at = end + 1;
+  return field;
+}
+
+}  // namespace
+
+std::string HostTag(std::string_view hostName) {
+  // FNV-1a, 32 bits: stable across builds and machines.
+  uint32_t hash = 2166136261u;
+  for (char c : hostName) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 16777619u;
+  }
+  char text[kHostTagLength + 1];
+  std::snprintf(text, sizeof text, "%08x", static_cast<unsigned>(hash));
+  return text;
+}
+
+std::string TemporaryNamePrefix() {
+  const int64_t processId = CurrentProcessId();
+  std::string prefix(kLead);
+  prefix += HostTag(HostName());
+  prefix += kSeparator;
+  prefix += std::to_string(processId);
+  prefix += kSeparator;
+  prefix += ProcessStartMark(processId);
+  prefix += kSeparator;
+  return prefix;
+}
+
+std::optional<TemporaryNameOwner> OwnerOfTemporaryName(std::string_view name) {
+  if (name.substr(0, kLead.size()) != kLead) return std::nullopt;
+  size_t at = kLead.size();
+  const auto hostTag = TakeField(name, &at, IsLowerHex);
+  const auto processId = TakeField(name, &at, IsDigit);
+  const auto startMark = TakeField(name, &at, IsDigit);
+  if (!hostTag || !processId || !startMark || at >= name.size() ||
+      hostTag->size() != kHostTagLength || processId->empty() ||
+      processId->size() > kMaxIdDigits) {
+    return std::nullopt;
+  }
+  TemporaryNameOwner owner;
+  owner.hostTag = std::string(*hostTag);
+  owner.processId = 0;
+  for (char c : *processId) {
+    // Too large for any process id: not a name this program made.
+    if (owner.processId > (INT64_MAX - 9) / 10) return std::nullopt;
+    owner.processId = owner.processId * 10 + (c - '0');
+  }
+  owner.startMark = std::string(*startMark);
+  return owner;
+}
+
+}  // namespace tess
