@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/temporary_name.h"
 
 namespace tess::e2e {
 namespace {
@@ -53,6 +54,40 @@ int StartRun(ChildProcess& run, const ScopedTempDir& home,
                    home.path(), home.Path(output));
 }
 
+// A stand-in archiver that, once, waits until a line can be read from the
+// named pipe `pipe` (when there is one), and packs nothing.
+std::string WriteHoldingArchiver(const ScopedTempDir& dir,
+                                 const std::string& pipe) {
+  const std::string path = dir.Path("holding-archiver");
+  dir.WriteFile("holding-archiver",
+                "#!/bin/sh\n"
+                "if [ -p '" +
+                    pipe + "' ] && [ ! -e '" + pipe +
+                    ".done' ]; then\n"
+                    "  : > '" +
+                    pipe +
+                    ".done'\n"
+                    "  read line < '" +
+                    pipe +
+                    "'\n"
+                    "fi\n"
+                    "exit 0\n");
+  fs::permissions(path, fs::perms::owner_all);
+  return path;
+}
+
+// The example configuration with the archiver replaced.
+void UseArchiver(const ScopedTempDir& home, const std::string& archiver) {
+  std::string config = home.ReadFile("TESSLIN.CFG");
+  for (const std::string keyword : {"ARC_CMD ", "OS2_ARC_CMD "}) {
+    const size_t at = config.find("\n" + keyword);
+    ASSERT_NE(at, std::string::npos);
+    const size_t end = config.find('\n', at + 1);
+    config.replace(at + 1, end - at - 1, keyword + archiver + "\r");
+  }
+  home.WriteFile("TESSLIN.CFG", config);
+}
+
 // The busy file of a run of this host that was killed.
 std::string KilledRunsBusyLine(const ScopedTempDir& dir) {
   ChildProcess child;
@@ -68,38 +103,44 @@ std::string KilledRunsBusyLine(const ScopedTempDir& dir) {
 TEST(InterruptedRunTest, TheNextRunTakesOverAndEndsAsAnUninterruptedOne) {
   for (const char* executable : {TESSLIN_EXE, TESSLIN2_EXE}) {
     SCOPED_TRACE(executable);
+    ScopedTempDir scratch;
+    const std::string pipePath = scratch.Path("hold");
+    const std::string archiver = WriteHoldingArchiver(scratch, pipePath);
+    const Strings arguments = {"-N", "-I", "-A"};
     ScopedTempDir uninterrupted;
     CopyExampleHome(uninterrupted);
+    UseArchiver(uninterrupted, archiver);
     ASSERT_EQ(
         RunCommand(uninterrupted.path(), {"TESSLIN=" + uninterrupted.path()},
-                   executable, {"-N", "-I"})
+                   executable, arguments)
             .exitCode,
         0);
 
-    // Killed while it reads the prolog: the updates are answered and
-    // stored, the bodies of both lists are half written.
+    // Killed while it packs: the updates are answered and stored, the
+    // lists written.  A half-written file under its temporary name stands
+    // for one the run was writing.
     ScopedTempDir home;
     CopyExampleHome(home);
-    const std::string prolog = home.ReadFile("prolog.txt");
-    fs::remove(home.Path("prolog.txt"));
+    UseArchiver(home, archiver);
     NamedPipe pipe;
-    ASSERT_EQ(pipe.Make(home.Path("prolog.txt")), 0);
+    ASSERT_EQ(pipe.Make(pipePath), 0);
     ChildProcess killed;
-    ASSERT_EQ(StartRun(killed, home, executable, {"-N", "-I"}, "killed.out"),
-              0);
+    ASSERT_EQ(StartRun(killed, home, executable, arguments, "killed.out"), 0);
     const int64_t killedId = killed.id();
     ASSERT_TRUE(pipe.WaitForReader(kPatienceMilliseconds));
+    const std::string leftover =
+        ".tesslin-" + HostTag(CurrentBusyFileOwner().hostName) + "-" +
+        std::to_string(killedId) + "-" + ProcessStartMark(killedId) + "-Ab12Cd";
+    home.WriteFile("lists/" + leftover, "half a list");
     killed.Kill();
     EXPECT_EQ(killed.Wait(), 128 + 9);
-    const Strings leftovers = FindMatching(home.Path("lists/.tesslin-*"));
-    EXPECT_EQ(leftovers.size(), 2u);
+    ASSERT_TRUE(pipe.Write("go\n"));
+    pipe.CloseWriter();
     EXPECT_TRUE(PathExists(home.Path("TESSLIN.BSY")));
     fs::remove(home.Path("killed.out"));
-    fs::remove(home.Path("prolog.txt"));
-    home.WriteFile("prolog.txt", prolog);
 
     const CommandResult next = RunCommand(
-        home.path(), {"TESSLIN=" + home.path()}, executable, {"-N", "-I"});
+        home.path(), {"TESSLIN=" + home.path()}, executable, arguments);
     EXPECT_EQ(next.exitCode, 0) << next.output;
 
     EXPECT_EQ(Outcome(home), Outcome(uninterrupted));
@@ -110,13 +151,9 @@ TEST(InterruptedRunTest, TheNextRunTakesOverAndEndsAsAnUninterruptedOne) {
                                      std::to_string(killedId) + ")");
     ASSERT_NE(start, log.end());
     EXPECT_EQ(start[-1].rfind("* Start, Tessaline V1.27 ", 0), 0u);
-    Strings removed(start + 1, start + 3);
-    std::sort(removed.begin(), removed.end());
-    for (size_t i = 0; i < leftovers.size() && i < removed.size(); ++i) {
-      EXPECT_EQ(removed[i], "! Leftover of an interrupted run removed: lists/" +
-                                BaseName(leftovers[i]));
-    }
-    EXPECT_EQ(start[3], "+ Looking for updates.");
+    EXPECT_EQ(start[1],
+              "! Leftover of an interrupted run removed: lists/" + leftover);
+    EXPECT_EQ(start[2], "+ Looking for updates.");
   }
 }
 
@@ -124,10 +161,13 @@ TEST(InterruptedRunTest, RunsStartedTogetherExcludeEachOther) {
   // Half of the rounds meet at a free home directory, half at the stale
   // busy file of a killed run, which only one of them may take over.
   constexpr int kRounds = 20;
+  ScopedTempDir scratch;
+  const std::string pipePath = scratch.Path("hold");
   ScopedTempDir home;
   home.WriteFile("TESSLIN.CFG",
                  "INBOUND in\r\nUPDATE upd\r\nWASTE waste\r\nNETMAIL mail\r\n"
-                 "HOST 24000 BOSS.PNT secret\r\n");
+                 "PNTLIST lists\r\nPLIST3D PTS\r\nARC_EXT Z\r\nARC_CMD " +
+                     WriteHoldingArchiver(scratch, pipePath) + "\r\n");
   ASSERT_EQ(MakeDirectory(home.Path("in")), 0);
   ASSERT_EQ(MakeDirectory(home.Path("mail")), 0);
   const std::string staleLine = KilledRunsBusyLine(home);
@@ -135,14 +175,15 @@ TEST(InterruptedRunTest, RunsStartedTogetherExcludeEachOther) {
     SCOPED_TRACE(round);
     const bool stale = round % 2 == 1;
     if (stale) home.WriteFile("TESSLIN.BSY", staleLine);
-    // The run that works stops where it reads the update.
-    NamedPipe update;
-    ASSERT_EQ(update.Make(home.Path("in/BOSS.PNT")), 0);
+    // The run that works stops where it packs its list.
+    fs::remove(pipePath + ".done");
+    NamedPipe hold;
+    ASSERT_EQ(hold.Make(pipePath), 0);
     ChildProcess first;
     ChildProcess second;
-    ASSERT_EQ(StartRun(first, home, TESSLIN_EXE, {}, "first.out"), 0);
-    ASSERT_EQ(StartRun(second, home, TESSLIN_EXE, {}, "second.out"), 0);
-    ASSERT_TRUE(update.WaitForReader(kPatienceMilliseconds));
+    ASSERT_EQ(StartRun(first, home, TESSLIN_EXE, {"-A"}, "first.out"), 0);
+    ASSERT_EQ(StartRun(second, home, TESSLIN_EXE, {"-A"}, "second.out"), 0);
+    ASSERT_TRUE(hold.WaitForReader(kPatienceMilliseconds));
 
     // One of them works and waits for the update; the other ends with 9.
     int exitCode = -1;
@@ -159,17 +200,11 @@ TEST(InterruptedRunTest, RunsStartedTogetherExcludeEachOther) {
     EXPECT_EQ(exitCode, 9);
     EXPECT_FALSE(working->WaitFor(kStillWorkingMilliseconds, &exitCode))
         << "both runs worked";
-    // The run opens the update once more to delete it: by then a plain
-    // file must stand in the pipe's place.
-    const std::string text =
-        "Host,24000,240/100,Town,Sysop,-Unpublished-,9600,XA\r\n";
-    ASSERT_TRUE(update.Write(text));
-    home.WriteFile("BOSS.NEW", text);
-    fs::rename(home.Path("BOSS.NEW"), home.Path("in/BOSS.PNT"));
-    update.CloseWriter();
+    ASSERT_TRUE(hold.Write("go\n"));
+    hold.CloseWriter();
     EXPECT_EQ(working->Wait(), 0);
     EXPECT_FALSE(PathExists(home.Path("TESSLIN.BSY")));
-    EXPECT_FALSE(PathExists(home.Path("in/BOSS.PNT")));
+    fs::remove(pipePath);
   }
   const Strings log = LogEntries(home.ReadFile("TESSLIN.LOG"));
   EXPECT_EQ(std::count(log.begin(), log.end(),
