@@ -167,8 +167,8 @@ void NotificationReply::AddInfoFile() {
   area_->AddTextLine("");
 }
 
-void NotificationReply::Finish(bool anyErrors) {
-  if (!area_) return;
+bool NotificationReply::Finish(bool anyErrors) {
+  if (!area_) return false;
   const Settings& settings = context_.settings;
   if (!anyErrors) AddResultTexts(0);
   if (settings.options.sendInfoFile) AddInfoFile();
@@ -191,6 +191,7 @@ void NotificationReply::Finish(bool anyErrors) {
   }
   area_->CloseArea();
   area_.reset();
+  return error == 0;
 }
 
 void NotificationReply::Abandon() { area_.reset(); }

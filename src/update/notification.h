@@ -47,7 +47,7 @@ class NotificationReply : public Reply {
   // warning naming the directory and the reason when it could not be
   // stored (nothing is then left in the directory).  With ERRCRASH a reply
   // that reports errors goes crash.
-  void Finish(bool anyErrors) override;
+  bool Finish(bool anyErrors) override;
   // Drops the started reply; nothing is stored or logged.
   void Abandon() override;
 

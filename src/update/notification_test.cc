@@ -63,7 +63,8 @@ class NotificationTest : public ::testing::Test {
     ErrorSet errors;
     std::string hostLineText;
   };
-  void Reply(const std::string& boss, const std::string& sysop,
+  // True when the reply was stored.
+  bool Reply(const std::string& boss, const std::string& sysop,
              const std::vector<Block>& blocks = {}) {
     // Every reply at the same moment, so every one has the same serial.
     env_.now = {1998, 6, 5, 14, 3, 7, 0};
@@ -73,7 +74,7 @@ class NotificationTest : public ::testing::Test {
       reply.AddErrorBlock(block.storedText, block.kind, block.errors,
                           block.hostLineText);
     }
-    reply.Finish(!blocks.empty());
+    return reply.Finish(!blocks.empty());
   }
 
   std::string Message(int number) const {
@@ -259,7 +260,7 @@ TEST_F(NotificationTest, NamesTheListedEntryAndTheLinesLeftOut) {
     reply.AddErrorBlock(kStoredHostLine, kHostLine, kErrNodelistData, "");
     reply.AddListedEntry("2:240/1234 Bert_Boss 49-4-4");
     reply.AddLeftOutLines(lines, 25);
-    reply.Finish(true);
+    EXPECT_TRUE(reply.Finish(true));
     std::vector<std::string> body = c.expected;
     body.push_back("--- Tessaline+ V1.27 DOS");
     const std::string text = TextOf(++number);
@@ -442,7 +443,7 @@ TEST_F(NotificationTest, RepliesInARowTakeTheNextNumbers) {
 
 TEST_F(NotificationTest, AReplyThatCannotBeStoredIsAWarningNotAWrite) {
   settings_.netmailDir = home_.Path("missing/");
-  Reply("2:240/1234", "Bert_Boss");
+  EXPECT_FALSE(Reply("2:240/1234", "Bert_Boss"));
   EXPECT_FALSE(PathExists(settings_.netmailDir));
   EXPECT_EQ(LogEntries(), std::vector<std::string>{"! Reply not written to " +
                                                    settings_.netmailDir + ": " +
@@ -461,7 +462,7 @@ TEST_F(NotificationTest, AnAbandonedReplyLeavesNothing) {
     // reply never finished.
     reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
     reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
-    reply.Finish(false);
+    EXPECT_TRUE(reply.Finish(false));
   }
   EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
   EXPECT_TRUE(LogEntries().size() == 1);

@@ -28,6 +28,10 @@ constexpr Localized kLeftOutText{": line not recognised, left out: ",
 constexpr Localized kMoreLeftOutText{" more lines not recognised, left out.",
                                      " weitere Zeilen nicht erkannt, "
                                      "weggelassen."};
+constexpr Localized kKeptForReplyText{
+    ": reply not written, the update is kept for the next run.",
+    ": Antwort nicht geschrieben, das Update bleibt fuer den naechsten "
+    "Lauf liegen."};
 constexpr std::string_view kUpdateWord = "Update ";
 
 // Nothing a boss sent disappears without a word: every left-out line is
@@ -48,20 +52,42 @@ void LogLeftOutLines(const Context& context, const UpdateSource& source,
   }
 }
 
-// One update file found at `path` (its name may differ in letter case
-// from the configured one).
-void ProcessUpdate(const Context& context, const UpdateSource& source,
-                   const std::string& path, Nodelist& nodelist, Reply& reply) {
+// An update at work is renamed to this prefix and its configured name in
+// its inbound directory: a newer update the mailer brings meanwhile keeps
+// its own name and waits for the next run.
+constexpr std::string_view kClaimPrefix = ".tesslin-claim-";
+
+std::string ClaimPath(const std::string& inbound, const UpdateSource& source) {
+  return inbound + std::string(kClaimPrefix) + source.fileName;
+}
+
+void LogWarning(const Context& context, const Localized& lead,
+                const std::string& path, int error) {
+  context.LogLine(LogLevel::kWarning, std::string(context.Text(lead)) + path +
+                                          ": " + ErrorText(error));
+}
+
+// An update that could not be processed in full goes back under its own
+// name.  When a newer one has come meanwhile, the rename fails and the
+// claim stays, to be taken up first by the next run.
+void GiveBack(const std::string& claim, const std::string& updatePath) {
+  RenameNoReplace(claim, updatePath);
+}
+
+enum class Outcome { kDone, kKept };
+
+// The claimed update at `claim`: read, checked, stored, answered, and
+// deleted only when both its stored copy and its reply are complete.
+Outcome ProcessClaimed(const Context& context, const UpdateSource& source,
+                       const std::string& claim, Nodelist& nodelist,
+                       Reply& reply) {
   context.LogLine(LogLevel::kStep, std::string(context.Text(kProcessingText)) +
                                        source.fileName + ".");
   UpdateFile update;
   int error = 0;
-  if (!ReadUpdateFile(path, &update, &error)) {
-    // Left where it is: the next run looks for it again.
-    context.LogLine(LogLevel::kWarning,
-                    std::string(context.Text(kCannotReadText)) + path + ": " +
-                        ErrorText(error));
-    return;
+  if (!ReadUpdateFile(claim, &update, &error)) {
+    LogWarning(context, kCannotReadText, claim, error);
+    return Outcome::kKept;
   }
   if (update.droppedLines > 0) {
     context.LogLine(LogLevel::kWarning,
@@ -69,7 +95,6 @@ void ProcessUpdate(const Context& context, const UpdateSource& source,
                         std::to_string(update.droppedLines) +
                         std::string(context.Text(kDroppedLinesText)));
   }
-
   LogLeftOutLines(context, source, update);
 
   const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
@@ -82,18 +107,21 @@ void ProcessUpdate(const Context& context, const UpdateSource& source,
     // Deleting the update now would lose it: it stays for the next run,
     // and so the boss is not answered yet.
     reply.Abandon();
-    return;
-  }
-  error = DeleteFile(path);
-  if (error != 0) {
-    context.LogLine(LogLevel::kWarning,
-                    std::string(context.Text(kCannotDeleteText)) + path + ": " +
-                        ErrorText(error));
+    return Outcome::kKept;
   }
   if (update.leftOutCount > 0) {
     reply.AddLeftOutLines(update.leftOutLines, update.leftOutCount);
   }
-  reply.Finish(stored.anyErrors || update.leftOutCount > 0);
+  if (!reply.Finish(stored.anyErrors || update.leftOutCount > 0)) {
+    // The next run stores the same copy again and answers.
+    context.LogLine(LogLevel::kWarning,
+                    std::string(kUpdateWord) + source.fileName +
+                        std::string(context.Text(kKeptForReplyText)));
+    return Outcome::kKept;
+  }
+  error = DeleteFile(claim);
+  if (error != 0) LogWarning(context, kCannotDeleteText, claim, error);
+  return Outcome::kDone;
 }
 
 }  // namespace
@@ -106,9 +134,31 @@ void ProcessUpdates(const Context& context, Reply& reply) {
   for (const UpdateSource& source : settings.updateSources) {
     if (source.fakenet < 0) continue;
     for (const std::string& inbound : settings.inboundDirs) {
-      const std::string path = ResolveCase(inbound + source.fileName);
+      const std::string claim = ClaimPath(inbound, source);
+      const std::string updatePath = inbound + source.fileName;
+      // Left by a run that could not finish it: older than any update
+      // under the file's own name, so it goes first.
+      if (EntryKindOf(claim) == EntryKind::kFile &&
+          ProcessClaimed(context, source, claim, nodelist, reply) ==
+              Outcome::kKept) {
+        GiveBack(claim, updatePath);
+        continue;
+      }
+      const std::string path = ResolveCase(updatePath);
       if (path.empty()) continue;
-      ProcessUpdate(context, source, path, nodelist, reply);
+      if (EntryKindOf(path) != EntryKind::kFile) {
+        // A pipe would hold the run, a link could lead anywhere.
+        LogWarning(context, kCannotReadText, path, kErrorNotRegularFile);
+        continue;
+      }
+      if (const int error = RenameNoReplace(path, claim); error != 0) {
+        LogWarning(context, kCannotReadText, path, error);
+        continue;
+      }
+      if (ProcessClaimed(context, source, claim, nodelist, reply) ==
+          Outcome::kKept) {
+        GiveBack(claim, path);
+      }
     }
   }
 }

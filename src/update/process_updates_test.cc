@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/child_process.h"
 #include "platform/file_system.h"
 #include "update/update_test_support.h"
 
@@ -129,18 +132,92 @@ TEST_F(ProcessUpdatesTest, KeepsAnUpdateWhoseCopyCannotBeWritten) {
   EXPECT_FALSE(PathExists(temp.Path("in1/BOSS.PNT")));
 }
 
-TEST_F(ProcessUpdatesTest, PassesOverAnUpdateThatCannotBeRead) {
+TEST_F(ProcessUpdatesTest, PassesOverWhatIsNoRegularFile) {
+  // A directory, a pipe (which would hold the run) and a link (which could
+  // lead anywhere) named like updates.
   temp.WriteFile("in1/BOSS.PNT/inner", "x");
+  NamedPipe pipe;
+  ASSERT_EQ(pipe.Make(temp.Path("in2/BOSS.PNT")), 0);
+  temp.WriteFile("elsewhere", CrLf({kGoodRegion}));
+  std::filesystem::create_symlink(temp.Path("elsewhere"),
+                                  temp.Path("in1/REGION.PNT"));
   Run();
-  const std::vector<std::string> log = LogLines();
-  ASSERT_EQ(log.size(), 3u);
-  EXPECT_EQ(log[1], "+ Processing update BOSS.PNT.");
-  EXPECT_TRUE(log[2].starts_with("! Cannot read update " +
-                                 temp.Path("in1/BOSS.PNT") + ": "))
-      << log[2];
+  const std::string notRegular = ": " + ErrorText(kErrorNotRegularFile);
+  EXPECT_EQ(
+      LogLines(),
+      (std::vector<std::string>{
+          "+ Looking for updates.",
+          "! Cannot read update " + temp.Path("in1/BOSS.PNT") + notRegular,
+          "! Cannot read update " + temp.Path("in2/BOSS.PNT") + notRegular,
+          "! Cannot read update " + temp.Path("in1/REGION.PNT") + notRegular}));
   EXPECT_TRUE(reply.calls.empty());
   EXPECT_TRUE(IsDirectory(temp.Path("in1/BOSS.PNT")));
+  EXPECT_EQ(EntryKindOf(temp.Path("in2/BOSS.PNT")), EntryKind::kOther);
+  EXPECT_EQ(EntryKindOf(temp.Path("in1/REGION.PNT")), EntryKind::kLink);
   EXPECT_FALSE(PathExists(temp.Path("waste/BOSS.PNT")));
+}
+
+// Stands in for the mailer: a newer update arrives while the run answers
+// the one it read.
+class MailerDuringReply : public RecordingReply {
+ public:
+  explicit MailerDuringReply(ScopedTempDir& temp) : temp_(temp) {}
+  bool Finish(bool anyErrors) override {
+    temp_.WriteFile("in1/BOSS.NEW", CrLf({kGoodHost, ",9,Newer,T,S,1,1,"}));
+    std::rename(temp_.Path("in1/BOSS.NEW").c_str(),
+                temp_.Path("in1/BOSS.PNT").c_str());
+    return RecordingReply::Finish(anyErrors);
+  }
+
+ private:
+  ScopedTempDir& temp_;
+};
+
+TEST_F(ProcessUpdatesTest, AnUpdateThatArrivesMeanwhileWaitsForTheNextRun) {
+  temp.WriteFile("in1/BOSS.PNT", CrLf({kGoodHost, ",1,Older,T,S,1,1,"}));
+  MailerDuringReply mailer(temp);
+  ProcessUpdates(context, mailer);
+  EXPECT_EQ(temp.ReadFile("update/BOSS.PNT"),
+            CrLf({kGoodHost, ",1,Older,T,S,-unpublished-,9600,MO"}));
+  EXPECT_EQ(temp.ReadFile("in1/BOSS.PNT"),
+            CrLf({kGoodHost, ",9,Newer,T,S,1,1,"}));
+  Run();
+  EXPECT_EQ(temp.ReadFile("update/BOSS.PNT"),
+            CrLf({kGoodHost, ",9,Newer,T,S,-unpublished-,9600,MO"}));
+  EXPECT_FALSE(PathExists(temp.Path("in1/BOSS.PNT")));
+  EXPECT_TRUE(FindMatching(temp.Path("in1/*")).empty());
+}
+
+TEST_F(ProcessUpdatesTest, AnUpdateIsKeptUntilItsReplyIsWritten) {
+  temp.WriteFile("in1/BOSS.PNT", CrLf({kGoodHost}));
+  reply.finishes = false;
+  Run();
+  EXPECT_EQ(LogLines().back(),
+            "! Update BOSS.PNT: reply not written, the update is kept for the "
+            "next run.");
+  EXPECT_EQ(temp.ReadFile("in1/BOSS.PNT"), CrLf({kGoodHost}));
+
+  reply.finishes = true;
+  reply.calls.clear();
+  Run();
+  EXPECT_EQ(reply.calls, (std::vector<std::string>{
+                             "Start 2:240/1234.0 Bert_Boss", "Finish clean"}));
+  EXPECT_TRUE(FindMatching(temp.Path("in1/*")).empty());
+}
+
+TEST_F(ProcessUpdatesTest, AnUpdateLeftClaimedIsTakenUpBeforeANewerOne) {
+  // A run was killed while it worked on the older update; the mailer has
+  // brought a newer one since.
+  temp.WriteFile("in1/.tesslin-claim-BOSS.PNT",
+                 CrLf({kGoodHost, ",1,Older,T,S,1,1,"}));
+  temp.WriteFile("in1/boss.pnt", CrLf({kGoodHost, ",2,Newer,T,S,1,1,"}));
+  Run();
+  EXPECT_EQ(reply.calls, (std::vector<std::string>{
+                             "Start 2:240/1234.0 Bert_Boss", "Finish clean",
+                             "Start 2:240/1234.0 Bert_Boss", "Finish clean"}));
+  EXPECT_EQ(temp.ReadFile("update/BOSS.PNT"),
+            CrLf({kGoodHost, ",2,Newer,T,S,-unpublished-,9600,MO"}));
+  EXPECT_TRUE(FindMatching(temp.Path("in1/*")).empty());
 }
 
 TEST_F(ProcessUpdatesTest, RejectsAnUpdateWithoutLines) {

@@ -39,8 +39,9 @@ class Reply {
                                size_t count) = 0;
   // Completes the answer: the success text when no line had errors and
   // no line was left out (`anyErrors` false), the
-  // info file, the closing lines; stores and logs it.
-  virtual void Finish(bool anyErrors) = 0;
+  // info file, the closing lines; stores and logs it.  False when it could
+  // not be stored.
+  [[nodiscard]] virtual bool Finish(bool anyErrors) = 0;
   // Drops a started answer without storing anything (the update is kept
   // and will be processed again).
   virtual void Abandon() = 0;
@@ -54,7 +55,7 @@ class NoReply : public Reply {
                      std::string_view) override {}
   void AddListedEntry(std::string_view) override {}
   void AddLeftOutLines(const std::vector<std::string>&, size_t) override {}
-  void Finish(bool) override {}
+  bool Finish(bool) override { return true; }
   void Abandon() override {}
 };
 

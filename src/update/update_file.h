@@ -2,6 +2,7 @@
 // are read into SegmentLine records, with the password the boss wrote into
 // a comment.
 //
+// Control characters other than the tab become "?" as the line is read.
 // Blanks and tabs in front of a line are passed over.  Every line falls
 // into exactly one class, tested in this order:
 //

@@ -89,6 +89,19 @@ TEST(UpdateFileTest, KeepsTheTextOfTheFirstLeftOutLines) {
   EXPECT_EQ(update.leftOutCount, 25u);
 }
 
+TEST(UpdateFileTest, ControlCharactersBecomeQuestionMarks) {
+  std::string host = "Host,100,240/1,T\tT,S\x1b[2J,1";
+  host += '\0';
+  host += "2,300,\x01XA";
+  std::string stray = "stray";
+  stray += '\0';
+  stray += "text";
+  const UpdateFile update = ParseUpdateLines({host, stray});
+  ASSERT_EQ(update.lines.size(), 1u);
+  EXPECT_EQ(Describe(update.lines[0]), "1|100|240/1|T\tT|S?[2J|1?2|300|?XA");
+  EXPECT_EQ(update.leftOutLines, std::vector<std::string>{"stray?text"});
+}
+
 TEST(UpdateFileTest, SplitsFieldsByCommas) {
   struct Case {
     const char* line;

@@ -58,12 +58,15 @@ class RecordingReply : public Reply {
                     std::string(storedText) + "] under [" +
                     std::string(hostLineText) + "]");
   }
-  void Finish(bool anyErrors) override {
+  bool Finish(bool anyErrors) override {
     calls.push_back(anyErrors ? "Finish with errors" : "Finish clean");
+    return finishes;
   }
   void Abandon() override { calls.push_back("Abandon"); }
 
   std::vector<std::string> calls;
+  // What Finish reports: whether the reply could be stored.
+  bool finishes = true;
 };
 
 // A made-up nodelist in which the boss 2:240/1234 is listed as
