@@ -1,5 +1,6 @@
 #include "run_program.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,6 +48,12 @@ constexpr Localized kReady{"Ready.", "Fertig."};
 constexpr Localized kOtherCopyActive{
     "Another copy of Tessaline is currently active !",
     "Eine Kopie von Tessaline ist bereits aktiv !"};
+constexpr Localized kUpdatesNotRun{": not set, updates are not processed.",
+                                   ": nicht gesetzt, Updates werden nicht "
+                                   "bearbeitet."};
+constexpr Localized kCompileNotRun{": not set, the lists are not compiled.",
+                                   ": nicht gesetzt, die Listen werden nicht "
+                                   "erstellt."};
 constexpr std::string_view kConfigNotFoundHead = "Error : config file ";
 constexpr std::string_view kConfigNotFoundTail = " not found ...";
 
@@ -78,14 +85,61 @@ struct WorkPlaces {
 
 WorkPlaces WorkPlacesOf(const Settings& settings) {
   WorkPlaces places;
-  places.directories = {settings.updateDir, settings.wasteDir,
-                        settings.netmailDir, settings.listDir};
+  // Directories that are not set hold nothing of ours.
+  for (const std::string* directory :
+       {&settings.updateDir, &settings.wasteDir, &settings.netmailDir,
+        &settings.listDir}) {
+    if (!directory->empty()) places.directories.push_back(*directory);
+  }
   if (!settings.fakenetListFile.empty()) {
     places.directories.push_back(DirectoryPart(settings.fakenetListFile));
   }
-  places.workFiles = {WorkFileName(settings, settings.list3DName),
-                      WorkFileName(settings, settings.list4DName)};
+  if (!settings.listDir.empty()) {
+    places.workFiles = {WorkFileName(settings, settings.list3DName),
+                        WorkFileName(settings, settings.list4DName)};
+  }
   return places;
+}
+
+// The settings a phase cannot do without that are not set, by keyword.
+std::vector<std::string_view> UnsetForUpdates(const Settings& settings) {
+  std::vector<std::string_view> unset;
+  const bool anySource = std::any_of(
+      settings.updateSources.begin(), settings.updateSources.end(),
+      [](const UpdateSource& source) { return source.fakenet >= 0; });
+  // Without sources or inbound directories there is nothing to process.
+  if (!anySource || settings.inboundDirs.empty()) return unset;
+  if (settings.updateDir.empty()) unset.push_back("UPDATE");
+  if (settings.wasteDir.empty()) unset.push_back("WASTE");
+  if (settings.netmailDir.empty()) unset.push_back("NETMAIL");
+  return unset;
+}
+
+std::vector<std::string_view> UnsetForCompile(const Settings& settings) {
+  std::vector<std::string_view> unset;
+  if (!settings.options.compileLists) return unset;
+  if (settings.listDir.empty()) unset.push_back("PNTLIST");
+  // Two unnamed lists would be one file.
+  if (settings.list3DName.empty()) unset.push_back("PLIST3D");
+  if (settings.list4DName.empty()) unset.push_back("PLIST4D");
+  const bool anySegment = std::any_of(
+      settings.updateSources.begin(), settings.updateSources.end(),
+      [](const UpdateSource& source) { return source.fakenet >= 0; });
+  if (anySegment && settings.updateDir.empty()) unset.push_back("UPDATE");
+  return unset;
+}
+
+// True when every setting the phase needs is set; otherwise names each
+// missing one in a "! " line.
+bool PhaseCanRun(const Context& context,
+                 const std::vector<std::string_view>& unset,
+                 const Localized& consequence) {
+  for (std::string_view keyword : unset) {
+    context.LogLine(
+        LogLevel::kWarning,
+        std::string(keyword) + std::string(context.Text(consequence)));
+  }
+  return unset.empty();
 }
 
 void LogEndLines(const Context& context) {
@@ -185,18 +239,27 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
     RemoveLeftovers(context, places.directories, places.workFiles);
   }
 
-  {
+  // A phase that misses a setting leaves everything as it is, and the run
+  // ends with the configuration's exit code.
+  int exitCode = kExitOk;
+  if (PhaseCanRun(context, UnsetForUpdates(settings), kUpdatesNotRun)) {
     NotificationReply reply(context);
     ProcessUpdates(context, reply);
+  } else {
+    exitCode = kExitNoConfiguration;
   }
-  if (settings.options.compileLists) CompilePointlists(context);
+  if (!PhaseCanRun(context, UnsetForCompile(settings), kCompileNotRun)) {
+    exitCode = kExitNoConfiguration;
+  } else if (settings.options.compileLists) {
+    CompilePointlists(context);
+  }
 
   LogEndLines(context);
   // Only our own busy file goes: one we could not make may by now be
   // another copy's.
   if (*lock == BusyFileLock::kTaken) SetMarkerFile(busyFile, Marker::kAbsent);
   console.NewLine();
-  return kExitOk;
+  return exitCode;
 }
 
 }  // namespace tess

@@ -166,7 +166,7 @@ TEST(InterruptedRunTest, RunsStartedTogetherExcludeEachOther) {
   ScopedTempDir home;
   home.WriteFile("TESSLIN.CFG",
                  "INBOUND in\r\nUPDATE upd\r\nWASTE waste\r\nNETMAIL mail\r\n"
-                 "PNTLIST lists\r\nPLIST3D PTS\r\nARC_EXT Z\r\nARC_CMD " +
+                 "PNTLIST lists\r\nPLIST3D PTS\r\nPLIST4D PTS4\r\nARC_EXT Z\r\nARC_CMD " +
                      WriteHoldingArchiver(scratch, pipePath) + "\r\n");
   ASSERT_EQ(MakeDirectory(home.Path("in")), 0);
   ASSERT_EQ(MakeDirectory(home.Path("mail")), 0);

@@ -153,11 +153,18 @@ void ApplyReplyText(const KeywordRule& rule, const std::string& raw,
 // Settings that follow from the lines read: trailing "/", home-relative
 // file names, defaults that depend on other settings, the archiver pair of
 // the running flavour.
+// A directory that is not set stays empty: taken as "/" it would put
+// replies, stored copies and lists into the root directory.  The phases
+// that need it do not run (run control).
+std::string DirectoryValue(const std::string& value) {
+  return value.empty() ? value : AddBackslash(value);
+}
+
 void CompleteSettings(Settings* settings) {
-  settings->updateDir = AddBackslash(settings->updateDir);
-  settings->netmailDir = AddBackslash(settings->netmailDir);
-  settings->listDir = AddBackslash(settings->listDir);
-  settings->wasteDir = AddBackslash(settings->wasteDir);
+  settings->updateDir = DirectoryValue(settings->updateDir);
+  settings->netmailDir = DirectoryValue(settings->netmailDir);
+  settings->listDir = DirectoryValue(settings->listDir);
+  settings->wasteDir = DirectoryValue(settings->wasteDir);
   for (std::string* file : {&settings->prologFile, &settings->epilogFile,
                             &settings->fakenetListFile}) {
     if (!file->empty() && !IsAbsolutePath(*file)) {
@@ -311,7 +318,6 @@ ConfigurationResult ReadConfiguration(Settings* settings, Log& log) {
 
   ApplyConfigurationLines(lines, settings, log);
 
-  // An unset directory is "/" by now, which exists, so it creates nothing.
   for (const std::string* directory :
        {&settings->updateDir, &settings->listDir, &settings->archiveDir,
         &settings->wasteDir}) {

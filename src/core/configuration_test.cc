@@ -47,11 +47,11 @@ TEST_F(ConfigurationTest, EmptyFileGivesTheDefaults) {
   settings.speedList = {"1200"};
   ASSERT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kRead);
 
-  EXPECT_EQ(settings.updateDir, "/");
-  EXPECT_EQ(settings.netmailDir, "/");
-  EXPECT_EQ(settings.listDir, "/");
-  EXPECT_EQ(settings.wasteDir, "/");
-  EXPECT_EQ(settings.archiveDir, "/");
+  EXPECT_EQ(settings.updateDir, "");
+  EXPECT_EQ(settings.netmailDir, "");
+  EXPECT_EQ(settings.listDir, "");
+  EXPECT_EQ(settings.wasteDir, "");
+  EXPECT_EQ(settings.archiveDir, "");
   EXPECT_TRUE(settings.inboundDirs.empty());
   EXPECT_TRUE(settings.updateSources.empty());
   EXPECT_EQ(settings.speedList,

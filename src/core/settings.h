@@ -53,8 +53,8 @@ struct Settings {
   std::string homeDir;  // ends in "/"
   Options options;
 
-  // Directories end in "/" once the configuration has been read (an unset
-  // one is then "/"); archiveDir defaults to listDir.
+  // Directories end in "/" once the configuration has been read; an unset
+  // one stays empty, and archiveDir defaults to listDir.
   std::string updateDir;    // UPDATE
   std::string wasteDir;     // WASTE
   std::string listName;     // NAME
