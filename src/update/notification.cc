@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/dates.h"
 #include "core/flavour.h"
 #include "core/language.h"
 #include "msgarea/packed_date_time.h"
@@ -42,7 +41,7 @@ std::string ToNameOf(std::string_view sysopName) {
 }  // namespace
 
 NotificationReply::NotificationReply(const Context& context)
-    : context_(context) {}
+    : context_(context), serials_(context.env, context.settings.homeDir) {}
 
 NotificationReply::~NotificationReply() = default;
 
@@ -83,7 +82,7 @@ void NotificationReply::Start(const NetAddress& boss,
   area_->AddTextLine(
       std::string(kMsgidKludge) +
       (own.point == 0 ? FormatAddress3D(own) : FormatAddress4D(own)) + " " +
-      ClockSerial(context_.env));
+      SerialText(serials_.Next()));
   area_->AddTextLine(std::string(kPidKludge) + std::string(kProductName) + " " +
                      tag);
 }

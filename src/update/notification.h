@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/context.h"
+#include "core/message_serial.h"
 #include "msgarea/message_area.h"
 #include "update/reply.h"
 
@@ -54,6 +55,8 @@ class NotificationReply : public Reply {
 
   const Context& context_;
   std::unique_ptr<MessageArea> area_;
+  // The MSGID serials of every reply of the run.
+  MessageSerials serials_;
 };
 
 }  // namespace tess
