@@ -37,6 +37,10 @@ int MessageArea::OpenArea() {
 
 bool MessageArea::AreaExists() { return DirectoryExists(areaPath_); }
 
+void MessageArea::DropMessage() {
+  if (newMessagePending_) DiscardPending();
+}
+
 void MessageArea::DiscardPending() {
   messageFile_.Close();
   RemoveFile(messageFileName_);
@@ -199,11 +203,13 @@ int MessageArea::WriteMessage() {
       break;
     }
     // A mailer reading the directory sees "7.MSG" and "7.msg" as the same
-    // message, so a name taken in any letter case is taken.
+    // message, so a name taken in any letter case is taken.  The scan
+    // counted every spelling; one that appeared since is found by name,
+    // which costs a few lookups instead of reading the whole directory.
     const std::string target = MessageFileName(areaPath_, number);
-    error = ResolveCase(target).empty()
-                ? RenameNoReplace(messageFileName_, target)
-                : EEXIST;
+    error = TakenInAnotherCase(areaPath_, number)
+                ? EEXIST
+                : RenameNoReplace(messageFileName_, target);
     if (error == 0) {
       usedNumbers_.set(static_cast<size_t>(number));
       messageNumber_ = number;

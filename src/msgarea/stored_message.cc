@@ -58,4 +58,21 @@ std::string MessageFileName(const std::string& areaPath, int number) {
   return areaPath + std::to_string(number) + kMessageExtension;
 }
 
+bool TakenInAnotherCase(const std::string& areaPath, int number) {
+  const std::string stem = areaPath + std::to_string(number) + ".";
+  const std::string_view letters =
+      std::string_view(kMessageExtension).substr(1);
+  // Every spelling but the lower-case one: bit k upper-cases letter k.
+  for (unsigned spelling = 1; spelling < (1u << letters.size()); ++spelling) {
+    std::string name = stem;
+    for (size_t k = 0; k < letters.size(); ++k) {
+      const char c = letters[k];
+      name +=
+          (spelling & (1u << k)) != 0 ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (PathExists(name)) return true;
+  }
+  return false;
+}
+
 }  // namespace tess

@@ -43,7 +43,9 @@ std::string ToNameOf(std::string_view sysopName) {
 NotificationReply::NotificationReply(const Context& context)
     : context_(context), serials_(context.env, context.settings.homeDir) {}
 
-NotificationReply::~NotificationReply() = default;
+NotificationReply::~NotificationReply() {
+  if (area_) area_->CloseArea();
+}
 
 void NotificationReply::Start(const NetAddress& boss,
                               std::string_view sysopName) {
@@ -51,11 +53,16 @@ void NotificationReply::Start(const NetAddress& boss,
   const std::string tag(settings.versionTag());
   const NetAddress& own = settings.ownAddress;
 
-  area_ = std::make_unique<MessageArea>(settings.flavour);
-  area_->SetAreaPath(settings.netmailDir);
-  area_->OpenArea();
-  area_->SetMailKind(kNetmailKind);
+  if (!area_) {
+    // One area for the whole run: the directory is read once, and the
+    // numbers of the replies stored are added as they are taken.
+    area_ = std::make_unique<MessageArea>(settings.flavour);
+    area_->SetAreaPath(settings.netmailDir);
+    area_->OpenArea();
+    area_->SetMailKind(kNetmailKind);
+  }
   area_->StartNewMessage();
+  started_ = true;
   area_->SetOrigAddress(own);
   area_->SetDestAddress(boss);
   area_->SetFromName(std::string(kProgramName) + " " + tag);
@@ -90,7 +97,7 @@ void NotificationReply::Start(const NetAddress& boss,
 void NotificationReply::AddErrorBlock(std::string_view storedText, uint8_t kind,
                                       ErrorSet errors,
                                       std::string_view hostLineText) {
-  if (!area_) return;
+  if (!started_) return;
   const ReplyTexts& texts = context_.settings.replyTexts;
   const Language language = context_.settings.language;
   area_->AddTextLine(texts.Get(language, kReplyErrorLead));
@@ -137,7 +144,7 @@ void NotificationReply::AddInfoFile() {
 }
 
 void NotificationReply::Finish(bool anyErrors) {
-  if (!area_) return;
+  if (!started_) return;
   const Settings& settings = context_.settings;
   if (!anyErrors) AddResultTexts(0);
   if (settings.options.sendInfoFile) AddInfoFile();
@@ -147,6 +154,7 @@ void NotificationReply::Finish(bool anyErrors) {
     area_->SetCrash(AttributeSwitch::kSet);
   }
 
+  started_ = false;
   const int error = area_->WriteMessage();
   if (error == 0) {
     context_.LogLine(LogLevel::kInfo,
@@ -158,10 +166,11 @@ void NotificationReply::Finish(bool anyErrors) {
                      std::string(context_.Text(kNotWritten)) +
                          settings.netmailDir + ": " + ErrorText(error));
   }
-  area_->CloseArea();
-  area_.reset();
 }
 
-void NotificationReply::Abandon() { area_.reset(); }
+void NotificationReply::Abandon() {
+  if (started_) area_->DropMessage();
+  started_ = false;
+}
 
 }  // namespace tess

@@ -54,7 +54,9 @@ class NotificationReply : public Reply {
   void AddInfoFile();
 
   const Context& context_;
+  // Made at the first Start and kept for the whole run.
   std::unique_ptr<MessageArea> area_;
+  bool started_ = false;  // a reply was started and not finished
   // The MSGID serials of every reply of the run.
   MessageSerials serials_;
 };

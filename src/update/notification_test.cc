@@ -430,6 +430,10 @@ TEST_F(NotificationTest, AnAbandonedReplyLeavesNothing) {
     reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
     reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
     reply.Finish(false);
+    // Nothing is started now: these store and log nothing.
+    reply.AddErrorBlock(kStoredHostLine, kHostLine, 0x001, "");
+    reply.Finish(true);
+    reply.Abandon();
   }
   EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
   EXPECT_TRUE(LogEntries().size() == 1);
