@@ -32,6 +32,7 @@ void MessageArea::SetAreaPath(std::string_view path) {
 
 int MessageArea::OpenArea() {
   usedNumbers_ = ScanMessageNumbers(areaPath_);
+  highestNumber_ = HighestNumber(usedNumbers_);
   return AreaExists() ? 0 : kAreaMissing;
 }
 
@@ -197,7 +198,7 @@ int MessageArea::WriteMessage() {
 
   int error = 0;
   for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-    const int number = HighestNumber(usedNumbers_) + 1;
+    const int number = highestNumber_ + 1;
     if (static_cast<size_t>(number) >= usedNumbers_.size()) {
       error = EEXIST;
       break;
@@ -212,6 +213,7 @@ int MessageArea::WriteMessage() {
                 : RenameNoReplace(messageFileName_, target);
     if (error == 0) {
       usedNumbers_.set(static_cast<size_t>(number));
+      highestNumber_ = number;
       messageNumber_ = number;
       newMessagePending_ = false;
       return 0;
@@ -220,6 +222,7 @@ int MessageArea::WriteMessage() {
     // Another program took the number since the last scan.
     usedNumbers_ = ScanMessageNumbers(areaPath_);
     usedNumbers_.set(static_cast<size_t>(number));
+    highestNumber_ = HighestNumber(usedNumbers_);
   }
   DiscardPending();
   return error;

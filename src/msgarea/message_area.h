@@ -126,6 +126,7 @@ class MessageArea : public MessageBase {
   int32_t messageNumber_ = 0;
   uint8_t mailKind_ = 0;
   MessageNumberSet usedNumbers_;
+  int highestNumber_ = 0;  // HighestNumber(usedNumbers_), kept at hand
 };
 
 }  // namespace tess

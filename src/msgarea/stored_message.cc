@@ -38,10 +38,9 @@ int MessageNumberOfName(const std::string& name) {
 
 MessageNumberSet ScanMessageNumbers(const std::string& areaPath) {
   MessageNumberSet numbers;
-  for (const std::string& path :
-       FindMatching(areaPath + "*" + kMessageExtension)) {
-    if (IsDirectory(path)) continue;
-    const int number = MessageNumberOfName(BaseName(path));
+  for (const std::string& name :
+       FindMatchingNonDirectories(areaPath + "*" + kMessageExtension)) {
+    const int number = MessageNumberOfName(name);
     if (number > 0) numbers.set(static_cast<size_t>(number));
   }
   return numbers;

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -27,23 +28,21 @@ int LastError() { return errno != 0 ? errno : EIO; }
 }  // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
+  text = text.substr(0, text.find(kEndOfText));
   std::vector<std::string> lines;
-  std::string line;
-  bool open = false;  // characters stand behind the last line end
-  for (size_t i = 0; i < text.size(); ++i) {
-    char c = text[i];
-    if (c == kEndOfText) break;
-    if (c == '\n' || c == '\r') {
-      lines.push_back(std::move(line));
-      line.clear();
-      open = false;
-      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      continue;
+  // Whole lines at a time: a nodelist has tens of thousands of them.
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = start;
+    while (end < text.size() && text[end] != '\r' && text[end] != '\n') ++end;
+    lines.emplace_back(
+        text.substr(start, std::min(end - start, kMaxLineLength)));
+    start = end + 1;
+    if (end < text.size() && text[end] == '\r' && start < text.size() &&
+        text[start] == '\n') {
+      ++start;
     }
-    open = true;
-    if (line.size() < kMaxLineLength) line += c;
   }
-  if (open) lines.push_back(std::move(line));
   return lines;
 }
 
