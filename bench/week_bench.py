@@ -18,6 +18,7 @@ resident memory of the run.  Needs strace.
 import argparse
 import os
 import re
+import resource
 import shutil
 import statistics
 import subprocess
@@ -84,6 +85,7 @@ def make_plan(exe, home, work, arguments):
                     TESSLIN=copy + "/"), stdout=subprocess.DEVNULL, check=True)
     after = snapshot(copy)
     plan = []
+    read_back = []  # reads of files the run wrote itself: after the writes
     with open(trace) as f:
         for line in f:
             match = OPEN_RE.search(line)
@@ -93,8 +95,14 @@ def make_plan(exe, home, work, arguments):
             if "O_DIRECTORY" in flags or not flags.startswith("O_RDONLY"):
                 continue
             relative = os.path.relpath(os.path.join(copy, path), copy)
-            if relative in before and not relative.startswith(".."):
+            # Files the run wrote itself and reads back (the stored
+            # segments and the lists of the compile) count as reads too.
+            if relative.startswith(".."):
+                continue
+            if relative in before:
                 plan.append("read " + relative)
+            elif relative in after:
+                read_back.append("read " + relative)
     for relative, (size, mtime, inode) in sorted(after.items()):
         if relative == "TESSLIN.LOG":
             continue
@@ -104,6 +112,7 @@ def make_plan(exe, home, work, arguments):
         plan.append("%s %s %d" % (kind, relative, size))
     for relative in sorted(set(before) - set(after)):
         plan.append("delete " + relative)
+    plan += read_back
     plan.append("log TESSLIN.LOG %d" % log_lines(os.path.join(copy,
                                                               "TESSLIN.LOG")))
     shutil.rmtree(copy)
@@ -113,15 +122,23 @@ def make_plan(exe, home, work, arguments):
     return path, plan
 
 
+def cpu_of_children():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
 def timed(command, cwd):
+    """Wall time and processor time (user + system) of one run, in seconds;
+    on a shared machine the processor time is the steadier figure."""
     env = dict(os.environ, TESSLIN=cwd + "/")
+    cpu = cpu_of_children()
     start = time.perf_counter()
     status = subprocess.run(command, cwd=cwd, env=env,
                             stdout=subprocess.DEVNULL).returncode
     elapsed = time.perf_counter() - start
     if status != 0:
         raise SystemExit("failed: %s in %s" % (" ".join(command), cwd))
-    return elapsed
+    return elapsed, cpu_of_children() - cpu
 
 
 def peak_memory(command, cwd, work):
@@ -156,15 +173,19 @@ def measure(build, work, name, mode, repeats):
     memory = [peak_memory([exe] + MODES[mode], copy, work)]
     shutil.rmtree(copy)
     result = {
-        "run": statistics.median(runs),
-        "floor": statistics.median(floors),
+        "run": statistics.median(r[0] for r in runs),
+        "floor": statistics.median(f[0] for f in floors),
+        "run_cpu": statistics.median(r[1] for r in runs),
+        "floor_cpu": statistics.median(f[1] for f in floors),
         "memory": max(memory),
         "steps": len(steps),
     }
-    print("%-15s %-6s run %7.1f ms  floor %7.1f ms  run/floor %5.2f  "
-          "peak %5.1f MB  (%d floor steps)" % (
+    print("%-15s %-6s wall: run %6.1f ms floor %6.1f ms = %4.2f | cpu: run "
+          "%6.1f ms floor %6.1f ms = %4.2f | peak %4.1f MB (%d steps)" % (
               name, mode, result["run"] * 1e3, result["floor"] * 1e3,
-              result["run"] / result["floor"], result["memory"],
+              result["run"] / result["floor"], result["run_cpu"] * 1e3,
+              result["floor_cpu"] * 1e3,
+              result["run_cpu"] / result["floor_cpu"], result["memory"],
               result["steps"]), flush=True)
     return result
 
@@ -190,18 +211,18 @@ def main():
             results[(name, mode)] = measure(build, work, name, mode,
                                             args.repeats)
 
-    def per_update(name):
-        return results[(name, "update")]["run"] / HOMES[name][0]
+    def ratio(a, b, key):
+        return results[(a, "update")][key] / results[(b, "update")][key]
 
     print()
-    print("growth (update processing, time per update):")
-    print("  nodelist 40,000 / 4,000 lines:   %.2f  (at most 1.2)" %
-          (per_update("empty-netmail") / per_update("small-nodelist")))
-    print("  1000 / 100 sources, whole run:   %.2f  (at most 11)" %
-          (results[("empty-netmail", "update")]["run"] /
-           results[("few-sources", "update")]["run"]))
-    print("  30,000 messages / none:          %.2f  (at most 1.2)" %
-          (per_update("busiest") / per_update("empty-netmail")))
+    print("growth of the update processing (wall, cpu):")
+    for text, a, b, limit in (
+            ("nodelist 40,000 / 4,000 lines", "empty-netmail",
+             "small-nodelist", "1.2"),
+            ("1000 / 100 sources", "empty-netmail", "few-sources", "11"),
+            ("30,000 messages / none", "busiest", "empty-netmail", "1.2")):
+        print("  %-30s %5.2f %5.2f  (at most %s)" % (
+            text, ratio(a, b, "run"), ratio(a, b, "run_cpu"), limit))
 
 
 if __name__ == "__main__":
