@@ -33,15 +33,20 @@ void CopyExampleHome(const ScopedTempDir& home) {
   fs::copy(kExampleHome, home.path(), fs::copy_options::recursive);
 }
 
-// Every file under the home directory but the log, with its bytes; replies
-// only by name, since they carry the time they were written.
+// Every file under the home directory but the log and the serial file,
+// with its bytes; replies only by name, since they carry the time they were
+// written.
 std::map<std::string, std::string> Outcome(const ScopedTempDir& home) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(home.path())) {
     if (!entry.is_regular_file()) continue;
     const std::string name =
         fs::relative(entry.path(), home.path()).generic_string();
-    if (name == "TESSLIN.LOG" || name == ".command-output") continue;
+    // The log and the serial file carry the time of the run.
+    if (name == "TESSLIN.LOG" || name == "TESSLIN.SER" ||
+        name == ".command-output") {
+      continue;
+    }
     files[name] = entry.path().extension() == ".msg" ? "" : home.ReadFile(name);
   }
   return files;
@@ -164,10 +169,11 @@ TEST(InterruptedRunTest, RunsStartedTogetherExcludeEachOther) {
   ScopedTempDir scratch;
   const std::string pipePath = scratch.Path("hold");
   ScopedTempDir home;
-  home.WriteFile("TESSLIN.CFG",
-                 "INBOUND in\r\nUPDATE upd\r\nWASTE waste\r\nNETMAIL mail\r\n"
-                 "PNTLIST lists\r\nPLIST3D PTS\r\nPLIST4D PTS4\r\nARC_EXT Z\r\nARC_CMD " +
-                     WriteHoldingArchiver(scratch, pipePath) + "\r\n");
+  home.WriteFile(
+      "TESSLIN.CFG",
+      "INBOUND in\r\nUPDATE upd\r\nWASTE waste\r\nNETMAIL mail\r\n"
+      "PNTLIST lists\r\nPLIST3D PTS\r\nPLIST4D PTS4\r\nARC_EXT Z\r\nARC_CMD " +
+          WriteHoldingArchiver(scratch, pipePath) + "\r\n");
   ASSERT_EQ(MakeDirectory(home.Path("in")), 0);
   ASSERT_EQ(MakeDirectory(home.Path("mail")), 0);
   const std::string staleLine = KilledRunsBusyLine(home);

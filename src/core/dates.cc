@@ -1,7 +1,6 @@
 #include "core/dates.h"
 
 #include <array>
-#include <cstdio>
 
 namespace tess {
 
@@ -9,7 +8,6 @@ namespace {
 
 constexpr int32_t kDayNumberOf1970 = 719528;
 constexpr int64_t kSecondsPerDay = 86400;
-constexpr int kClockSerialWaitMs = 10;
 
 constexpr std::array<const char*, 12> kMonthAbbreviations = {
     "Jan", "Feb", "Mar", "Apr", "May", "Jun",
@@ -38,22 +36,12 @@ int WeekdayOf(int year, int month, int day) {
   return rest < 0 ? rest + 7 : rest;
 }
 
-std::string ClockSerialOf(const LocalTime& time) {
+uint32_t ClockSecondsOf(const LocalTime& time) {
   const int64_t days =
       DayNumber(time.year, time.month, time.day) - kDayNumberOf1970;
-  const int64_t t = days * kSecondsPerDay + time.hour * 3600 +
-                    time.minute * 60 + time.second + time.hundredths * 100;
-  // The serial has always been a 32-bit value: keep its bit pattern.
-  const uint32_t bits = static_cast<uint32_t>(t);
-  char text[16];
-  std::snprintf(text, sizeof text, "%x", bits);
-  return text;
-}
-
-std::string ClockSerial(Env& env) {
-  // The wait keeps two serials taken in a row apart.
-  env.SleepMilliseconds(kClockSerialWaitMs);
-  return ClockSerialOf(env.Now());
+  const int64_t t =
+      days * kSecondsPerDay + time.hour * 3600 + time.minute * 60 + time.second;
+  return static_cast<uint32_t>(t);
 }
 
 std::string MonthAbbreviation(int month) {

@@ -1,5 +1,5 @@
 // Day counts and weekdays by the formula the lists have always used, and
-// the clock serial of message identifiers.
+// the clock in seconds that message identifiers start from.
 
 #ifndef TESSLINE_CORE_DATES_H_
 #define TESSLINE_CORE_DATES_H_
@@ -17,12 +17,10 @@ int32_t DayNumber(int year, int month, int day);
 // 0 Sunday, 1 Monday, ..., 6 Saturday.
 int WeekdayOf(int year, int month, int day);
 
-// The serial of a clock reading: seconds since 1 January 1970 by the local
-// clock plus hundredths x 100, in 32-bit signed arithmetic, as lower-case
-// hexadecimal without leading zeros.
-std::string ClockSerialOf(const LocalTime& time);
-// Waits 10 milliseconds, reads the clock and gives ClockSerialOf it.
-std::string ClockSerial(Env& env);
+// Whole seconds since 1 January 1970 by the local clock (hundredths
+// dropped), as the bit pattern of a 32-bit signed count: a reading before
+// 1970 gives a value near 2^32.
+uint32_t ClockSecondsOf(const LocalTime& time);
 
 // Month abbreviations "Jan".."Dec" (index 1..12); "???" otherwise.
 std::string MonthAbbreviation(int month);

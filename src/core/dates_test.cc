@@ -4,8 +4,6 @@
 
 #include <string>
 
-#include "platform/fake_env.h"
-
 namespace tess {
 namespace {
 
@@ -72,39 +70,29 @@ TEST(DatesTest, ConsecutiveDatesGiveConsecutiveNumbers) {
   }
 }
 
-TEST(DatesTest, ClockSerialOfKnownReadings) {
+TEST(DatesTest, ClockSecondsOfKnownReadings) {
   struct Case {
     LocalTime time;
-    std::string serial;
+    uint32_t seconds;
   };
   const Case cases[] = {
-      {{1970, 1, 2, 0, 0, 1, 0}, "15181"},
-      {{1970, 1, 1, 0, 0, 0, 0}, "0"},
-      {{1970, 1, 1, 0, 0, 0, 1}, "64"},  // hundredths count as hundreds
-      {{1970, 1, 1, 0, 0, 10, 0}, "a"},
-      // 5 June 1998 14:03:07.00 is 897055387 seconds.
-      {{1998, 6, 5, 14, 3, 7, 0}, "3577fa9b"},
-      {{1998, 6, 5, 14, 3, 7, 42}, "35780b03"},
+      {{1970, 1, 2, 0, 0, 1, 0}, 0x15181},
+      {{1970, 1, 1, 0, 0, 0, 0}, 0},
+      {{1970, 1, 1, 0, 0, 0, 99}, 0},  // hundredths are dropped
+      {{1970, 1, 1, 0, 0, 10, 0}, 10},
+      // 5 June 1998 14:03:07 is 897055387 seconds.
+      {{1998, 6, 5, 14, 3, 7, 42}, 0x3577fa9b},
       // 19 January 2038 03:14:07 is the last second below 2^31; one second
       // later the 32-bit pattern carries on.
-      {{2038, 1, 19, 3, 14, 7, 0}, "7fffffff"},
-      {{2038, 1, 19, 3, 14, 8, 0}, "80000000"},
-      // Before 1970 the value is negative and printed as its pattern.
-      {{1969, 12, 31, 23, 59, 59, 0}, "ffffffff"},
+      {{2038, 1, 19, 3, 14, 7, 0}, 0x7fffffff},
+      {{2038, 1, 19, 3, 14, 8, 0}, 0x80000000},
+      // Before 1970 the count is negative and kept as its pattern.
+      {{1969, 12, 31, 23, 59, 59, 0}, 0xffffffff},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(DateName(c.time.year, c.time.month, c.time.day));
-    EXPECT_EQ(ClockSerialOf(c.time), c.serial);
+    EXPECT_EQ(ClockSecondsOf(c.time), c.seconds);
   }
-}
-
-TEST(DatesTest, ClockSerialWaitsThenReadsTheClock) {
-  FakeEnv env;
-  // The fake clock moves on by the wait, to exactly 00:00:01.00.
-  env.now = LocalTime{1970, 1, 2, 0, 0, 0, 99};
-  EXPECT_EQ(ClockSerial(env), "15181");
-  ASSERT_EQ(env.sleeps.size(), 1u);
-  EXPECT_EQ(env.sleeps[0], 10);
 }
 
 TEST(DatesTest, MonthAbbreviations) {

@@ -30,7 +30,8 @@ bool IsAbsolutePath(std::string_view path) {
 bool EntryExists(const std::string& path) {
   if (path.empty()) return false;
   if (HasWildcard(BaseName(path))) return !FindMatching(path).empty();
-  return PathExists(path) || !ResolveCase(path).empty();
+  // ResolveCase looks for the exact name first.
+  return !ResolveCase(path).empty();
 }
 
 int DeleteFile(const std::string& path) {

@@ -55,13 +55,16 @@ void Log::LogLine(LogLevel level, std::string_view text) {
   line = CutText(line);
 
   // A log of another letter case (tesslin.log for TESSLIN.LOG) is the same
-  // log; only a log that is not there at all gets a header.
-  std::string target = ResolveCase(path_);
+  // log; only a log that is not there at all gets a header.  Once a line
+  // is written, the name is known for the rest of the run: no lookup per
+  // line.
+  std::string target = target_.empty() ? ResolveCase(path_) : target_;
   const bool isNew = target.empty();
   if (isNew) target = path_;
 
   TextFileWriter writer;
   if (writer.Open(target, TextFileWriter::Mode::kAppend)) {
+    target_ = target;
     if (isNew && level != LogLevel::kEmpty) {
       std::string header(kProgramName);
       header += ' ';

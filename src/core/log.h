@@ -55,11 +55,17 @@ class Log {
 
   // The path of the log file.
   const std::string& path() const { return path_; }
-  void set_path(std::string path) { path_ = std::move(path); }
+  void set_path(std::string path) {
+    path_ = std::move(path);
+    target_.clear();
+  }
 
  private:
   Env& env_;
   std::string path_;
+  // The file the lines go to (path_ in the letter case found), once a line
+  // has been written there; empty before.
+  std::string target_;
   std::string versionTag_;
 };
 

@@ -23,11 +23,14 @@ bool BufferedFile::Fail(int error) {
 bool BufferedFile::Open(const std::string& name, OpenMode mode) {
   error_ = 0;
   if (isOpen_ && !Close()) return false;
-  if (!FileOpens(name)) {
-    const int error = CreateEmptyFile(name);
+  // The usual file is there (a message file is made before it is opened):
+  // open it at once, and create it only when it is missing.
+  int error = ResetShared(file_, name, mode);
+  if (error == ENOENT) {
+    error = CreateEmptyFile(name);
     if (error != 0) return Fail(error);
+    error = ResetShared(file_, name, mode);
   }
-  const int error = ResetShared(file_, name, mode);
   isOpen_ = error == 0;
   position_ = 0;
   bufferStart_ = 0;

@@ -32,10 +32,15 @@ void MessageArea::SetAreaPath(std::string_view path) {
 
 int MessageArea::OpenArea() {
   usedNumbers_ = ScanMessageNumbers(areaPath_);
+  highestNumber_ = HighestNumber(usedNumbers_);
   return AreaExists() ? 0 : kAreaMissing;
 }
 
 bool MessageArea::AreaExists() { return DirectoryExists(areaPath_); }
+
+void MessageArea::DropMessage() {
+  if (newMessagePending_) DiscardPending();
+}
 
 void MessageArea::DiscardPending() {
   messageFile_.Close();
@@ -193,19 +198,22 @@ int MessageArea::WriteMessage() {
 
   int error = 0;
   for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-    const int number = HighestNumber(usedNumbers_) + 1;
+    const int number = highestNumber_ + 1;
     if (static_cast<size_t>(number) >= usedNumbers_.size()) {
       error = EEXIST;
       break;
     }
     // A mailer reading the directory sees "7.MSG" and "7.msg" as the same
-    // message, so a name taken in any letter case is taken.
+    // message, so a name taken in any letter case is taken.  The scan
+    // counted every spelling; one that appeared since is found by name,
+    // which costs a few lookups instead of reading the whole directory.
     const std::string target = MessageFileName(areaPath_, number);
-    error = ResolveCase(target).empty()
-                ? RenameNoReplace(messageFileName_, target)
-                : EEXIST;
+    error = TakenInAnotherCase(areaPath_, number)
+                ? EEXIST
+                : RenameNoReplace(messageFileName_, target);
     if (error == 0) {
       usedNumbers_.set(static_cast<size_t>(number));
+      highestNumber_ = number;
       messageNumber_ = number;
       newMessagePending_ = false;
       return 0;
@@ -214,6 +222,7 @@ int MessageArea::WriteMessage() {
     // Another program took the number since the last scan.
     usedNumbers_ = ScanMessageNumbers(areaPath_);
     usedNumbers_.set(static_cast<size_t>(number));
+    highestNumber_ = HighestNumber(usedNumbers_);
   }
   DiscardPending();
   return error;

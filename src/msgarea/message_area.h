@@ -10,10 +10,15 @@
 // rename never replaces a file: when another program took the number in
 // the meantime, the area rescans and takes the next one.
 //
-// Lifecycle: SetAreaPath -> OpenArea -> StartNewMessage -> setters and
-// lines -> WriteMessage -> GetMessageNumber -> CloseArea -> destroy.  A
-// message started and not stored is deleted by the next StartNewMessage
-// or at destroy.
+// The numbers in use are read from the directory once, by OpenArea, and
+// kept up to date with every message stored, so one area can store any
+// number of messages in a row without reading the directory again; only a
+// number found taken by another program makes it read the directory anew.
+//
+// Lifecycle: SetAreaPath -> OpenArea -> (StartNewMessage -> setters and
+// lines -> WriteMessage -> GetMessageNumber)... -> CloseArea -> destroy.
+// A message started and not stored is deleted by DropMessage, the next
+// StartNewMessage or at destroy.
 
 #ifndef TESSLINE_MSGAREA_MESSAGE_AREA_H_
 #define TESSLINE_MSGAREA_MESSAGE_AREA_H_
@@ -79,6 +84,9 @@ class MessageArea : public MessageBase {
   void WriteText(std::string_view text) override;
   void WriteTextByte(uint8_t byte) override;
 
+  // Deletes the message started and not stored, if there is one.
+  void DropMessage();
+
   // Writes the terminating zero byte and the date stamps, closes the file
   // and renames it to the next free number.  0 on success.  Otherwise the
   // errno value of the first failure (making or opening the temporary
@@ -118,6 +126,7 @@ class MessageArea : public MessageBase {
   int32_t messageNumber_ = 0;
   uint8_t mailKind_ = 0;
   MessageNumberSet usedNumbers_;
+  int highestNumber_ = 0;  // HighestNumber(usedNumbers_), kept at hand
 };
 
 }  // namespace tess

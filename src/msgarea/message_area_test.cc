@@ -300,6 +300,22 @@ TEST_F(MessageAreaTest, ANumberTakenMeanwhileIsNeverOverwritten) {
   EXPECT_EQ(dir_.ReadFile("4.msg").substr(190), std::string("mine\r\0", 6));
 }
 
+TEST_F(MessageAreaTest, TheDirectoryIsReadOnceForMessagesInARow) {
+  dir_.WriteFile("2.msg", "waiting to be sent");
+  auto area = NewArea();
+  area->StartNewMessage();
+  ASSERT_EQ(area->WriteMessage(), 0);
+  EXPECT_EQ(area->GetMessageNumber(), 3);
+  // The mailer sends and deletes both; the area keeps counting from the
+  // numbers it knows, so no number of this run is given twice.
+  ASSERT_EQ(RemoveFile(dir_.Path("2.msg")), 0);
+  ASSERT_EQ(RemoveFile(dir_.Path("3.msg")), 0);
+  area->StartNewMessage();
+  ASSERT_EQ(area->WriteMessage(), 0);
+  EXPECT_EQ(area->GetMessageNumber(), 4);
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"4.msg"});
+}
+
 TEST_F(MessageAreaTest, ANumberTakenMeanwhileInAnyLetterCaseIsTaken) {
   auto area = NewArea();
   area->StartNewMessage();

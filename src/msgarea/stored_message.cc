@@ -38,10 +38,9 @@ int MessageNumberOfName(const std::string& name) {
 
 MessageNumberSet ScanMessageNumbers(const std::string& areaPath) {
   MessageNumberSet numbers;
-  for (const std::string& path :
-       FindMatching(areaPath + "*" + kMessageExtension)) {
-    if (IsDirectory(path)) continue;
-    const int number = MessageNumberOfName(BaseName(path));
+  for (const std::string& name :
+       FindMatchingNonDirectories(areaPath + "*" + kMessageExtension)) {
+    const int number = MessageNumberOfName(name);
     if (number > 0) numbers.set(static_cast<size_t>(number));
   }
   return numbers;
@@ -56,6 +55,23 @@ int HighestNumber(const MessageNumberSet& numbers) {
 
 std::string MessageFileName(const std::string& areaPath, int number) {
   return areaPath + std::to_string(number) + kMessageExtension;
+}
+
+bool TakenInAnotherCase(const std::string& areaPath, int number) {
+  const std::string stem = areaPath + std::to_string(number) + ".";
+  const std::string_view letters =
+      std::string_view(kMessageExtension).substr(1);
+  // Every spelling but the lower-case one: bit k upper-cases letter k.
+  for (unsigned spelling = 1; spelling < (1u << letters.size()); ++spelling) {
+    std::string name = stem;
+    for (size_t k = 0; k < letters.size(); ++k) {
+      const char c = letters[k];
+      name +=
+          (spelling & (1u << k)) != 0 ? static_cast<char>(c - 'a' + 'A') : c;
+    }
+    if (PathExists(name)) return true;
+  }
+  return false;
 }
 
 }  // namespace tess

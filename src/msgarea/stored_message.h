@@ -108,6 +108,10 @@ int MessageNumberOfName(const std::string& name);
 // areaPath + "<n>.msg".
 std::string MessageFileName(const std::string& areaPath, int number);
 
+// True when message `number` stands in `areaPath` under a spelling of its
+// extension other than kMessageExtension ("7.MSG", "7.Msg", ...).
+bool TakenInAnotherCase(const std::string& areaPath, int number);
+
 }  // namespace tess
 
 #endif  // TESSLINE_MSGAREA_STORED_MESSAGE_H_

@@ -82,5 +82,23 @@ TEST(StoredMessageTest, FileNamesUseTheLowerCaseExtension) {
   EXPECT_EQ(MessageFileName("", 1), "1.msg");
 }
 
+TEST(StoredMessageTest, ANumberTakenInAnotherCaseIsFoundByName) {
+  struct Case {
+    const char* present;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"7.MSG", true},  {"7.Msg", true},   {"7.msG", true},
+      {"7.mSg", true},  {"7.msg", false},  // the rename itself refuses it
+      {"8.MSG", false}, {"07.MSG", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.present);
+    ScopedTempDir dir;
+    dir.WriteFile(c.present, "");
+    EXPECT_EQ(TakenInAnotherCase(dir.path(), 7), c.taken);
+  }
+}
+
 }  // namespace
 }  // namespace tess

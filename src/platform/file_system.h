@@ -58,6 +58,14 @@ std::string ResolveCase(const std::string& path);
 // empty directory part means the current directory (names come back bare).
 std::vector<std::string> FindMatching(const std::string& pattern);
 
+// The names (bare, without the directory part) of the entries of the
+// directory part of `pattern` that match its last component as FindMatching
+// matches them and are not directories (a symbolic link counts as what it
+// points to), in the order the directory gives them.  Made for scanning
+// large directories: one read of the directory, no lookup per entry where
+// the file system tells the kind of each entry.
+std::vector<std::string> FindMatchingNonDirectories(const std::string& pattern);
+
 // The last component of a path, and everything in front of it (with its
 // trailing "/"; empty when the path has no "/").
 std::string BaseName(const std::string& path);

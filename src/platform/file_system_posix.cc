@@ -93,9 +93,14 @@ std::vector<std::string> ListDirectory(const std::string& directory,
   return names;
 }
 
+// The umask can only be read by setting it; the program never changes it,
+// so it is read once.
 mode_t CurrentUmask() {
-  mode_t mask = umask(0);
-  umask(mask);
+  static const mode_t mask = [] {
+    const mode_t current = umask(0);
+    umask(current);
+    return current;
+  }();
   return mask;
 }
 
@@ -156,6 +161,30 @@ std::vector<std::string> FindMatching(const std::string& pattern) {
     return WildcardMatch(namePattern, name);
   });
   for (std::string& name : names) name.insert(0, directory);
+  return names;
+}
+
+std::vector<std::string> FindMatchingNonDirectories(
+    const std::string& pattern) {
+  const std::string namePattern = BaseName(pattern);
+  const std::string directory = DirectoryPart(pattern);
+  std::vector<std::string> names;
+  if (namePattern.empty()) return names;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    if (IsDotOrDotDot(entry->d_name) ||
+        !WildcardMatch(namePattern, entry->d_name)) {
+      continue;
+    }
+    // Only a link or a file system that keeps no kind needs a lookup.
+    const bool directoryEntry =
+        entry->d_type == DT_DIR ||
+        ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) &&
+         IsDirectory(directory + entry->d_name));
+    if (!directoryEntry) names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
   return names;
 }
 

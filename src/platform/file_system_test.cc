@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,22 @@ TEST(FindMatchingTest, MissingDirectoryGivesNothing) {
   ScopedTempDir dir;
   EXPECT_TRUE(FindMatching(dir.Path("missing/*")).empty());
   EXPECT_TRUE(FindMatching(dir.path()).empty());
+}
+
+TEST(FindMatchingTest, NonDirectoriesLeaveDirectoriesAndLinksToThemOut) {
+  ScopedTempDir dir;
+  dir.WriteFile("1.msg", "");
+  dir.WriteFile("2.MSG", "");
+  dir.WriteFile("read.me", "");
+  ASSERT_EQ(mkdir(dir.Path("3.msg").c_str(), 0777), 0);
+  ASSERT_EQ(symlink("3.msg", dir.Path("4.msg").c_str()), 0);
+  ASSERT_EQ(symlink("1.msg", dir.Path("5.msg").c_str()), 0);
+  ASSERT_EQ(symlink("gone", dir.Path("6.msg").c_str()), 0);
+  Names names = FindMatchingNonDirectories(dir.path() + "*.msg");
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (Names{"1.msg", "2.MSG", "5.msg", "6.msg"}));
+  EXPECT_TRUE(FindMatchingNonDirectories(dir.Path("missing/*")).empty());
+  EXPECT_TRUE(FindMatchingNonDirectories(dir.path()).empty());
 }
 
 TEST(FileSystemTest, ExistenceAndDirectories) {

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -26,32 +27,45 @@ int LastError() { return errno != 0 ? errno : EIO; }
 
 // Cuts a byte stream into lines as it comes, in pieces of any size.
 class LineSplitter {
+  static constexpr std::string_view kStopCharacters{"\r\n\x1a", 3};
+
  public:
   explicit LineSplitter(const std::function<bool(std::string&&)>& onLine)
       : onLine_(onLine) {}
 
   // False once the text has ended (a ^Z) or onLine asked to stop.
   bool Feed(std::string_view bytes) {
-    for (char c : bytes) {
-      if (ended_) return false;
+    // Whole runs of characters at a time: a nodelist has tens of thousands
+    // of lines.
+    size_t at = 0;
+    while (at < bytes.size() && !ended_) {
       if (afterCr_) {
         afterCr_ = false;
-        if (c == '\n') continue;
+        if (bytes[at] == '\n') {
+          ++at;
+          continue;
+        }
       }
-      if (c == kEndOfText) {
+      const size_t stop = bytes.find_first_of(kStopCharacters, at);
+      const size_t end = stop == std::string_view::npos ? bytes.size() : stop;
+      if (end > at) {
+        open_ = true;
+        if (line_.size() < kMaxLineLength) {
+          line_.append(bytes.substr(
+              at, std::min(end - at, kMaxLineLength - line_.size())));
+        }
+      }
+      if (stop == std::string_view::npos) break;
+      at = stop + 1;
+      if (bytes[stop] == kEndOfText) {
         Finish();
         ended_ = true;
-        return false;
+        break;
       }
-      if (c == '\n' || c == '\r') {
-        afterCr_ = c == '\r';
-        open_ = false;
-        if (!onLine_(std::move(line_))) ended_ = true;
-        line_.clear();
-        continue;
-      }
-      open_ = true;
-      if (line_.size() < kMaxLineLength) line_ += c;
+      afterCr_ = bytes[stop] == '\r';
+      open_ = false;
+      if (!onLine_(std::move(line_))) ended_ = true;
+      line_.clear();
     }
     return !ended_;
   }

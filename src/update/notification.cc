@@ -3,7 +3,6 @@
 #include <string>
 #include <vector>
 
-#include "core/dates.h"
 #include "core/flavour.h"
 #include "core/language.h"
 #include "msgarea/packed_date_time.h"
@@ -48,9 +47,11 @@ std::string ToNameOf(std::string_view sysopName) {
 }  // namespace
 
 NotificationReply::NotificationReply(const Context& context)
-    : context_(context) {}
+    : context_(context), serials_(context.env, context.settings.homeDir) {}
 
-NotificationReply::~NotificationReply() = default;
+NotificationReply::~NotificationReply() {
+  if (area_) area_->CloseArea();
+}
 
 void NotificationReply::Start(const NetAddress& boss,
                               std::string_view sysopName) {
@@ -58,11 +59,16 @@ void NotificationReply::Start(const NetAddress& boss,
   const std::string tag(settings.versionTag());
   const NetAddress& own = settings.ownAddress;
 
-  area_ = std::make_unique<MessageArea>(settings.flavour);
-  area_->SetAreaPath(settings.netmailDir);
-  area_->OpenArea();
-  area_->SetMailKind(kNetmailKind);
+  if (!area_) {
+    // One area for the whole run: the directory is read once, and the
+    // numbers of the replies stored are added as they are taken.
+    area_ = std::make_unique<MessageArea>(settings.flavour);
+    area_->SetAreaPath(settings.netmailDir);
+    area_->OpenArea();
+    area_->SetMailKind(kNetmailKind);
+  }
   area_->StartNewMessage();
+  started_ = true;
   area_->SetOrigAddress(own);
   area_->SetDestAddress(boss);
   area_->SetFromName(std::string(kProgramName) + " " + tag);
@@ -89,7 +95,7 @@ void NotificationReply::Start(const NetAddress& boss,
   area_->AddTextLine(
       std::string(kMsgidKludge) +
       (own.point == 0 ? FormatAddress3D(own) : FormatAddress4D(own)) + " " +
-      ClockSerial(context_.env));
+      SerialText(serials_.Next()));
   area_->AddTextLine(std::string(kPidKludge) + std::string(kProductName) + " " +
                      tag);
 }
@@ -97,7 +103,7 @@ void NotificationReply::Start(const NetAddress& boss,
 void NotificationReply::AddErrorBlock(std::string_view storedText, uint8_t kind,
                                       ErrorSet errors,
                                       std::string_view hostLineText) {
-  if (!area_) return;
+  if (!started_) return;
   const ReplyTexts& texts = context_.settings.replyTexts;
   const Language language = context_.settings.language;
   area_->AddTextLine(texts.Get(language, kReplyErrorLead));
@@ -109,7 +115,7 @@ void NotificationReply::AddErrorBlock(std::string_view storedText, uint8_t kind,
 }
 
 void NotificationReply::AddListedEntry(std::string_view listedAs) {
-  if (!area_) return;
+  if (!started_) return;
   area_->AddTextLine(std::string(context_.Text(kListedAs)) +
                      std::string(listedAs));
   area_->AddTextLine("");
@@ -117,7 +123,7 @@ void NotificationReply::AddListedEntry(std::string_view listedAs) {
 
 void NotificationReply::AddLeftOutLines(const std::vector<std::string>& lines,
                                         size_t count) {
-  if (!area_ || count == 0) return;
+  if (!started_ || count == 0) return;
   area_->AddTextLine(context_.Text(kLeftOutHeading));
   area_->AddTextLine("");
   for (const std::string& line : lines) area_->AddTextLine(line);
@@ -168,7 +174,7 @@ void NotificationReply::AddInfoFile() {
 }
 
 bool NotificationReply::Finish(bool anyErrors) {
-  if (!area_) return false;
+  if (!started_) return false;
   const Settings& settings = context_.settings;
   if (!anyErrors) AddResultTexts(0);
   if (settings.options.sendInfoFile) AddInfoFile();
@@ -178,6 +184,7 @@ bool NotificationReply::Finish(bool anyErrors) {
     area_->SetCrash(AttributeSwitch::kSet);
   }
 
+  started_ = false;
   const int error = area_->WriteMessage();
   if (error == 0) {
     context_.LogLine(LogLevel::kInfo,
@@ -189,11 +196,12 @@ bool NotificationReply::Finish(bool anyErrors) {
                      std::string(context_.Text(kNotWritten)) +
                          settings.netmailDir + ": " + ErrorText(error));
   }
-  area_->CloseArea();
-  area_.reset();
   return error == 0;
 }
 
-void NotificationReply::Abandon() { area_.reset(); }
+void NotificationReply::Abandon() {
+  if (started_) area_->DropMessage();
+  started_ = false;
+}
 
 }  // namespace tess

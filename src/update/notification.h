@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "core/context.h"
+#include "core/message_serial.h"
 #include "msgarea/message_area.h"
 #include "update/reply.h"
 
@@ -58,7 +59,11 @@ class NotificationReply : public Reply {
   void AddInfoFile();
 
   const Context& context_;
+  // Made at the first Start and kept for the whole run.
   std::unique_ptr<MessageArea> area_;
+  bool started_ = false;  // a reply was started and not finished
+  // The MSGID serials of every reply of the run.
+  MessageSerials serials_;
 };
 
 }  // namespace tess

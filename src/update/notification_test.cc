@@ -20,9 +20,9 @@ namespace {
 
 constexpr const char* kStoredHostLine =
     ";E Host,240,Boss_Box,Somewhere,Bert_Boss,49-4-4,9600,CM";
-// The MSGID serial of the fake clock (5 June 1998 14:03:07.00 and the
-// 10 ms the serial waits).
-constexpr const char* kSerial = "3577faff";
+// The MSGID serial of the first reply from a home directory at the fake
+// clock's 5 June 1998 14:03:07: its seconds since 1970.
+constexpr const char* kSerial = "3577fa9b";
 
 // The text of a stored message: every line ended by CR, then a zero byte.
 std::string Body(const std::vector<std::string>& lines) {
@@ -302,7 +302,10 @@ TEST_F(NotificationTest, ControlLinesFollowThePointsOfBothEnds) {
     settings_.ownAddress = ParseNetAddress(c.own);
     Reply(c.boss, "Bert_Boss");
     std::vector<std::string> expected = c.kludges;
-    expected.back() += kSerial;
+    // Every Reply is a run of its own: it starts above the serials the run
+    // before it claimed.
+    expected.back() += SerialText(0x3577fa9b + static_cast<uint32_t>(number) *
+                                                   kSerialsReserved);
     const std::string text = TextOf(++number);
     std::vector<std::string> lines = SplitTextLines(text);
     lines.resize(expected.size());
@@ -441,6 +444,17 @@ TEST_F(NotificationTest, RepliesInARowTakeTheNextNumbers) {
                               "# Writing " + settings_.netmailDir + "7.MSG"}));
 }
 
+TEST_F(NotificationTest, TheRepliesOfOneRunCountTheirSerialsOn) {
+  NotificationReply reply(context_);
+  for (int i = 0; i < 2; ++i) {
+    reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
+    reply.Finish(false);
+  }
+  EXPECT_NE(TextOf(1).find("\x01MSGID: 2:240/5 3577fa9b\r"), std::string::npos);
+  EXPECT_NE(TextOf(2).find("\x01MSGID: 2:240/5 3577fa9c\r"), std::string::npos);
+  EXPECT_TRUE(env_.sleeps.empty());
+}
+
 TEST_F(NotificationTest, AReplyThatCannotBeStoredIsAWarningNotAWrite) {
   settings_.netmailDir = home_.Path("missing/");
   EXPECT_FALSE(Reply("2:240/1234", "Bert_Boss"));
@@ -463,6 +477,10 @@ TEST_F(NotificationTest, AnAbandonedReplyLeavesNothing) {
     reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
     reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
     EXPECT_TRUE(reply.Finish(false));
+    // Nothing is started now: these store and log nothing.
+    reply.AddErrorBlock(kStoredHostLine, kHostLine, 0x001, "");
+    EXPECT_FALSE(reply.Finish(true));
+    reply.Abandon();
   }
   EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
   EXPECT_TRUE(LogEntries().size() == 1);

@@ -1,0 +1,229 @@
+#!/usr/bin/env python3
+"""The busiest week: a run of tesslin set beside the floor of its file
+operations, and how the run grows with the nodelist, the number of updates
+and the messages already in the netmail directory.
+
+    bench/week_bench.py [--build build-bench] [--work DIR] [--repeats 5]
+
+Homes are made by make_week.py in the work directory (default /dev/shm,
+a tmpfs, when it exists).  For every case a reference run under strace
+gives the plan of the floor: the files the run opens for reading, and,
+from the home before and after, the files it writes (with their sizes), the
+stored messages, the files it deletes and the log lines it appends.  Then
+the run and the floor (file_floor) take turns on fresh copies of the home;
+the medians of the wall times are printed side by side, with the peak
+resident memory of the run.  Needs strace.
+"""
+
+import argparse
+import os
+import re
+import resource
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(HERE)
+
+# name: (sources, nodelist lines, messages already in the netmail directory)
+HOMES = {
+    "busiest": (1000, 40000, 30000),
+    "empty-netmail": (1000, 40000, 0),
+    "small-nodelist": (1000, 4000, 0),
+    "few-sources": (100, 40000, 0),
+}
+MODES = {"update": [], "-N -D": ["-N", "-D"]}
+
+OPEN_RE = re.compile(r'openat\(AT_FDCWD, "([^"]+)", ([A-Z_|]+)')
+
+
+def make_home(work, name):
+    home = os.path.join(work, "home-" + name)
+    if not os.path.isdir(home):
+        sources, lines, messages = HOMES[name]
+        subprocess.run([sys.executable, os.path.join(HERE, "make_week.py"),
+                        home, "--sources", str(sources), "--nodelist-lines",
+                        str(lines), "--messages", str(messages)], check=True)
+    return home
+
+
+def fresh_copy(home, work):
+    copy = tempfile.mkdtemp(prefix="run-", dir=work)
+    subprocess.run(["cp", "-a", home + "/.", copy], check=True)
+    return copy
+
+
+def snapshot(home):
+    files = {}
+    for directory, _, names in os.walk(home):
+        for name in names:
+            path = os.path.join(directory, name)
+            info = os.stat(path)
+            files[os.path.relpath(path, home)] = (info.st_size,
+                                                  info.st_mtime_ns,
+                                                  info.st_ino)
+    return files
+
+
+def log_lines(path):
+    if not os.path.exists(path):
+        return 0
+    with open(path, "rb") as f:
+        return f.read().count(b"\r\n")
+
+
+def make_plan(exe, home, work, arguments):
+    copy = fresh_copy(home, work)
+    before = snapshot(copy)
+    trace = os.path.join(work, "trace.txt")
+    subprocess.run(["strace", "-f", "-qq", "-e", "trace=openat", "-o", trace,
+                    exe] + arguments, cwd=copy, env=dict(os.environ,
+                    TESSLIN=copy + "/"), stdout=subprocess.DEVNULL, check=True)
+    after = snapshot(copy)
+    plan = []
+    read_back = []  # reads of files the run wrote itself: after the writes
+    with open(trace) as f:
+        for line in f:
+            match = OPEN_RE.search(line)
+            if not match or "= -1" in line:
+                continue
+            path, flags = match.groups()
+            if "O_DIRECTORY" in flags or not flags.startswith("O_RDONLY"):
+                continue
+            relative = os.path.relpath(os.path.join(copy, path), copy)
+            # Files the run wrote itself and reads back (the stored
+            # segments and the lists of the compile) count as reads too.
+            if relative.startswith(".."):
+                continue
+            if relative in before:
+                plan.append("read " + relative)
+            elif relative in after:
+                read_back.append("read " + relative)
+    for relative, (size, mtime, inode) in sorted(after.items()):
+        if relative == "TESSLIN.LOG":
+            continue
+        if before.get(relative) == (size, mtime, inode):
+            continue
+        kind = "message" if relative.startswith("netmail/") else "write"
+        plan.append("%s %s %d" % (kind, relative, size))
+    for relative in sorted(set(before) - set(after)):
+        plan.append("delete " + relative)
+    plan += read_back
+    plan.append("log TESSLIN.LOG %d" % log_lines(os.path.join(copy,
+                                                              "TESSLIN.LOG")))
+    shutil.rmtree(copy)
+    path = os.path.join(work, "plan.txt")
+    with open(path, "w") as f:
+        f.write("\n".join(plan) + "\n")
+    return path, plan
+
+
+def cpu_of_children():
+    usage = resource.getrusage(resource.RUSAGE_CHILDREN)
+    return usage.ru_utime + usage.ru_stime
+
+
+def timed(command, cwd):
+    """Wall time and processor time (user + system) of one run, in seconds;
+    on a shared machine the processor time is the steadier figure."""
+    env = dict(os.environ, TESSLIN=cwd + "/")
+    cpu = cpu_of_children()
+    start = time.perf_counter()
+    status = subprocess.run(command, cwd=cwd, env=env,
+                            stdout=subprocess.DEVNULL).returncode
+    elapsed = time.perf_counter() - start
+    if status != 0:
+        raise SystemExit("failed: %s in %s" % (" ".join(command), cwd))
+    return elapsed, cpu_of_children() - cpu
+
+
+def peak_memory(command, cwd, work):
+    """Peak resident memory in MB, by GNU time: the resident memory of a
+    child of this script would count the script's own copy before the
+    exec."""
+    if not os.path.exists("/usr/bin/time"):
+        return float("nan")
+    out = os.path.join(work, "time.txt")
+    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", out] + command,
+                   cwd=cwd, env=dict(os.environ, TESSLIN=cwd + "/"),
+                   stdout=subprocess.DEVNULL, check=True)
+    with open(out) as f:
+        return int(f.read().split()[-1]) / 1024.0
+
+
+def measure(build, work, name, mode, repeats):
+    exe = os.path.join(build, "tesslin")
+    floor = os.path.join(build, "bench", "file_floor")
+    home = make_home(work, name)
+    plan, steps = make_plan(exe, home, work, MODES[mode])
+    runs, floors = [], []
+    for _ in range(repeats):
+        for which in ("run", "floor"):
+            copy = fresh_copy(home, work)
+            if which == "run":
+                runs.append(timed([exe] + MODES[mode], copy))
+            else:
+                floors.append(timed([floor, plan], copy))
+            shutil.rmtree(copy)
+    copy = fresh_copy(home, work)
+    memory = [peak_memory([exe] + MODES[mode], copy, work)]
+    shutil.rmtree(copy)
+    result = {
+        "run": statistics.median(r[0] for r in runs),
+        "floor": statistics.median(f[0] for f in floors),
+        "run_cpu": statistics.median(r[1] for r in runs),
+        "floor_cpu": statistics.median(f[1] for f in floors),
+        "memory": max(memory),
+        "steps": len(steps),
+    }
+    print("%-15s %-6s wall: run %6.1f ms floor %6.1f ms = %4.2f | cpu: run "
+          "%6.1f ms floor %6.1f ms = %4.2f | peak %4.1f MB (%d steps)" % (
+              name, mode, result["run"] * 1e3, result["floor"] * 1e3,
+              result["run"] / result["floor"], result["run_cpu"] * 1e3,
+              result["floor_cpu"] * 1e3,
+              result["run_cpu"] / result["floor_cpu"], result["memory"],
+              result["steps"]), flush=True)
+    return result
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
+    parser.add_argument("--build", default=os.path.join(ROOT, "build-bench"))
+    parser.add_argument("--work", default="/dev/shm" if os.path.isdir(
+        "/dev/shm") else tempfile.gettempdir())
+    parser.add_argument("--repeats", type=int, default=5)
+    args = parser.parse_args()
+    if shutil.which("strace") is None:
+        raise SystemExit("week_bench.py needs strace")
+    work = os.path.join(args.work, "tessline-week")
+    os.makedirs(work, exist_ok=True)
+    build = os.path.abspath(args.build)
+
+    results = {}
+    for name in HOMES:
+        for mode in MODES:
+            if name != "busiest" and mode != "update":
+                continue
+            results[(name, mode)] = measure(build, work, name, mode,
+                                            args.repeats)
+
+    def ratio(a, b, key):
+        return results[(a, "update")][key] / results[(b, "update")][key]
+
+    print()
+    print("growth of the update processing (wall, cpu):")
+    for text, a, b, limit in (
+            ("nodelist 40,000 / 4,000 lines", "empty-netmail",
+             "small-nodelist", "1.2"),
+            ("1000 / 100 sources", "empty-netmail", "few-sources", "11"),
+            ("30,000 messages / none", "busiest", "empty-netmail", "1.2")):
+        print("  %-30s %5.2f %5.2f  (at most %s)" % (
+            text, ratio(a, b, "run"), ratio(a, b, "run_cpu"), limit))
+
+
+if __name__ == "__main__":
+    main()
