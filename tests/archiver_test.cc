@@ -1,6 +1,6 @@
 // Packing and pointdiffs as a keeper's compile run makes them: the real
-// executables with -A and -D in a scratch home, packing with a real zip and
-// with a recording stand-in archiver.
+// executables with -A and -D in a scratch home, packing with a real zip, a
+// real lha (which keeps paths) and a recording stand-in archiver.
 
 #include <gtest/gtest.h>
 
@@ -127,6 +127,9 @@ class ArchiverRunTest : public ::testing::Test {
   std::string List(const std::string& base) {
     return listDir_ + base + "." + day_.dayText;
   }
+  std::string Bare(const std::string& base) {
+    return base + "." + day_.dayText;
+  }
   std::string Archive(const std::string& base, char letter) {
     return listDir_ + base + "." + letter + day_.dayText.substr(1);
   }
@@ -142,7 +145,8 @@ TEST_F(ArchiverRunTest, ZipPacksEachListAndPointdiff) {
   TESSLINE_REQUIRE_TOOL("zip");
   TESSLINE_REQUIRE_TOOL("unzip");
   WriteOlderLists();
-  Configure({"ARC_CMD zip -j", "ARC_EXT Z"});
+  // Without -j: the archive holds bare names all the same.
+  Configure({"ARC_CMD zip", "ARC_EXT Z"});
 
   const CommandResult result = Run({"-A", "-D"});
   ASSERT_EQ(result.exitCode, 0) << result.output;
@@ -159,10 +163,9 @@ TEST_F(ArchiverRunTest, ZipPacksEachListAndPointdiff) {
         log, "# Packing " + what + archive + " with defined archiver."));
 
     const CommandResult listing =
-        RunCommand(home_.path(), {}, "unzip", {"-l", archive});
+        RunCommand(home_.path(), {}, "unzip", {"-Z1", archive});
     EXPECT_EQ(listing.exitCode, 0) << listing.output;
-    EXPECT_NE(listing.output.find(BaseName(file)), std::string::npos)
-        << listing.output;
+    EXPECT_EQ(listing.output, BaseName(file) + "\n");
     const CommandResult content =
         RunCommand(home_.path(), {}, "unzip", {"-p", archive});
     EXPECT_EQ(content.output, home_.ReadFile("plist/" + BaseName(file)));
@@ -193,9 +196,9 @@ TEST_F(ArchiverRunTest, ArchiverGetsParametersArchiveAndFileAsArguments) {
   ASSERT_EQ(result.exitCode, 0) << result.output;
 
   EXPECT_EQ(RecordedCalls(), (Strings{"[-a][-m5][" + Archive("PNTLST3D", 'Q') +
-                                          "][" + List("PNTLST3D") + "]",
+                                          "][" + Bare("PNTLST3D") + "]",
                                       "[-a][-m5][" + Archive("PNTLST4D", 'Q') +
-                                          "][" + List("PNTLST4D") + "]"}));
+                                          "][" + Bare("PNTLST4D") + "]"}));
   const std::string packing3D = "Packing pointlist " +
                                 Archive("PNTLST3D", 'Q') +
                                 " with defined archiver.\n(rc=3)\n";
@@ -206,6 +209,36 @@ TEST_F(ArchiverRunTest, ArchiverGetsParametersArchiveAndFileAsArguments) {
       << result.output;
   for (const std::string& entry : Log()) {
     EXPECT_EQ(entry.find("rc="), std::string::npos) << entry;
+  }
+}
+
+// lha stores the path it is given.  With list and archive directories
+// relative to the run's current directory, the archiver still finds the
+// list, the archive lands where configured, and holds the name alone.
+TEST_F(ArchiverRunTest, PathKeepingArchiverStoresBareNames) {
+  TESSLINE_REQUIRE_TOOL("lha");
+  home_.WriteFile(
+      "TESSLIN.CFG",
+      CrLfLines({"UPDATE upd", "WASTE waste", "PNTLIST plist/week",
+                 "ARCLIST plist/arc", "PLIST3D PNTLST3D", "PLIST4D PNTLST4D",
+                 "NAME TESTNET", "ZONE 2", "ARC_CMD lha a", "ARC_EXT L"}));
+
+  const CommandResult result = Run({"-A"});
+  ASSERT_EQ(result.exitCode, 0) << result.output;
+
+  for (const char* base : {"PNTLST3D", "PNTLST4D"}) {
+    SCOPED_TRACE(base);
+    const std::string archive =
+        "plist/arc/" + std::string(base) + ".L" + day_.dayText.substr(1);
+    ASSERT_TRUE(PathExists(home_.Path(archive))) << result.output;
+    const CommandResult listing =
+        RunCommand(home_.path(), {}, "lha", {"lq", archive});
+    ASSERT_EQ(listing.exitCode, 0) << listing.output;
+    // One member; the name is the last field of its line.
+    const std::string line =
+        listing.output.substr(0, listing.output.find_last_not_of('\n') + 1);
+    ASSERT_EQ(line.find('\n'), std::string::npos) << listing.output;
+    EXPECT_EQ(line.substr(line.rfind(' ') + 1), Bare(base));
   }
 }
 
@@ -234,8 +267,8 @@ TEST_F(ArchiverRunTest, WithoutOlderListOnlyTheListsArePacked) {
   EXPECT_EQ(
       RecordedCalls(),
       (Strings{
-          "[" + Archive("PNTLST3D", 'Z') + "][" + List("PNTLST3D") + "]",
-          "[" + Archive("PNTLST4D", 'Z') + "][" + List("PNTLST4D") + "]"}));
+          "[" + Archive("PNTLST3D", 'Z') + "][" + Bare("PNTLST3D") + "]",
+          "[" + Archive("PNTLST4D", 'Z') + "][" + Bare("PNTLST4D") + "]"}));
   for (const std::string& entry : Log()) {
     EXPECT_EQ(entry.find("pointdiff"), std::string::npos) << entry;
   }
@@ -267,7 +300,7 @@ TEST_F(ArchiverRunTest, EachBuildStartsItsOwnArchiver) {
     ASSERT_EQ(calls.size(), 2u);
     EXPECT_EQ(calls[0], "[" + std::string(build.parameter) + "][" +
                             Archive("PNTLST3D", build.letter) + "][" +
-                            List("PNTLST3D") + "]");
+                            Bare("PNTLST3D") + "]");
     EXPECT_FALSE(PathExists(home_.Path(build.otherRecord)));
   }
 }

@@ -5,6 +5,7 @@
 #include "compile/list_writer.h"
 #include "core/language.h"
 #include "core/text.h"
+#include "platform/file_system.h"
 
 namespace tess {
 
@@ -83,10 +84,13 @@ void PackOutputs(const Context& context, const PublicationDay& day,
     context.LogLine(LogLevel::kInfo,
                     std::string(context.Text(*item.text)) + archive +
                         std::string(context.Text(kWithArchiver)));
+    // In the list directory, with the bare file name, every archiver
+    // stores the name alone, whether or not it keeps paths.
     std::vector<std::string> arguments = archiver.parameters;
-    arguments.push_back(archive);
-    arguments.push_back(file);
-    const int exitCode = context.env.RunAndWait(archiver.program, arguments);
+    arguments.push_back(AbsolutePath(archive));
+    arguments.push_back(BaseName(file));
+    const int exitCode =
+        context.env.RunAndWait(archiver.program, arguments, settings.listDir);
     console.Write("(rc=" + std::to_string(exitCode) + ")");
     console.NewLine();
   }

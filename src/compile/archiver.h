@@ -4,15 +4,18 @@
 //
 // The archiver command (ARC_CMD, or OS2_ARC_CMD in the OS/2 build) is the
 // program followed by its parameters.  The program is started directly,
-// not through a shell; a name without "/" is searched on PATH.  Its
-// arguments are the parameters split at blanks (runs of blanks give no
-// empty arguments), then the archive, then the file:
+// not through a shell, with ListDir as its working directory; a name
+// without "/" is searched on PATH, a relative one with "/" is relative to
+// the current directory of the run.  Its arguments are the parameters
+// split at blanks (runs of blanks give no empty arguments), then the
+// archive made absolute, then the bare name of the file, so that the
+// archive holds the name alone even with an archiver that stores paths:
 //
 //   archive  ArchiveDir + base + "." + letter + last two digits of the day
-//   file     ListDir + base + "." + day-number text
+//   file     base + "." + day-number text, in ListDir
 //
-// e.g. "zip -j" with letter Z on day 156 runs
-//   zip -j <ArchiveDir>PNTLST3D.Z56 <ListDir>PNTLST3D.156
+// e.g. "zip -q" with letter Z on day 156 runs, in <ListDir>,
+//   zip -q <ArchiveDir, made absolute>PNTLST3D.Z56 PNTLST3D.156
 
 #ifndef TESSLINE_COMPILE_ARCHIVER_H_
 #define TESSLINE_COMPILE_ARCHIVER_H_
@@ -41,10 +44,10 @@ std::string ArchiveName(const Settings& settings, const std::string& base,
 
 // Runs the configured archiver once for the 3D list, the 4D list and, with
 // PackDiffs::kYes, each configured pointdiff, in this order: logs the
-// packing line, waits for the archiver and writes "(rc=n)" to the console
-// (127 when it could not be started); a failing archiver does not stop the
-// others.  Ends with an empty console line.  Does nothing at all when the
-// archiver command or letter is empty.
+// packing line (with the archive as configured), waits for the archiver and
+// writes "(rc=n)" to the console (127 when it could not be started); a failing
+// archiver does not stop the others.  Ends with an empty console line.  Does
+// nothing at all when the archiver command or letter is empty.
 void PackOutputs(const Context& context, const PublicationDay& day,
                  PackDiffs packDiffs);
 

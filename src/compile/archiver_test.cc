@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -35,11 +36,11 @@ class PackOutputsTest : public ::testing::Test {
     PackOutputs(Context{settings_, env_, log_}, day_, packDiffs);
   }
 
-  // Each call as "program|argument|argument...".
+  // Each call as "in <working directory>: program|argument|argument...".
   Strings Calls() const {
     Strings calls;
     for (const FakeEnv::ProgramCall& call : env_.programCalls) {
-      std::string text = call.program;
+      std::string text = "in " + call.workingDirectory + ": " + call.program;
       for (const std::string& argument : call.arguments) text += "|" + argument;
       calls.push_back(text);
     }
@@ -62,14 +63,15 @@ TEST_F(PackOutputsTest, PacksListsThenPointdiffsWithTheConfiguredArchiver) {
   env_.programExitCode = 0;
   Pack(PackDiffs::kYes);
 
-  EXPECT_EQ(Calls(), (Strings{"/usr/bin/packer|-a|/fido/out/PNTLST3D.Z56|"
-                              "/fido/pnt/PNTLST3D.156",
-                              "/usr/bin/packer|-a|/fido/out/PNTLST4D.Z56|"
-                              "/fido/pnt/PNTLST4D.156",
-                              "/usr/bin/packer|-a|/fido/out/PNTDIF3D.Z56|"
-                              "/fido/pnt/PNTDIF3D.156",
-                              "/usr/bin/packer|-a|/fido/out/PNTDIF4D.Z56|"
-                              "/fido/pnt/PNTDIF4D.156"}));
+  // In the list directory, with the bare file name.
+  EXPECT_EQ(Calls(), (Strings{"in /fido/pnt/: /usr/bin/packer|-a|"
+                              "/fido/out/PNTLST3D.Z56|PNTLST3D.156",
+                              "in /fido/pnt/: /usr/bin/packer|-a|"
+                              "/fido/out/PNTLST4D.Z56|PNTLST4D.156",
+                              "in /fido/pnt/: /usr/bin/packer|-a|"
+                              "/fido/out/PNTDIF3D.Z56|PNTDIF3D.156",
+                              "in /fido/pnt/: /usr/bin/packer|-a|"
+                              "/fido/out/PNTDIF4D.Z56|PNTDIF4D.156"}));
   EXPECT_EQ(LogEntries(),
             (Strings{"# Packing pointlist /fido/out/PNTLST3D.Z56 with defined "
                      "archiver.",
@@ -178,7 +180,24 @@ TEST_F(PackOutputsTest, CommandWithoutParametersGetsArchiveAndFileOnly) {
   ASSERT_EQ(env_.programCalls.size(), 2u);
   EXPECT_EQ(env_.programCalls[0].program, "packer");
   EXPECT_EQ(env_.programCalls[0].arguments,
-            (Strings{"/fido/out/PNTLST3D.Z56", "/fido/pnt/PNTLST3D.156"}));
+            (Strings{"/fido/out/PNTLST3D.Z56", "PNTLST3D.156"}));
+}
+
+// The archiver runs in the list directory, so a relative archive directory
+// is completed with the run's current directory before it is handed on;
+// the log keeps the archive as configured.
+TEST_F(PackOutputsTest, RelativeArchiveIsMadeAbsolute) {
+  settings_.listDir = "lists/";
+  settings_.archiveDir = "lists/arc/";
+  Pack(PackDiffs::kNo);
+  const std::string current = std::filesystem::current_path().string() + "/";
+  EXPECT_EQ(Calls(), (Strings{"in lists/: /usr/bin/packer|-a|" + current +
+                                  "lists/arc/PNTLST3D.Z56|PNTLST3D.156",
+                              "in lists/: /usr/bin/packer|-a|" + current +
+                                  "lists/arc/PNTLST4D.Z56|PNTLST4D.156"}));
+  EXPECT_EQ(LogEntries()[0],
+            "# Packing pointlist lists/arc/PNTLST3D.Z56 with defined "
+            "archiver.");
 }
 
 TEST_F(PackOutputsTest, ArchiveNameTakesLetterAndLastTwoDigitsOfTheDay) {

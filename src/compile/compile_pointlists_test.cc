@@ -396,7 +396,8 @@ TEST_F(CompilePointlistsTest, GermanRunWithPointdiffsAndPackingInOrder) {
   ASSERT_EQ(env.programCalls.size(), 4u);
   EXPECT_EQ(env.programCalls[3].arguments,
             (std::vector<std::string>{"-a", settings.listDir + "PNTDIF4D.Z56",
-                                      settings.listDir + "PNTDIF4D.156"}));
+                                      "PNTDIF4D.156"}));
+  EXPECT_EQ(env.programCalls[3].workingDirectory, settings.listDir);
   // Both pointdiffs start from the older header and keep the prolog line.
   const std::string diff3D = dir.ReadFile("list/PNTDIF3D.156");
   EXPECT_TRUE(diff3D.starts_with(Lines({older, "D1", "A1"})));

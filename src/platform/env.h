@@ -64,11 +64,15 @@ class Env {
   virtual std::string ExecutableDirectory() = 0;
 
   // Starts `program` with `arguments` (argv[1..]) directly, without a shell,
-  // waits for it and returns its exit code.  A name without "/" is searched
-  // on PATH.  A program that cannot be started gives 127; one ended by a
-  // signal gives 128 + the signal number.
+  // in `workingDirectory` (empty: the current directory of the run), waits
+  // for it and returns its exit code.  A name without "/" is searched on
+  // PATH; a relative name with "/" is taken relative to the current
+  // directory of the run, not to `workingDirectory`.  A program that cannot
+  // be started, or a working directory that cannot be entered, gives 127;
+  // a program ended by a signal gives 128 + the signal number.
   virtual int RunAndWait(const std::string& program,
-                         const std::vector<std::string>& arguments) = 0;
+                         const std::vector<std::string>& arguments,
+                         const std::string& workingDirectory) = 0;
 };
 
 }  // namespace tess

@@ -1,6 +1,6 @@
 // The real machine behind Env: the local clock, stdout as the console (ANSI
 // on a terminal, plain text otherwise), the process environment and
-// programs started with posix_spawnp.
+// programs started with posix_spawnp (in a chosen working directory).
 
 #include <errno.h>
 #include <spawn.h>
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/file_system.h"
 #include "platform/stream_console.h"
 
 extern char** environ;
@@ -81,8 +82,15 @@ class PosixEnv : public Env {
   }
 
   int RunAndWait(const std::string& program,
-                 const std::vector<std::string>& arguments) override {
+                 const std::vector<std::string>& arguments,
+                 const std::string& workingDirectory) override {
     constexpr int kCannotStart = 127;
+    // The child changes its directory before the program is looked up, so
+    // a relative name with "/" is made absolute against ours first.
+    const std::string file =
+        !workingDirectory.empty() && program.find('/') != std::string::npos
+            ? AbsolutePath(program)
+            : program;
     std::vector<char*> argv;
     argv.reserve(arguments.size() + 2);
     argv.push_back(const_cast<char*>(program.c_str()));
@@ -91,14 +99,22 @@ class PosixEnv : public Env {
     }
     argv.push_back(nullptr);
 
+    posix_spawn_file_actions_t actions;
+    if (posix_spawn_file_actions_init(&actions) != 0) return kCannotStart;
+    if (!workingDirectory.empty() &&
+        posix_spawn_file_actions_addchdir_np(&actions,
+                                             workingDirectory.c_str()) != 0) {
+      posix_spawn_file_actions_destroy(&actions);
+      return kCannotStart;
+    }
     // What the program wrote so far must stand before the child's output.
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t child = 0;
-    if (posix_spawnp(&child, program.c_str(), nullptr, nullptr, argv.data(),
-                     environ) != 0) {
-      return kCannotStart;
-    }
+    const int spawnError = posix_spawnp(&child, file.c_str(), &actions, nullptr,
+                                        argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawnError != 0) return kCannotStart;
     int status = 0;
     while (waitpid(child, &status, 0) < 0) {
       if (errno != EINTR) return kCannotStart;

@@ -1,4 +1,6 @@
 #include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -13,11 +15,11 @@ namespace {
 
 TEST(PosixEnvTest, RunAndWaitGivesExitCodes) {
   Env& env = Env::Default();
-  EXPECT_EQ(env.RunAndWait("/bin/sh", {"-c", "exit 3"}), 3);
-  EXPECT_EQ(env.RunAndWait("sh", {"-c", "exit 0"}), 0);  // found on PATH
-  EXPECT_EQ(env.RunAndWait("tesslin-no-such-program", {}), 127);
-  EXPECT_EQ(env.RunAndWait("/nonexistent/dir/prog", {"x"}), 127);
-  EXPECT_EQ(env.RunAndWait("/bin/sh", {"-c", "kill -TERM $$"}), 128 + 15);
+  EXPECT_EQ(env.RunAndWait("/bin/sh", {"-c", "exit 3"}, ""), 3);
+  EXPECT_EQ(env.RunAndWait("sh", {"-c", "exit 0"}, ""), 0);  // found on PATH
+  EXPECT_EQ(env.RunAndWait("tesslin-no-such-program", {}, ""), 127);
+  EXPECT_EQ(env.RunAndWait("/nonexistent/dir/prog", {"x"}, ""), 127);
+  EXPECT_EQ(env.RunAndWait("/bin/sh", {"-c", "kill -TERM $$"}, ""), 128 + 15);
 }
 
 TEST(PosixEnvTest, ArgumentsArriveUnchanged) {
@@ -28,7 +30,7 @@ TEST(PosixEnvTest, ArgumentsArriveUnchanged) {
       "-c", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$0\"",
       dir.Path("out")};
   arguments.insert(arguments.end(), kArguments.begin(), kArguments.end());
-  ASSERT_EQ(Env::Default().RunAndWait("/bin/sh", arguments), 0);
+  ASSERT_EQ(Env::Default().RunAndWait("/bin/sh", arguments, ""), 0);
   std::string expected;
   for (const std::string& argument : kArguments) {
     expected += "[" + argument + "]\n";
@@ -36,13 +38,43 @@ TEST(PosixEnvTest, ArgumentsArriveUnchanged) {
   EXPECT_EQ(dir.ReadFile("out"), expected);
 }
 
+// The archiver is started in the list directory: the child runs there,
+// while a relative program name with "/" still means the run's directory.
+TEST(PosixEnvTest, ProgramRunsInTheWorkingDirectory) {
+  ScopedTempDir dir;
+  dir.WriteFile("work/.keep", "");
+  dir.WriteFile("tools/where", "#!/bin/sh\npwd > here.txt\n");
+  ASSERT_EQ(chmod(dir.Path("tools/where").c_str(), 0700), 0);
+  Env& env = Env::Default();
+
+  EXPECT_EQ(
+      env.RunAndWait("/bin/sh", {"-c", "pwd > here.txt"}, dir.Path("work")), 0);
+  EXPECT_EQ(dir.ReadFile("work/here.txt"), dir.Path("work") + "\n");
+
+  char previous[4096];
+  ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  const int relativeName = env.RunAndWait("tools/where", {}, "work/");
+  const std::string relativeFrom = AbsolutePath("x");
+  ASSERT_EQ(chdir(previous), 0);
+  EXPECT_EQ(relativeName, 0);
+  EXPECT_EQ(relativeFrom, dir.Path("x"));
+  EXPECT_EQ(dir.ReadFile("work/here.txt"), dir.Path("work") + "\n");
+
+  EXPECT_EQ(env.RunAndWait("/bin/sh", {"-c", "exit 0"}, dir.Path("missing")),
+            127);
+  EXPECT_EQ(AbsolutePath("/abs/x"), "/abs/x");
+}
+
 TEST(PosixEnvTest, ChildSeesTheEnvironment) {
   ScopedTempDir dir;
   setenv("TESSLIN_TEST_VALUE", "seen", 1);
-  ASSERT_EQ(Env::Default().RunAndWait(
-                "/bin/sh", {"-c", "printf %s \"$TESSLIN_TEST_VALUE\" > \"$0\"",
-                            dir.Path("out")}),
-            0);
+  ASSERT_EQ(
+      Env::Default().RunAndWait(
+          "/bin/sh",
+          {"-c", "printf %s \"$TESSLIN_TEST_VALUE\" > \"$0\"", dir.Path("out")},
+          ""),
+      0);
   EXPECT_EQ(dir.ReadFile("out"), "seen");
   EXPECT_EQ(Env::Default().GetVariable("TESSLIN_TEST_VALUE"), "seen");
   setenv("TESSLIN_TEST_VALUE", "", 1);

@@ -53,8 +53,9 @@ std::optional<std::string> FakeEnv::GetVariable(const std::string& name) {
 }
 
 int FakeEnv::RunAndWait(const std::string& program,
-                        const std::vector<std::string>& arguments) {
-  programCalls.push_back({program, arguments});
+                        const std::vector<std::string>& arguments,
+                        const std::string& workingDirectory) {
+  programCalls.push_back({program, arguments, workingDirectory});
   return programExitCode;
 }
 

@@ -42,6 +42,7 @@ class FakeEnv : public Env {
   struct ProgramCall {
     std::string program;
     std::vector<std::string> arguments;
+    std::string workingDirectory;
   };
 
   LocalTime Now() override { return now; }
@@ -50,7 +51,8 @@ class FakeEnv : public Env {
   std::optional<std::string> GetVariable(const std::string& name) override;
   std::string ExecutableDirectory() override { return executableDirectory; }
   int RunAndWait(const std::string& program,
-                 const std::vector<std::string>& arguments) override;
+                 const std::vector<std::string>& arguments,
+                 const std::string& workingDirectory) override;
 
   RecordingConsole& recording_console() { return console_; }
 

@@ -70,6 +70,11 @@ std::vector<std::string> FindMatchingNonDirectories(const std::string& pattern);
 // trailing "/"; empty when the path has no "/").
 std::string BaseName(const std::string& path);
 std::string DirectoryPart(const std::string& path);
+// `path` when it begins with "/" (or is empty); otherwise the current
+// directory + "/" + `path`.  Nothing is looked up beyond the current
+// directory; "." and ".." stay as they are.  `path` unchanged when the
+// current directory cannot be read.
+std::string AbsolutePath(const std::string& path);
 
 // Creates one directory level (mode 0777 less the umask).
 int MakeDirectory(const std::string& path);

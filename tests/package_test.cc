@@ -1,0 +1,124 @@
+// The Debian package as a keeper gets it: built with CPack from this build
+// tree, its contents listed with dpkg-deb, unpacked into a scratch root,
+// and the unpacked tesslin run on the unpacked example home.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/text.h"
+#include "e2e_support.h"
+#include "log_entries.h"
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+
+namespace tess::e2e {
+namespace {
+
+namespace fs = std::filesystem;
+using Strings = std::vector<std::string>;
+
+// The paths of a `dpkg-deb -c` listing, without the leading ".".
+Strings PackagedPaths(const std::string& listing) {
+  Strings paths;
+  std::istringstream in(listing);
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t start = line.find(" ./");
+    if (start == std::string::npos) continue;
+    std::string path = line.substr(start + 2);
+    if (path.size() > 1 && path.back() == '/') path.pop_back();
+    paths.push_back(path);
+  }
+  return paths;
+}
+
+bool Contains(const Strings& paths, const std::string& path) {
+  for (const std::string& entry : paths) {
+    if (entry == path) return true;
+  }
+  return false;
+}
+
+TEST(DebianPackageTest, BuildsInstallsAndRunsOnTheExample) {
+  TESSLINE_REQUIRE_TOOL("dpkg-deb");
+  TESSLINE_REQUIRE_TOOL("dpkg");
+  ScopedTempDir dir;
+
+  const CommandResult built =
+      RunCommand(dir.path(), {}, TESSLINE_CPACK,
+                 {"-G", "DEB", "--config",
+                  std::string(TESSLINE_BINARY_DIR) + "/CPackConfig.cmake", "-B",
+                  dir.Path("out")});
+  ASSERT_EQ(built.exitCode, 0) << built.output;
+  const Strings packages = FindMatching(dir.Path("out/tesslin_*.deb"));
+  ASSERT_EQ(packages.size(), 1u) << built.output;
+  const std::string& deb = packages.front();
+
+  const CommandResult fields =
+      RunCommand(dir.path(), {}, "dpkg-deb", {"-f", deb, "Package", "Depends"});
+  ASSERT_EQ(fields.exitCode, 0) << fields.output;
+  EXPECT_TRUE(StartsWith(fields.output, "Package: tesslin\n")) << fields.output;
+  EXPECT_NE(fields.output.find("libc6"), std::string::npos) << fields.output;
+
+  // The programs, the manual page under both names, the README and every
+  // file of the examples; nothing outside these places (no tests, no
+  // libraries, no headers).
+  const CommandResult listing =
+      RunCommand(dir.path(), {}, "dpkg-deb", {"-c", deb});
+  ASSERT_EQ(listing.exitCode, 0) << listing.output;
+  const Strings paths = PackagedPaths(listing.output);
+  Strings expected = {
+      "/usr/bin/tesslin", "/usr/bin/tesslin2", "/usr/share/man/man1/tesslin.1",
+      "/usr/share/man/man1/tesslin2.1", "/usr/share/doc/tesslin/README.md"};
+  const fs::path examples = fs::path(TESSLINE_SOURCE_DIR) / "examples";
+  for (const char* part : {"home", "systemd", "cron"}) {
+    for (const fs::directory_entry& entry :
+         fs::recursive_directory_iterator(examples / part)) {
+      if (!entry.is_regular_file() || entry.path().filename() == ".keep") {
+        continue;
+      }
+      expected.push_back("/usr/share/doc/tesslin/examples/" +
+                         entry.path().lexically_relative(examples).string());
+    }
+  }
+  for (const std::string& path : expected) {
+    EXPECT_TRUE(Contains(paths, path)) << path << "\n" << listing.output;
+  }
+  for (const std::string& path : paths) {
+    const bool inPlace =
+        StartsWith(path, "/usr/bin") || StartsWith(path, "/usr/share/man") ||
+        StartsWith(path, "/usr/share/doc/tesslin") || path == "/usr" ||
+        path == "/usr/share" || path == "/usr/share/doc";
+    EXPECT_TRUE(inPlace) << path;
+  }
+
+  const std::string root = dir.Path("root");
+  const CommandResult unpacked =
+      RunCommand(dir.path(), {}, "dpkg", {"-x", deb, root});
+  ASSERT_EQ(unpacked.exitCode, 0) << unpacked.output;
+  const std::string home = dir.Path("home/");
+  fs::copy(root + "/usr/share/doc/tesslin/examples/home", home,
+           fs::copy_options::recursive);
+
+  const CommandResult run = RunCommand(home, {"TESSLIN=" + home},
+                                       root + "/usr/bin/tesslin", {"-N", "-I"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  const Strings log = LogEntries(dir.ReadFile("home/TESSLIN.LOG"));
+  EXPECT_TRUE(Contains(log, "* Start, Tessaline V1.27 DOS")) << run.output;
+  EXPECT_TRUE(Contains(log, "* Ready.")) << run.output;
+  EXPECT_EQ(FindMatching(home + "lists/PTS24.???").size(), 1u) << run.output;
+  EXPECT_EQ(FindMatching(home + "lists/PTS24_4D.???").size(), 1u);
+  EXPECT_TRUE(PathExists(home + "netmail/2.msg"));
+  EXPECT_TRUE(FindMatching(home + "inbound/*").empty());
+
+  const CommandResult usage =
+      RunCommand(home, {}, root + "/usr/bin/tesslin2", {"-?"});
+  EXPECT_EQ(usage.exitCode, 0) << usage.output;
+}
+
+}  // namespace
+}  // namespace tess::e2e
