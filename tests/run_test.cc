@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -146,6 +147,27 @@ TEST_F(RunTest, WaitsUntilTheOtherCopyHasEnded) {
                             "+ Looking for updates.", "* Ready.", ""}));
   EXPECT_NE(result.output.find("Waiting"), std::string::npos);
   EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
+}
+
+TEST_F(RunTest, AFileSizeLimitFailsWritesButNotTheRun) {
+  // Lists of some 20 KB under a limit of 8 KB: every write past it fails,
+  // and the run reports it and ends as usual.
+  std::filesystem::copy(TESSLINE_SOURCE_DIR "/examples/home", home_.path(),
+                        std::filesystem::copy_options::recursive);
+  std::string prolog;
+  for (int i = 0; i < 400; ++i) prolog += ";S A long prolog line\r\n";
+  home_.WriteFile("prolog.txt", prolog);
+  const CommandResult result =
+      RunCommand(home_.path(), {"TESSLIN=" + home_.path()}, "/bin/sh",
+                 {"-c", "ulimit -f 16 && exec \"$0\" -N", TESSLIN_EXE});
+  EXPECT_EQ(result.exitCode, 0) << result.output;
+  EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
+  const Entries log = Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "* Ready."), log.end());
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return line.rfind("! List not published: ", 0) == 0;
+  }));
+  EXPECT_TRUE(FindMatching(home_.Path("lists/.tesslin-*")).empty());
 }
 
 }  // namespace

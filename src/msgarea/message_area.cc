@@ -26,7 +26,7 @@ MessageArea::~MessageArea() {
 }
 
 void MessageArea::SetAreaPath(std::string_view path) {
-  areaPath_ = std::string(path.substr(0, kMaxAreaPathLength));
+  areaPath_ = std::string(path);
   if (!areaPath_.empty()) areaPath_ = AddBackslash(areaPath_);
 }
 
@@ -198,9 +198,9 @@ int MessageArea::WriteMessage() {
 
   int error = 0;
   for (int attempt = 0; attempt < kNumberAttempts; ++attempt) {
-    const int number = highestNumber_ + 1;
-    if (static_cast<size_t>(number) >= usedNumbers_.size()) {
-      error = EEXIST;
+    const int number = NextFreeNumber(usedNumbers_, highestNumber_);
+    if (number == 0) {
+      error = ENOSPC;
       break;
     }
     // A mailer reading the directory sees "7.MSG" and "7.msg" as the same

@@ -35,9 +35,6 @@
 
 namespace tess {
 
-// The characters of the area path kept (before the "/" is added).
-inline constexpr size_t kMaxAreaPathLength = 110;
-
 // OpenArea's answer for an area directory that does not exist.
 inline constexpr int kAreaMissing = 500;
 
@@ -55,8 +52,9 @@ class MessageArea : public MessageBase {
   explicit MessageArea(Flavour flavour);
   ~MessageArea() override;
 
-  // The first kMaxAreaPathLength characters; a "/" is added unless the
-  // text is empty (the current directory) or ends in one.
+  // The path as given, however long (a cut path would put the messages
+  // into another directory); a "/" is added unless the text is empty (the
+  // current directory) or ends in one.
   void SetAreaPath(std::string_view path) override;
   // Scans the numbers in use; kAreaMissing when the directory does not
   // exist (the scan then finds none), else 0.

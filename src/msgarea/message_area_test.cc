@@ -284,6 +284,19 @@ TEST_F(MessageAreaTest, NumbersFollowTheHighestInUse) {
                                       "9.msg", "READ.ME"}));
 }
 
+TEST_F(MessageAreaTest, AtTheTopOfTheNumbersTheLowestFreeOneIsTaken) {
+  dir_.WriteFile("1.msg", "mark");
+  dir_.WriteFile("2.msg", "two");
+  dir_.WriteFile("31999.msg", "top");
+  auto area = NewArea();
+  for (int expected : {3, 4}) {
+    area->StartNewMessage();
+    ASSERT_EQ(area->WriteMessage(), 0);
+    EXPECT_EQ(area->GetMessageNumber(), expected);
+  }
+  EXPECT_EQ(dir_.ReadFile("31999.msg"), "top");
+}
+
 TEST_F(MessageAreaTest, ANumberTakenMeanwhileIsNeverOverwritten) {
   auto area = NewArea();
   area->StartNewMessage();
@@ -337,8 +350,8 @@ TEST_F(MessageAreaTest, PathsWithAndWithoutSlashGiveTheSameNames) {
     EXPECT_EQ(area.OpenArea(), 0);
   }
   MessageArea area(Flavour::kDos);
-  area.SetAreaPath(std::string(120, 'd'));
-  EXPECT_EQ(area.areaPath(), std::string(110, 'd') + "/");
+  area.SetAreaPath(std::string(300, 'd'));
+  EXPECT_EQ(area.areaPath(), std::string(300, 'd') + "/");
   area.SetAreaPath("");
   EXPECT_EQ(area.areaPath(), "");
 }

@@ -53,6 +53,14 @@ int HighestNumber(const MessageNumberSet& numbers) {
   return 0;
 }
 
+int NextFreeNumber(const MessageNumberSet& numbers, int highest) {
+  if (highest < kMaxScannedNumber) return highest + 1;
+  for (int number = 2; number <= kMaxScannedNumber; ++number) {
+    if (!numbers.test(static_cast<size_t>(number))) return number;
+  }
+  return 0;
+}
+
 std::string MessageFileName(const std::string& areaPath, int number) {
   return areaPath + std::to_string(number) + kMessageExtension;
 }

@@ -94,6 +94,11 @@ inline constexpr int kMaxScannedNumber = 31999;
 // The set of message numbers present in an area: bit n for message n.
 using MessageNumberSet = std::bitset<32008>;
 
+// The number for a new message: the highest in use plus one; once that
+// would pass kMaxScannedNumber, the lowest free number above 1 (1.msg is
+// where some tossers keep their mark).  0 when every number is taken.
+int NextFreeNumber(const MessageNumberSet& numbers, int highest);
+
 // The numbers of the stored messages in `areaPath` (a directory ending in
 // "/", or "" for the current one).  Directories are never counted; a
 // missing directory gives the empty set.

@@ -72,6 +72,18 @@ TEST(StoredMessageTest, ScanFindsTheHighestNumberInUse) {
   }
 }
 
+TEST(StoredMessageTest, NumbersStartAgainAtTheLowestFreeOneAtTheTop) {
+  MessageNumberSet numbers;
+  EXPECT_EQ(NextFreeNumber(numbers, 0), 1);
+  numbers.set(1).set(2).set(7);
+  EXPECT_EQ(NextFreeNumber(numbers, 7), 8);
+  EXPECT_EQ(NextFreeNumber(numbers, 31998), 31999);
+  numbers.set(31999);
+  EXPECT_EQ(NextFreeNumber(numbers, 31999), 3);
+  for (size_t n = 1; n <= 31999; ++n) numbers.set(n);
+  EXPECT_EQ(NextFreeNumber(numbers, 31999), 0);
+}
+
 TEST(StoredMessageTest, AMissingDirectoryHasNoMessages) {
   ScopedTempDir dir;
   EXPECT_EQ(HighestNumber(ScanMessageNumbers(dir.Path("none/"))), 0);

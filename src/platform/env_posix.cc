@@ -3,6 +3,7 @@
 // programs started with posix_spawnp (in a chosen working directory).
 
 #include <errno.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -131,7 +132,13 @@ class PosixEnv : public Env {
 }  // namespace
 
 Env& Env::Default() {
-  static PosixEnv env;
+  static PosixEnv& env = *[] {
+    // Under a file-size limit a write past it would kill the run, leaving
+    // its busy file and half-written files behind; ignored, the write
+    // fails with EFBIG and is handled like any failed write.
+    signal(SIGXFSZ, SIG_IGN);
+    return new PosixEnv;
+  }();
   return env;
 }
 
