@@ -43,6 +43,10 @@ void CopyNonEmptyLines(const std::string& path, WorkFiles& bodies) {
   }
 }
 
+constexpr Localized kNameTooLong{
+    "NAME is too long for the header line, cut to ",
+    "NAME ist zu lang fuer die Kopfzeile, gekuerzt auf "};
+constexpr Localized kNameTooLongEnd{" characters.", " Zeichen."};
 constexpr Localized kStaleLead{"Segment ", "Segment "};
 constexpr Localized kStaleOf{" of ", " von "};
 constexpr Localized kStaleAge{" not updated for ", " nicht erneuert seit "};
@@ -210,9 +214,15 @@ void CompilePointlists(const Context& context) {
   const PublicationDay day =
       ComputePublicationDay(context.env.Now(), settings.publishDay);
 
-  Compile compile{context, settings,
-                  {},      !settings.fakenetListFile.empty(),
-                  {},      GoneBosses(context)};
+  if (const size_t room = HeaderNameRoom(day, settings.language);
+      settings.listName.size() > room) {
+    context.LogLine(LogLevel::kWarning,
+                    std::string(context.Text(kNameTooLong)) +
+                        std::to_string(room) +
+                        std::string(context.Text(kNameTooLongEnd)));
+  }
+  Compile compile{context, settings, {}, !settings.fakenetListFile.empty(),
+                  {}, GoneBosses(context)};
   WorkFiles& bodies = compile.bodies;
   OpenWorkFiles(settings, &bodies);
   CopyNonEmptyLines(settings.prologFile, bodies);

@@ -496,6 +496,20 @@ TEST_F(KeeperViewTest, BossesThatLeftTheNodelistAreNamedAndMayBeLeftOut) {
   }
 }
 
+TEST_F(KeeperViewTest, ANameTooLongForTheHeaderIsCutWithAWarning) {
+  settings.listName = std::string(300, 'N');
+  Compile();
+  const std::vector<std::string> warnings = LogTexts("! ");
+  ASSERT_EQ(warnings.size(), 1u);
+  EXPECT_TRUE(
+      warnings[0].starts_with("NAME is too long for the header line, cut to "))
+      << warnings[0];
+  const std::string list = dir.ReadFile("list/PNTLST3D.156");
+  const std::string header = list.substr(0, list.find("\r\n"));
+  EXPECT_LE(header.size(), 255u);
+  ExpectHeaderCrcMatchesBody(list);
+}
+
 TEST_F(KeeperViewTest, WithoutANodelistNobodyIsLookedUp) {
   std::filesystem::remove(dir.Path("NODELIST.150"));
   settings.dropGoneBosses = true;

@@ -118,8 +118,10 @@ std::string ClosingLine() {
   return line;
 }
 
-std::string HeaderLine(std::string_view listName, const PublicationDay& day,
-                       Language language, uint16_t crc) {
+namespace {
+
+std::string HeaderWithName(std::string_view listName, const PublicationDay& day,
+                           Language language, std::string_view crcText) {
   std::string line(kHeaderLead);
   line.append(listName);
   line.append(kHeaderTitle.Pick(language));
@@ -127,8 +129,23 @@ std::string HeaderLine(std::string_view listName, const PublicationDay& day,
   line.append(kHeaderDayNumber.Pick(language));
   line.append(day.dayText);
   line.append(kHeaderCrcLead);
-  line.append(std::to_string(crc));
-  return CutText(line);
+  line.append(crcText);
+  return line;
+}
+
+}  // namespace
+
+size_t HeaderNameRoom(const PublicationDay& day, Language language) {
+  // The widest CRC, so that the room does not change from week to week.
+  const size_t fixed = HeaderWithName("", day, language, "65535").size();
+  return fixed < kMaxTextLength ? kMaxTextLength - fixed : 0;
+}
+
+std::string HeaderLine(std::string_view listName, const PublicationDay& day,
+                       Language language, uint16_t crc) {
+  // The day number and the CRC stay whole: readers check the list by them.
+  return HeaderWithName(listName.substr(0, HeaderNameRoom(day, language)), day,
+                        language, std::to_string(crc));
 }
 
 void OpenWorkFiles(const Settings& settings, WorkFiles* files) {

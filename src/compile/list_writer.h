@@ -78,7 +78,12 @@ const std::string& ListBaseName(const Settings& settings, ListForm form);
 // "Boss,2:249/100" for zone "2" and net/node "249/100".
 std::string BossLine(std::string_view ownZone, std::string_view netNode);
 std::string ClosingLine();
+// How many characters of ListName fit into the header line of the day
+// beside its date, day number and a CRC of five digits.
+size_t HeaderNameRoom(const PublicationDay& day, Language language);
 // The first line of a list, in the given language; the CRC in decimal.
+// ListName is cut to HeaderNameRoom, so the line never passes 255
+// characters and always ends in its day number and CRC.
 std::string HeaderLine(std::string_view listName, const PublicationDay& day,
                        Language language, uint16_t crc);
 

@@ -55,10 +55,16 @@ TEST(ListWriterTest, GeneratedLinesAreCutAfter255Characters) {
   EXPECT_EQ(BossLine("12345", netNode), "Boss,12345:" + std::string(244, '1'));
   const PublicationDay day =
       ComputePublicationDay(LocalTime{1998, 6, 5, 12, 0, 0, 0}, kNoPublishDay);
-  const std::string header =
-      HeaderLine(std::string(200, 'N'), day, Language::kEnglish, 815);
-  EXPECT_EQ(header, ";A " + std::string(200, 'N') +
-                        " Pointlist for Friday, June 05, 1998 -- Day number 1");
+  // The name gives way: day number and CRC stay whole.
+  const std::string tail =
+      " Pointlist for Friday, June 05, 1998 -- Day number 156 : ";
+  const size_t room = 255 - 3 - tail.size() - 5;
+  EXPECT_EQ(HeaderNameRoom(day, Language::kEnglish), room);
+  EXPECT_EQ(HeaderLine(std::string(200, 'N'), day, Language::kEnglish, 815),
+            ";A " + std::string(room, 'N') + tail + "815");
+  EXPECT_EQ(
+      HeaderLine(std::string(200, 'N'), day, Language::kEnglish, 65535).size(),
+      255u);
 }
 
 // One list directory with a body in the 3D work file.

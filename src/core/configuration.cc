@@ -107,7 +107,22 @@ constexpr Localized kTooManySources{
     "More than 1000 HOST, REGION and DATA lines, lines passed over: ",
     "Mehr als 1000 HOST-, REGION- und DATA-Zeilen, ignorierte Zeilen: "};
 
+constexpr Localized kNotAPlainName{
+    " line passed over, its file name is not a plain name: ",
+    "-Zeile ignoriert, ihr Dateiname ist kein einfacher Name: "};
+constexpr Localized kInboundIsStore{
+    " passed over: it is the UPDATE or WASTE directory.",
+    " ignoriert: es ist das UPDATE- oder WASTE-Verzeichnis."};
+
 constexpr int kToEnd = static_cast<int>(kMaxTextLength);
+
+// An update file's name must stay inside the inbound, UPDATE and WASTE
+// directories: "../in/BOSS.PNT" would make the update and its stored copy
+// one file.
+bool IsPlainName(std::string_view name) {
+  return !name.empty() && name.find(kDirectorySeparator) == std::string::npos &&
+         name.find("..") == std::string::npos;
+}
 
 const KeywordRule* FindRule(std::string_view keyword) {
   for (const KeywordRule& rule : kKeywords) {
@@ -266,6 +281,14 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
           source.kind = rule->form == Form::kHost ? kSourceHost : kSourceRegion;
           source.fakenet = TextToLong(word);
           source.fileName = WordOf(raw, 3);
+          if (!IsPlainName(source.fileName)) {
+            log.LogLine(
+                LogLevel::kWarning,
+                std::string(rule->keyword) +
+                    std::string(kNotAPlainName.Pick(settings->language)) +
+                    source.fileName);
+            break;
+          }
           const int passwordWord = rule->form == Form::kHost
                                        ? kHostWordsWithPassword
                                        : kRegionWordsWithPassword;
@@ -323,6 +346,18 @@ ConfigurationResult ReadConfiguration(Settings* settings, Log& log) {
         &settings->wasteDir}) {
     EnsureDirectory(*directory, log, settings->language);
   }
+  // An update read from where its stored copy goes would be deleted as
+  // its own old copy.
+  std::erase_if(settings->inboundDirs, [&](const std::string& inbound) {
+    const bool store = SameFile(inbound, settings->updateDir) ||
+                       SameFile(inbound, settings->wasteDir);
+    if (store) {
+      log.LogLine(LogLevel::kWarning,
+                  "INBOUND " + inbound +
+                      std::string(kInboundIsStore.Pick(settings->language)));
+    }
+    return store;
+  });
   return ConfigurationResult::kRead;
 }
 

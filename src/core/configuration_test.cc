@@ -353,6 +353,39 @@ TEST_F(ConfigurationTest, SourcesBeyondTheThousandthArePassedOverOnce) {
             std::string::npos);
 }
 
+TEST_F(ConfigurationTest,
+       SourcesAndInboundsThatWouldMeetTheStoreArePassedOver) {
+  const std::string base = home_.path();
+  home_.WriteFile("TESSLIN.CFG",
+                  "UPDATE " + base + "upd\r\nWASTE " + base + "waste\r\n" +
+                      "INBOUND " + base + "in\r\nINBOUND " + base +
+                      "upd/\r\nINBOUND " + base + "in/../waste\r\n" +
+                      "HOST 1 ../in/BOSS.PNT\r\nHOST 2 sub/BOSS.PNT\r\n"
+                      "REGION 3 .. 2:24/0\r\nHOST 4\r\nHOST 5 BOSS.PNT\r\n");
+  MakeDirectory(home_.Path("in"));
+  Settings settings = settings_;
+  ASSERT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kRead);
+  ASSERT_EQ(settings.updateSources.size(), 1u);
+  EXPECT_EQ(settings.updateSources[0].fileName, "BOSS.PNT");
+  EXPECT_EQ(settings.inboundDirs, std::vector<std::string>{base + "in/"});
+  const std::string log = LogText();
+  for (const std::string& line : std::vector<std::string>{
+           "HOST line passed over, its file name is not a plain name: "
+           "../in/BOSS.PNT",
+           "HOST line passed over, its file name is not a plain name: "
+           "sub/BOSS.PNT",
+           "REGION line passed over, its file name is not a plain name: ..",
+           "HOST line passed over, its file name is not a plain name: \r",
+           "INBOUND " + base +
+               "upd/ passed over: it is the UPDATE or WASTE "
+               "directory.",
+           "INBOUND " + base +
+               "in/../waste/ passed over: it is the UPDATE or "
+               "WASTE directory."}) {
+    EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
+}
+
 TEST_F(ConfigurationTest, ReplyTextLines) {
   struct Case {
     std::string line;
