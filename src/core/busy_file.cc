@@ -12,6 +12,11 @@ namespace tess {
 
 namespace {
 
+constexpr Localized kNotCreated{"Busy file not created: ",
+                                "Busy-Datei nicht angelegt: "};
+constexpr Localized kNotCreatedEnd{"; working without the lock.",
+                                   "; Lauf ohne Sperre."};
+
 constexpr std::string_view kProcessIdField = " pid=";
 constexpr std::string_view kStartMarkField = " start=";
 constexpr std::string_view kHostField = " host=";
@@ -136,7 +141,14 @@ BusyFileLock TakeBusyFile(const Context& context, const std::string& path) {
       const int error = file.CreateExclusive(path);
       // Another copy was quicker: judge its file.
       if (error == EEXIST) continue;
-      if (error != 0) return BusyFileLock::kUntaken;
+      if (error != 0) {
+        // The run goes on without the lock, but nobody may think it has it.
+        context.LogLine(LogLevel::kWarning,
+                        std::string(context.Text(kNotCreated)) + path + ": " +
+                            ErrorText(error) +
+                            std::string(context.Text(kNotCreatedEnd)));
+        return BusyFileLock::kUntaken;
+      }
       // Should the line not be written, the file still stands for this run:
       // an empty busy file keeps other copies away.
       static_cast<void>(file.Rewrite(BusyFileLine(self)));

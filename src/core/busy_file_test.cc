@@ -161,6 +161,11 @@ TEST_F(BusyFileTest, BusyFilesOfOthersAreLeftAsTheyAre) {
 TEST_F(BusyFileTest, NoBusyFileWhereNoneCanBeMade) {
   EXPECT_EQ(TakeBusyFile(context_, dir_.Path("missing/TESSLIN.BSY")),
             BusyFileLock::kUntaken);
+  // The keeper learns that this run works without the lock.
+  EXPECT_EQ(LogTexts(),
+            std::vector<std::string>{
+                "! Busy file not created: " + dir_.Path("missing/TESSLIN.BSY") +
+                ": " + ErrorText(ENOENT) + "; working without the lock."});
 }
 
 }  // namespace
