@@ -99,6 +99,10 @@ bool ModifiedTime(const std::string& path, LocalTime* time);
 // Sets the file's last modification to the given local date and time.
 int SetModifiedTime(const std::string& path, const LocalTime& time);
 
+// Writes everything the file system holding `path` keeps in memory to the
+// disk (file data and directory entries alike).  An errno value.
+int FlushFileSystem(const std::string& path);
+
 // Creates an empty file only when no entry of that name exists, in one step
 // (O_CREAT | O_EXCL).  EEXIST when one does.
 int CreateExclusive(const std::string& path);

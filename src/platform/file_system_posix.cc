@@ -258,6 +258,14 @@ int64_t FileSize(const std::string& path) {
   return static_cast<int64_t>(info.st_size);
 }
 
+int FlushFileSystem(const std::string& path) {
+  const int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return errno;
+  const int error = syncfs(fd) == 0 ? 0 : errno;
+  close(fd);
+  return error;
+}
+
 bool ModifiedTime(const std::string& path, LocalTime* time) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return false;

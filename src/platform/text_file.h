@@ -64,14 +64,11 @@ class TextFileWriter {
   bool WriteLine(std::string_view text);
   // Writes the bytes as they are.
   bool WriteRaw(std::string_view bytes);
-  // kOnDisk: the bytes and the file's name are on the disk when Commit
-  // returns (a file whose loss would lose data kept nowhere else).
-  enum class Durability { kCached, kOnDisk };
   // kAppend: closes the file.  kReplace: closes the temporary file and
   // renames it over the target.  True only when every write, the close and
-  // the rename (and with kOnDisk the flushes) succeeded; otherwise the
+  // the rename succeeded; otherwise the
   // temporary file is removed and the target is left as it was.
-  bool Commit(Durability durability = Durability::kCached);
+  bool Commit();
   // Closes and, for kReplace, removes the temporary file.
   void Abandon();
 

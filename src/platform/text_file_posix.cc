@@ -84,15 +84,6 @@ class LineSplitter {
   bool ended_ = false;
 };
 
-int SyncDirectory(const std::string& directory) {
-  const int fd = open(directory.empty() ? "." : directory.c_str(),
-                      O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return errno;
-  const int error = fsync(fd) == 0 ? 0 : errno;
-  close(fd);
-  return error;
-}
-
 // Opens a regular file for reading; a pipe or a device is never opened
 // for real, so that nothing waits on it or reads it without end.
 int OpenRegularFile(const std::string& path, int* fd) {
@@ -227,7 +218,7 @@ bool TextFileWriter::WriteLine(std::string_view text) {
   return WriteRaw(text) && WriteRaw(kLineEnd);
 }
 
-bool TextFileWriter::Commit(Durability durability) {
+bool TextFileWriter::Commit() {
   if (file_ == nullptr) {
     if (error_ == 0) error_ = EBADF;
     Abandon();
@@ -236,10 +227,6 @@ bool TextFileWriter::Commit(Durability durability) {
   errno = 0;
   if (std::fflush(file_) != 0 && error_ == 0) error_ = LastError();
   if (std::ferror(file_) && error_ == 0) error_ = EIO;
-  if (durability == Durability::kOnDisk && error_ == 0 &&
-      fsync(fileno(file_)) != 0) {
-    error_ = errno;
-  }
   errno = 0;
   if (std::fclose(file_) != 0 && error_ == 0) error_ = LastError();
   file_ = nullptr;
@@ -247,10 +234,6 @@ bool TextFileWriter::Commit(Durability durability) {
     if (error_ == 0) error_ = RenameFile(temporaryPath_, path_);
     if (error_ != 0) RemoveFile(temporaryPath_);
     temporaryPath_.clear();
-  }
-  if (durability == Durability::kOnDisk && error_ == 0) {
-    // The rename itself is on disk only once its directory is.
-    error_ = SyncDirectory(DirectoryPart(path_));
   }
   return error_ == 0;
 }

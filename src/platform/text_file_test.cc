@@ -154,16 +154,6 @@ TEST(TextFileWriterTest, ReplaceWritesExactBytesAndReplacesOldFile) {
   EXPECT_EQ(Entries(dir), Lines{dir.Path("LIST.TXT")});
 }
 
-TEST(TextFileWriterTest, ACommitToDiskWritesTheSameFile) {
-  ScopedTempDir dir;
-  TextFileWriter writer;
-  ASSERT_TRUE(
-      writer.Open(dir.Path("STORED.PNT"), TextFileWriter::Mode::kReplace));
-  writer.WriteLine("Host,1,240/1,T,S,1,300,");
-  EXPECT_TRUE(writer.Commit(TextFileWriter::Durability::kOnDisk));
-  EXPECT_EQ(dir.ReadFile("STORED.PNT"), "Host,1,240/1,T,S,1,300,\r\n");
-}
-
 TEST(TextFileWriterTest, ReplacedFileHasTheUsualPermissions) {
   ScopedTempDir dir;
   mode_t mask = umask(022);

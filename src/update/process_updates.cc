@@ -1,6 +1,7 @@
 #include "update/process_updates.h"
 
 #include <string>
+#include <vector>
 
 #include "core/files.h"
 #include "platform/file_system.h"
@@ -32,6 +33,10 @@ constexpr Localized kKeptForReplyText{
     ": reply not written, the update is kept for the next run.",
     ": Antwort nicht geschrieben, das Update bleibt fuer den naechsten "
     "Lauf liegen."};
+constexpr Localized kCannotFlushText{
+    "Cannot flush to disk, the updates are kept for the next run: ",
+    "Fehler beim Sichern auf die Platte, die Updates bleiben fuer den "
+    "naechsten Lauf liegen: "};
 constexpr std::string_view kUpdateWord = "Update ";
 
 // Nothing a boss sent disappears without a word: every left-out line is
@@ -119,9 +124,28 @@ Outcome ProcessClaimed(const Context& context, const UpdateSource& source,
                         std::string(context.Text(kKeptForReplyText)));
     return Outcome::kKept;
   }
-  error = DeleteFile(claim);
-  if (error != 0) LogWarning(context, kCannotDeleteText, claim, error);
   return Outcome::kDone;
+}
+
+// The updates answered in this run go only once their stored copies and
+// replies are on the disk: one flush for the whole batch, not one per file.
+void DeleteAnswered(const Context& context,
+                    const std::vector<std::string>& claims) {
+  if (claims.empty()) return;
+  const Settings& settings = context.settings;
+  for (const std::string* directory :
+       {&settings.updateDir, &settings.wasteDir, &settings.netmailDir}) {
+    if (const int error = FlushFileSystem(*directory); error != 0) {
+      // Kept, they are processed and answered once more by the next run.
+      LogWarning(context, kCannotFlushText, *directory, error);
+      return;
+    }
+  }
+  for (const std::string& claim : claims) {
+    if (const int error = DeleteFile(claim); error != 0) {
+      LogWarning(context, kCannotDeleteText, claim, error);
+    }
+  }
 }
 
 }  // namespace
@@ -131,6 +155,7 @@ void ProcessUpdates(const Context& context, Reply& reply) {
   context.LogLine(LogLevel::kStep, context.Text(kLookingText));
   // Read at the first comparison, then shared by every update of the run.
   Nodelist nodelist(context);
+  std::vector<std::string> answered;
   for (const UpdateSource& source : settings.updateSources) {
     if (source.fakenet < 0) continue;
     for (const std::string& inbound : settings.inboundDirs) {
@@ -138,10 +163,15 @@ void ProcessUpdates(const Context& context, Reply& reply) {
       const std::string updatePath = inbound + source.fileName;
       // Left by a run that could not finish it: older than any update
       // under the file's own name, so it goes first.
-      if (EntryKindOf(claim) == EntryKind::kFile &&
-          ProcessClaimed(context, source, claim, nodelist, reply) ==
-              Outcome::kKept) {
-        GiveBack(claim, updatePath);
+      if (EntryKindOf(claim) == EntryKind::kFile) {
+        if (ProcessClaimed(context, source, claim, nodelist, reply) ==
+            Outcome::kKept) {
+          GiveBack(claim, updatePath);
+          continue;
+        }
+        answered.push_back(claim);
+        // A newer update waits for the next run: its claim name is taken
+        // until the batch is deleted.
         continue;
       }
       const std::string path = ResolveCase(updatePath);
@@ -158,9 +188,12 @@ void ProcessUpdates(const Context& context, Reply& reply) {
       if (ProcessClaimed(context, source, claim, nodelist, reply) ==
           Outcome::kKept) {
         GiveBack(claim, path);
+      } else {
+        answered.push_back(claim);
       }
     }
   }
+  DeleteAnswered(context, answered);
 }
 
 }  // namespace tess

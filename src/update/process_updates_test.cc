@@ -207,10 +207,15 @@ TEST_F(ProcessUpdatesTest, AnUpdateIsKeptUntilItsReplyIsWritten) {
 
 TEST_F(ProcessUpdatesTest, AnUpdateLeftClaimedIsTakenUpBeforeANewerOne) {
   // A run was killed while it worked on the older update; the mailer has
-  // brought a newer one since.
+  // brought a newer one since, which waits for the run after.
   temp.WriteFile("in1/.tesslin-claim-BOSS.PNT",
                  CrLf({kGoodHost, ",1,Older,T,S,1,1,"}));
   temp.WriteFile("in1/boss.pnt", CrLf({kGoodHost, ",2,Newer,T,S,1,1,"}));
+  Run();
+  EXPECT_EQ(temp.ReadFile("update/BOSS.PNT"),
+            CrLf({kGoodHost, ",1,Older,T,S,-unpublished-,9600,MO"}));
+  EXPECT_EQ(FindMatching(temp.Path("in1/*")),
+            std::vector<std::string>{temp.Path("in1/boss.pnt")});
   Run();
   EXPECT_EQ(reply.calls, (std::vector<std::string>{
                              "Start 2:240/1234.0 Bert_Boss", "Finish clean",

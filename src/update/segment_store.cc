@@ -118,9 +118,7 @@ StoreResult StoreSegment(const Context& context, const UpdateSource& source,
   TextFileWriter file;
   if (file.Open(target, TextFileWriter::Mode::kReplace)) {
     result.anyErrors = StoreWriter(context, file, reply).Write(update, check);
-    // The update is deleted once this copy is in place: it must survive a
-    // power cut.
-    result.stored = file.Commit(TextFileWriter::Durability::kOnDisk);
+    result.stored = file.Commit();
   }
   if (!result.stored) {
     context.LogLine(LogLevel::kWarning,
