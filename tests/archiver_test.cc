@@ -11,7 +11,6 @@
 
 #include "compile/list_writer.h"
 #include "compile/publication_day.h"
-#include "core/calendar_text.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "e2e_support.h"
@@ -63,17 +62,7 @@ class ArchiverRunTest : public ::testing::Test {
   // Last week's lists, for the pointdiffs (on the first days of a year
   // they are last year's).
   void WriteOlderLists() {
-    LocalTime time{day_.year, day_.month, day_.day, 12, 0, 0, 0};
-    for (int i = 0; i < 7; ++i) {
-      if (--time.day == 0) {
-        if (--time.month == 0) {
-          time.month = 12;
-          --time.year;
-        }
-        time.day = DaysInMonth(time.year, time.month);
-      }
-    }
-    const PublicationDay older = ComputePublicationDay(time, kNoPublishDay);
+    const PublicationDay older = DaysBefore(day_, 7);
     previousDayText_ = older.dayText;
     olderHeader_ = HeaderLine("TESTNET", older, Language::kEnglish, 0);
     for (const char* base : {"PNTLST3D", "PNTLST4D"}) {

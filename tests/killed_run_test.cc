@@ -16,7 +16,6 @@
 
 #include "compile/list_writer.h"
 #include "compile/publication_day.h"
-#include "core/calendar_text.h"
 #include "core/language.h"
 #include "core/settings.h"
 #include "e2e_support.h"
@@ -38,21 +37,6 @@ std::string CrLf(const std::vector<std::string>& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";
   return text;
-}
-
-// The publication day a week before `day`.
-PublicationDay WeekBefore(const PublicationDay& day) {
-  LocalTime time{day.year, day.month, day.day, 12, 0, 0, 0};
-  for (int i = 0; i < 7; ++i) {
-    if (--time.day == 0) {
-      if (--time.month == 0) {
-        time.month = 12;
-        --time.year;
-      }
-      time.day = DaysInMonth(time.year, time.month);
-    }
-  }
-  return ComputePublicationDay(time, kNoPublishDay);
 }
 
 void MakeHome(const ScopedTempDir& home) {
@@ -88,7 +72,7 @@ void MakeHome(const ScopedTempDir& home) {
   home.WriteFile("nl/NODELIST.002", CrLf(nodelist));
   // Last week's lists, so that pointdiffs are made.
   const PublicationDay older =
-      WeekBefore(ComputePublicationDay(Env::Default().Now(), kNoPublishDay));
+      DaysBefore(ComputePublicationDay(Env::Default().Now(), kNoPublishDay), 7);
   for (const char* base : {"PTS", "PTS4"}) {
     home.WriteFile("lists/" + std::string(base) + "." + older.dayText,
                    CrLf({HeaderLine("KILLTEST", older, Language::kEnglish, 0),

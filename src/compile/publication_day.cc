@@ -40,6 +40,20 @@ PublicationDay ComputePublicationDay(const LocalTime& today, int publishDay) {
   return result;
 }
 
+PublicationDay DaysBefore(const PublicationDay& day, int days) {
+  LocalTime time{day.year, day.month, day.day, 12, 0, 0, 0};
+  for (int i = 0; i < days; ++i) {
+    if (--time.day == 0) {
+      if (--time.month == 0) {
+        time.month = 12;
+        --time.year;
+      }
+      time.day = DaysInMonth(time.year, time.month);
+    }
+  }
+  return ComputePublicationDay(time, kNoPublishDay);
+}
+
 std::string PublicationDateText(const PublicationDay& day, Language language) {
   const std::string_view weekday = WeekdayName(day.weekday, language);
   const std::string_view month = MonthName(day.month, language);

@@ -24,6 +24,9 @@ struct PublicationDay {
 // when that is below 7.
 PublicationDay ComputePublicationDay(const LocalTime& today, int publishDay);
 
+// The day `days` days before `day` (across months and years).
+PublicationDay DaysBefore(const PublicationDay& day, int days);
+
 // "Friday, June 05, 1998" / "Freitag, den 05. Juni 1998".
 std::string PublicationDateText(const PublicationDay& day, Language language);
 
