@@ -36,11 +36,12 @@ void CheckLimits(const Settings& settings) {
     Require(source.password.size() <= kMaxPasswordLength,
             "a password has at most 8 characters");
   }
-  Require(!settings.speedList.empty() &&
-              settings.speedList.size() <= kMaxSpeeds,
-          "one to 20 speeds");
+  Require(
+      !settings.speedList.empty() && settings.speedList.size() <= kMaxSpeeds,
+      "one to 20 speeds");
   for (const std::string& speed : settings.speedList) {
-    Require(speed.size() <= kMaxSpeedLength, "a speed has at most 6 characters");
+    Require(speed.size() <= kMaxSpeedLength,
+            "a speed has at most 6 characters");
   }
   Require(settings.ownZone.size() <= 5, "a zone has at most 5 characters");
   Require(settings.publishDay >= 0 && settings.publishDay <= kNoPublishDay,

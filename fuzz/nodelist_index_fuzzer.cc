@@ -58,10 +58,9 @@ bool OpensNet(const WalkedEntry& entry) {
 std::optional<size_t> WalkingSearch(
     const std::vector<std::optional<WalkedEntry>>& entries,
     const NetAddress& address) {
-  const bool hasZones =
-      std::any_of(entries.begin(), entries.end(), [](const auto& entry) {
-        return entry && entry->keyword == "ZONE";
-      });
+  const bool hasZones = std::any_of(
+      entries.begin(), entries.end(),
+      [](const auto& entry) { return entry && entry->keyword == "ZONE"; });
   const bool anyZone = !hasZones || address.zone == 0;
   uint16_t zone = 0;
   size_t i = 0;

@@ -2,7 +2,9 @@
 // update read keeps to its limits (500 lines, an 8-character password,
 // fields within their widths), the checks leave every line within its
 // widths with known error codes only, and every line of an accepted update
-// is written so that a stored copy reads it back as the same line.
+// is written so that a stored copy reads it back as the same line.  The
+// stored copy keeps every line, marked or as written, and names the error
+// behind every marked line.
 //
 // Input: the first byte picks the source (HOST or REGION, with or without
 // a password) and the settings that change the checks (language, point
@@ -23,10 +25,13 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/text_file.h"
 #include "segment/segment_line.h"
 #include "segment/stored_segment.h"
 #include "update/nodelist.h"
+#include "update/reply.h"
 #include "update/segment_checks.h"
+#include "update/segment_store.h"
 #include "update/update_file.h"
 
 namespace tess {
@@ -50,8 +55,8 @@ bool WithinWidths(const SegmentLine& line) {
          line.systemName.size() <= kSystemNameWidth &&
          line.location.size() <= kLocationWidth &&
          line.sysopName.size() <= kSysopNameWidth &&
-         line.phone.size() <= kPhoneWidth &&
-         line.speed.size() <= kSpeedWidth && line.flags.size() <= kFlagsWidth;
+         line.phone.size() <= kPhoneWidth && line.speed.size() <= kSpeedWidth &&
+         line.flags.size() <= kFlagsWidth;
 }
 
 bool SameFields(const SegmentLine& a, const SegmentLine& b) {
@@ -112,6 +117,48 @@ void CheckChecked(const UpdateFile& update, const SegmentCheck& check,
   }
 }
 
+// The stored copy read back as the compiler reads it: the lines stored as
+// written are, in order, lines of the update without errors (all of them
+// when no line has errors); every line is stored, marked or as written;
+// a name line follows every marked line.
+void CheckStoredCopy(const std::string& path, const UpdateFile& update) {
+  std::vector<std::string> stored;
+  Require(ReadTextLines(path, &stored), "the stored copy can be read");
+  std::vector<std::string> clean;
+  for (const SegmentLine& line : update.lines) {
+    // Stored lines are cut to 255 characters.
+    if (line.errors == 0) {
+      clean.push_back(FormatSegmentLine(line).substr(0, kMaxLineLength));
+    }
+  }
+  size_t cleanAt = 0;
+  size_t asWritten = 0;
+  size_t marked = 0;
+  for (size_t i = 0; i < stored.size(); ++i) {
+    const std::string& line = stored[i];
+    const StoredLineKind kind = ClassifyStoredLine(line);
+    if (kind == StoredLineKind::kErrorComment) {
+      if (line.rfind(kErrorNameOpen, 0) == 0) continue;
+      ++marked;
+      Require(
+          i + 1 < stored.size() && stored[i + 1].rfind(kErrorNameOpen, 0) == 0,
+          "a name line follows every marked line");
+      continue;
+    }
+    if (kind == StoredLineKind::kDropped) continue;
+    ++asWritten;
+    while (cleanAt < clean.size() && clean[cleanAt] != line) ++cleanAt;
+    Require(cleanAt < clean.size(),
+            "a line stored as written is a line without errors, in order");
+    ++cleanAt;
+  }
+  Require(asWritten + marked == update.lines.size(), "every line is stored");
+  if (clean.size() == update.lines.size()) {
+    Require(asWritten == clean.size(),
+            "without errors every line is stored as written");
+  }
+}
+
 }  // namespace
 }  // namespace tess
 
@@ -120,6 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static ScopedTempDir temp;
   static SilentEnv env;
   static bool madeUpNodelistInPlace = false;
+  static const bool directoriesMade = MakeDirectory(temp.Path("update")) == 0 &&
+                                      MakeDirectory(temp.Path("waste")) == 0;
+  Require(directoriesMade, "the scratch directories exist");
   if (size == 0) return 0;
   const uint8_t choice = data[0];
 
@@ -141,12 +191,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   Settings settings;
   settings.homeDir = temp.path();
+  settings.updateDir = temp.Path("update/");
+  settings.wasteDir = temp.Path("waste/");
   settings.nodelistName = temp.Path("nodelist/NODELIST");
   settings.ownZone = "2";
   settings.ownAddress = NetAddress{2, 240, 5, 0};
   settings.speedList = {"300", "2400", "9600"};
   settings.replyTexts = LoadDefaultReplyTexts();
-  settings.language = (choice & 4) != 0 ? Language::kGerman : Language::kEnglish;
+  settings.language =
+      (choice & 4) != 0 ? Language::kGerman : Language::kEnglish;
   settings.pointPhoneFromHost = (choice & 8) != 0;
   const std::string logPath = temp.Path("TESSLIN.LOG");
   Log log(env, logPath, settings.versionTag());
@@ -171,6 +224,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Nodelist nodelist(context);
   const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
   CheckChecked(update, check, linesRead);
+
+  NoReply reply;
+  const std::string storedPath =
+      (check.accepted() ? settings.updateDir : settings.wasteDir) +
+      source.fileName;
+  Require(StoreSegment(context, source, update, check, reply).stored,
+          "the copy is stored");
+  if (update.lines.size() <= kMaxSegmentLines && !update.lines.empty()) {
+    CheckStoredCopy(storedPath, update);
+  }
+  RemoveFile(storedPath);
   RemoveFile(logPath);
   return 0;
 }
