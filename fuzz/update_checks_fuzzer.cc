@@ -4,7 +4,7 @@
 // widths with known error codes only, and every line of an accepted update
 // is written so that a stored copy reads it back as the same line.  The
 // stored copy keeps every line, marked or as written, and names the error
-// behind every marked line.
+// behind every marked line.  The reply is one complete stored message.
 //
 // Input: the first byte picks the source (HOST or REGION, with or without
 // a password) and the settings that change the checks (language, point
@@ -29,6 +29,7 @@
 #include "segment/segment_line.h"
 #include "segment/stored_segment.h"
 #include "update/nodelist.h"
+#include "update/notification.h"
 #include "update/reply.h"
 #include "update/segment_checks.h"
 #include "update/segment_store.h"
@@ -159,6 +160,22 @@ void CheckStoredCopy(const std::string& path, const UpdateFile& update) {
   }
 }
 
+// The one message the reply stored: its header's names and subject end in
+// a zero byte within their fields, its text ends in one.
+void CheckReplyMessage(const ScopedTempDir& temp) {
+  const std::vector<std::string> messages =
+      FindMatching(temp.Path("netmail/*.msg"));
+  Require(messages.size() == 1, "the reply is stored as one message");
+  const std::string bytes =
+      temp.ReadFile("netmail/" + BaseName(messages.front()));
+  constexpr size_t kHeaderSize = 190;
+  Require(bytes.size() > kHeaderSize, "a message has a header and a text");
+  Require(bytes[35] == '\0' && bytes[71] == '\0' && bytes[143] == '\0',
+          "names and subject end within their fields");
+  Require(bytes.back() == '\0', "the text ends in a zero byte");
+  RemoveFile(messages.front());
+}
+
 }  // namespace
 }  // namespace tess
 
@@ -168,7 +185,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static SilentEnv env;
   static bool madeUpNodelistInPlace = false;
   static const bool directoriesMade = MakeDirectory(temp.Path("update")) == 0 &&
-                                      MakeDirectory(temp.Path("waste")) == 0;
+                                      MakeDirectory(temp.Path("waste")) == 0 &&
+                                      MakeDirectory(temp.Path("netmail")) == 0;
   Require(directoriesMade, "the scratch directories exist");
   if (size == 0) return 0;
   const uint8_t choice = data[0];
@@ -193,6 +211,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.homeDir = temp.path();
   settings.updateDir = temp.Path("update/");
   settings.wasteDir = temp.Path("waste/");
+  settings.netmailDir = temp.Path("netmail/");
+  settings.killSentReplies = (choice & 16) != 0;
+  settings.errorCrashFlag = (choice & 32) != 0;
   settings.nodelistName = temp.Path("nodelist/NODELIST");
   settings.ownZone = "2";
   settings.ownAddress = NetAddress{2, 240, 5, 0};
@@ -225,15 +246,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
   CheckChecked(update, check, linesRead);
 
-  NoReply reply;
+  // As a run answers the boss of an update it has stored.
+  NotificationReply reply(context);
+  const bool toBossSysop =
+      check.replyTarget == ReplyTarget::kBossSysop && !update.lines.empty();
+  reply.Start(check.boss, toBossSysop ? update.lines.front().sysopName : "");
   const std::string storedPath =
       (check.accepted() ? settings.updateDir : settings.wasteDir) +
       source.fileName;
-  Require(StoreSegment(context, source, update, check, reply).stored,
-          "the copy is stored");
-  if (update.lines.size() <= kMaxSegmentLines && !update.lines.empty()) {
+  const StoreResult stored =
+      StoreSegment(context, source, update, check, reply);
+  Require(stored.stored, "the copy is stored");
+  if (!update.lines.empty()) {
     CheckStoredCopy(storedPath, update);
   }
+  if (update.leftOutCount > 0) {
+    reply.AddLeftOutLines(update.leftOutLines, update.leftOutCount);
+  }
+  reply.Finish(stored.anyErrors || update.leftOutCount > 0);
+  CheckReplyMessage(temp);
   RemoveFile(storedPath);
   RemoveFile(logPath);
   return 0;
