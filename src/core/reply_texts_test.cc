@@ -24,7 +24,7 @@ TEST(ReplyTextsTest, ErrorCodeEntriesFollowTheirBits) {
   const ReplyTexts texts = LoadDefaultReplyTexts();
   // Bit 2^k names ER#(k + 2) in entry k + 2, in both languages.
   for (int bit = 0; bit <= 10; ++bit) {
-    char code[8];
+    char code[16];
     std::snprintf(code, sizeof code, "ER#%02d", bit + 2);
     for (Language language : {Language::kEnglish, Language::kGerman}) {
       SCOPED_TRACE(std::string(code) + " language " +
