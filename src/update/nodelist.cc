@@ -24,6 +24,8 @@ const NodelistIndex* Nodelist::Load() {
     std::vector<std::string> lines;
     if (ReadTextLines(ChooseNodelistFile(context_.settings.nodelistName),
                       &lines)) {
+      // Its fields reach stored copies and replies.
+      for (std::string& line : lines) line = WithoutControlCharacters(line);
       index_.emplace(std::move(lines));
     }
   }

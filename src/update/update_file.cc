@@ -32,17 +32,6 @@ void LeaveOut(UpdateFile* update, const std::string& line) {
   ++update->leftOutCount;
 }
 
-// Control characters would reach the lists and the reply, where a NUL
-// cuts a message short at the tosser and an ESC talks to a terminal: each
-// becomes a "?".  Tabs stay.
-std::string WithoutControlCharacters(const std::string& line) {
-  std::string clean = line;
-  for (char& c : clean) {
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
-  }
-  return clean;
-}
-
 }  // namespace
 
 UpdateFile ParseUpdateLines(const std::vector<std::string>& lines) {
