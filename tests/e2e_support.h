@@ -72,15 +72,15 @@ inline bool ToolAvailable(const std::string& tool) {
 
 // Skips the test when `tool` is missing, or fails it when
 // TESSLINE_REQUIRE_TOOLS is set.
-#define TESSLINE_REQUIRE_TOOL(tool)                                        \
-  do {                                                                     \
-    if (!::tess::e2e::ToolAvailable(tool)) {                               \
-      if (std::getenv("TESSLINE_REQUIRE_TOOLS") != nullptr) {              \
-        FAIL() << "required tool not found on PATH: " << (tool);           \
-      }                                                                    \
-      GTEST_SKIP() << "tool not found on PATH: " << (tool)                 \
-                   << " (install it to run this test)";                    \
-    }                                                                      \
+#define TESSLINE_REQUIRE_TOOL(tool)                              \
+  do {                                                           \
+    if (!::tess::e2e::ToolAvailable(tool)) {                     \
+      if (std::getenv("TESSLINE_REQUIRE_TOOLS") != nullptr) {    \
+        FAIL() << "required tool not found on PATH: " << (tool); \
+      }                                                          \
+      GTEST_SKIP() << "tool not found on PATH: " << (tool)       \
+                   << " (install it to run this test)";          \
+    }                                                            \
   } while (0)
 
 #endif  // TESSLINE_TESTS_E2E_SUPPORT_H_

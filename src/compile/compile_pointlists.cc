@@ -221,8 +221,9 @@ void CompilePointlists(const Context& context) {
                         std::to_string(room) +
                         std::string(context.Text(kNameTooLongEnd)));
   }
-  Compile compile{context, settings, {}, !settings.fakenetListFile.empty(),
-                  {}, GoneBosses(context)};
+  Compile compile{context, settings,
+                  {},      !settings.fakenetListFile.empty(),
+                  {},      GoneBosses(context)};
   WorkFiles& bodies = compile.bodies;
   OpenWorkFiles(settings, &bodies);
   CopyNonEmptyLines(settings.prologFile, bodies);

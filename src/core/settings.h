@@ -24,7 +24,11 @@ inline constexpr size_t kMaxPasswordLength = 8;
 inline constexpr int kNoPublishDay = 7;
 
 // The kind of a HOST, REGION or DATA line of the configuration.
-enum SourceKind : uint8_t { kSourceData = 0, kSourceHost = 1, kSourceRegion = 2 };
+enum SourceKind : uint8_t {
+  kSourceData = 0,
+  kSourceHost = 1,
+  kSourceRegion = 2
+};
 
 // One DATA, HOST or REGION line of the configuration, in file order.
 struct UpdateSource {
@@ -38,12 +42,12 @@ struct UpdateSource {
 
 // The command line (defaults in brackets in the usage screen).
 struct Options {
-  std::string configFileName;  // -C, else HomeDir + "TESSLIN.CFG"
-  std::string logFileName;     // -L, else HomeDir + "TESSLIN.LOG"
-  bool compileLists = false;   // -N or -A
-  bool packLists = false;      // -A
-  bool sendInfoFile = false;   // -I
-  bool makeDiffs = false;      // -D
+  std::string configFileName;     // -C, else HomeDir + "TESSLIN.CFG"
+  std::string logFileName;        // -L, else HomeDir + "TESSLIN.LOG"
+  bool compileLists = false;      // -N or -A
+  bool packLists = false;         // -A
+  bool sendInfoFile = false;      // -I
+  bool makeDiffs = false;         // -D
   bool waitForOtherCopy = false;  // -W
   uint16_t waitSeconds = 30;      // -W<n>
 };
@@ -55,22 +59,22 @@ struct Settings {
 
   // Directories end in "/" once the configuration has been read; an unset
   // one stays empty, and archiveDir defaults to listDir.
-  std::string updateDir;    // UPDATE
-  std::string wasteDir;     // WASTE
-  std::string listName;     // NAME
-  std::string ownZone;      // ZONE, at most 5 characters
+  std::string updateDir;                 // UPDATE
+  std::string wasteDir;                  // WASTE
+  std::string listName;                  // NAME
+  std::string ownZone;                   // ZONE, at most 5 characters
   std::vector<std::string> inboundDirs;  // INBOUND, at most 3, each with "/"
-  NetAddress ownAddress;    // ADDRESS
-  std::string netmailDir;   // NETMAIL
-  std::string listDir;      // PNTLIST
-  std::string list3DName;   // PLIST3D
-  std::string list4DName;   // PLIST4D
-  std::string diff3DName;   // PDIFF3D
-  std::string diff4DName;   // PDIFF4D
-  std::string prologFile;   // CPRIGHT, completed with homeDir when relative
-  std::string epilogFile;   // EPILOG, likewise
+  NetAddress ownAddress;                 // ADDRESS
+  std::string netmailDir;                // NETMAIL
+  std::string listDir;                   // PNTLIST
+  std::string list3DName;                // PLIST3D
+  std::string list4DName;                // PLIST4D
+  std::string diff3DName;                // PDIFF3D
+  std::string diff4DName;                // PDIFF4D
+  std::string prologFile;       // CPRIGHT, completed with homeDir when relative
+  std::string epilogFile;       // EPILOG, likewise
   std::string fakenetListFile;  // FAKELIST, likewise
-  int publishDay = kNoPublishDay;  // PUBLISH: 0 Sunday .. 6 Saturday, 7 none
+  int publishDay = kNoPublishDay;   // PUBLISH: 0 Sunday .. 6 Saturday, 7 none
   bool withComments = false;        // COMMENTS
   bool includeFakenetList = true;   // INCLFAKE
   bool killSentReplies = false;     // KILLSENT
@@ -81,14 +85,14 @@ struct Settings {
   int staleDays = 0;                // STALEDAYS: age of a stored segment
                                     // worth a warning; 0 for none
   std::vector<std::string> speedList;  // SPEED; 300, 2400, 9600 by default
-  std::string dosArcCommand;    // ARC_CMD
+  std::string dosArcCommand;           // ARC_CMD
   std::string dosArcExtension;  // ARC_EXT, one upper-case character or ""
   std::string os2ArcCommand;    // OS2_ARC_CMD
   std::string os2ArcExtension;  // OS2_ARC_EXT
   std::string archiveDir;       // ARCLIST
   std::vector<UpdateSource> updateSources;  // at most 1000
-  std::string nodelistName;     // NODELIST: path and base name
-  ReplyTexts replyTexts;        // built-in texts, ERRMSG replacements
+  std::string nodelistName;                 // NODELIST: path and base name
+  ReplyTexts replyTexts;  // built-in texts, ERRMSG replacements
   Language language = Language::kEnglish;  // LANGUAGE
 
   // The archiver pair of the running flavour.
