@@ -11,6 +11,7 @@
 #include "compile/gone_bosses.h"
 #include "compile/list_figures.h"
 #include "compile/list_writer.h"
+#include "compile/old_lists.h"
 #include "compile/pointdiff.h"
 #include "compile/publication_day.h"
 #include "core/dates.h"
@@ -262,10 +263,13 @@ void CompilePointlists(const Context& context) {
 
   // The list the pointdiffs start from, and the figures compare with.
   const std::optional<int> previousDay = FindPreviousDay(settings, day);
+  bool bothPublished = true;
   for (const auto& [form, body] :
        {std::pair{ListForm::k3D, body3D}, std::pair{ListForm::k4D, body4D}}) {
     if (FinishList(context, day, form, body)) {
       LogFigures(context, day, form, previousDay);
+    } else {
+      bothPublished = false;
     }
   }
   DeleteWorkFiles(settings);
@@ -277,6 +281,8 @@ void CompilePointlists(const Context& context) {
   if (settings.options.packLists) {
     PackOutputs(context, day, diffsBuilt ? PackDiffs::kYes : PackDiffs::kNo);
   }
+  // Old files go only when this week's are there in their place.
+  if (bothPublished) DeleteOldLists(context, day);
 }
 
 }  // namespace tess

@@ -548,6 +548,52 @@ TEST_F(KeeperViewTest, StaleSegmentsAreNamed) {
                 "Segment REGION.PNT von 2:24/0 nicht erneuert seit 31 Tagen"}));
 }
 
+TEST_F(KeeperViewTest, KeepDaysDeletesWhatWasPublishedLongerAgo) {
+  settings.keepDays = 14;  // 5 June: everything before 22 May goes
+  settings.diff3DName = "PNTDIF3D";
+  settings.archiveDir = settings.listDir;
+  settings.arcExtension = "Z";
+  const auto header = [](const char* date) {
+    return std::string(";A Net Pointlist for ") + date + " -- Day number 0";
+  };
+  dir.WriteFile("list/PNTLST3D.135", Lines({header("Friday, May 15, 1998")}));
+  dir.WriteFile("list/PNTLST3D.149", Lines({header("Friday, May 29, 1998")}));
+  dir.WriteFile("list/PNTLST3D.120", Lines({";A a list without a date"}));
+  dir.WriteFile("list/pntlst4d.100", Lines({header("Friday, April 10, 1998")}));
+  dir.WriteFile("list/PNTDIF3D.135",
+                Lines({header("Friday, May 8, 1998"), "D1", "A1",
+                       header("Friday, May 15, 1998")}));
+  dir.WriteFile("list/PNTDIF3D.149",
+                Lines({header("Friday, May 22, 1998"), "D1", "A1",
+                       header("Friday, May 29, 1998")}));
+  dir.WriteFile("list/PNTLST3D.Z35", "an archive");
+  dir.WriteFile("list/PNTLST3D.Z49", "an archive");
+  ASSERT_EQ(SetModifiedTime(dir.Path("list/PNTLST3D.Z35"),
+                            LocalTime{1998, 5, 15, 23, 0, 0, 0}),
+            0);
+  ASSERT_EQ(SetModifiedTime(dir.Path("list/PNTLST3D.Z49"),
+                            LocalTime{1998, 5, 29, 23, 0, 0, 0}),
+            0);
+
+  Compile();
+
+  std::vector<std::string> left;
+  for (const std::string& path : FindMatching(settings.listDir + "*")) {
+    left.push_back(BaseName(path));
+  }
+  EXPECT_EQ(left, (std::vector<std::string>{"PNTDIF3D.149", "PNTLST3D.120",
+                                            "PNTLST3D.149", "PNTLST3D.156",
+                                            "PNTLST3D.Z49", "PNTLST4D.156"}));
+  const std::vector<std::string> info = LogTexts("# ");
+  for (const char* name :
+       {"PNTLST3D.135", "pntlst4d.100", "PNTDIF3D.135", "PNTLST3D.Z35"}) {
+    EXPECT_NE(std::find(info.begin(), info.end(),
+                        "Old file deleted: " + settings.listDir + name),
+              info.end())
+        << name;
+  }
+}
+
 TEST_F(KeeperViewTest, TheWeekInNumbers) {
   const std::string older = ";A Net Pointlist for Friday, May 29, 1998";
   dir.WriteFile(

@@ -237,6 +237,8 @@ TEST_F(ConfigurationTest, StaleDays) {
     SCOPED_TRACE(c.lines.empty() ? "none" : c.lines.back());
     EXPECT_EQ(Apply(c.lines).staleDays, c.days);
   }
+  EXPECT_EQ(Apply({"KEEPDAYS 56"}).keepDays, 56);
+  EXPECT_EQ(Apply({}).keepDays, 0);
 }
 
 TEST_F(ConfigurationTest, Language) {
