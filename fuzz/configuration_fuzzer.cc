@@ -32,7 +32,7 @@ void CheckLimits(const Settings& settings) {
   Require(settings.updateSources.size() <= kMaxUpdateSources,
           "at most 1000 sources");
   for (const UpdateSource& source : settings.updateSources) {
-    Require(source.kind <= kSourceRegion, "a source kind is known");
+    Require(source.kind <= SourceKind::kRegion, "a source kind is known");
     Require(source.password.size() <= kMaxPasswordLength,
             "a password has at most 8 characters");
   }

@@ -67,11 +67,11 @@ bool SameFields(const SegmentLine& a, const SegmentLine& b) {
          a.speed == b.speed && a.flags == b.flags;
 }
 
-StoredLineKind StoredKindOf(uint8_t kind) {
+StoredLineKind StoredKindOf(SegmentLineKind kind) {
   switch (kind) {
-    case kHostLine:
+    case SegmentLineKind::kHost:
       return StoredLineKind::kHost;
-    case kRegionLine:
+    case SegmentLineKind::kRegion:
       return StoredLineKind::kRegion;
     default:
       return StoredLineKind::kPoint;
@@ -104,8 +104,9 @@ void CheckChecked(const UpdateFile& update, const SegmentCheck& check,
     Require(WithinWidths(line), "checked fields are within their widths");
   }
   if (!check.accepted()) return;
-  Require(!update.lines.empty() && update.lines[0].kind != kBossLine,
-          "an accepted update opens with a host or region line");
+  Require(
+      !update.lines.empty() && update.lines[0].kind != SegmentLineKind::kBoss,
+      "an accepted update opens with a host or region line");
   for (const SegmentLine& line : update.lines) {
     if (line.errors != 0) continue;
     const std::string text = FormatSegmentLine(line);
@@ -231,12 +232,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   UpdateSource source;
   if ((choice & 1) != 0) {
-    source.kind = kSourceRegion;
+    source.kind = SourceKind::kRegion;
     source.fakenet = 24;
     source.fileName = "REGION.PNT";
     source.bossAddress = NetAddress{2, 24, 0, 0};
   } else {
-    source.kind = kSourceHost;
+    source.kind = SourceKind::kHost;
     source.fakenet = 100;
     source.fileName = "BOSS.PNT";
   }

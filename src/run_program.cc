@@ -104,9 +104,11 @@ WorkPlaces WorkPlacesOf(const Settings& settings) {
 // The settings a phase cannot do without that are not set, by keyword.
 std::vector<std::string_view> UnsetForUpdates(const Settings& settings) {
   std::vector<std::string_view> unset;
-  const bool anySource = std::any_of(
-      settings.updateSources.begin(), settings.updateSources.end(),
-      [](const UpdateSource& source) { return source.fakenet >= 0; });
+  const bool anySource =
+      std::any_of(settings.updateSources.begin(), settings.updateSources.end(),
+                  [](const UpdateSource& source) {
+                    return source.kind != SourceKind::kData;
+                  });
   // Without sources or inbound directories there is nothing to process.
   if (!anySource || settings.inboundDirs.empty()) return unset;
   if (settings.updateDir.empty()) unset.push_back("UPDATE");
@@ -122,9 +124,11 @@ std::vector<std::string_view> UnsetForCompile(const Settings& settings) {
   // Two unnamed lists would be one file.
   if (settings.list3DName.empty()) unset.push_back("PLIST3D");
   if (settings.list4DName.empty()) unset.push_back("PLIST4D");
-  const bool anySegment = std::any_of(
-      settings.updateSources.begin(), settings.updateSources.end(),
-      [](const UpdateSource& source) { return source.fakenet >= 0; });
+  const bool anySegment =
+      std::any_of(settings.updateSources.begin(), settings.updateSources.end(),
+                  [](const UpdateSource& source) {
+                    return source.kind != SourceKind::kData;
+                  });
   if (anySegment && settings.updateDir.empty()) unset.push_back("UPDATE");
   return unset;
 }

@@ -25,8 +25,6 @@ namespace tess {
 
 namespace {
 
-constexpr int32_t kDataEntryFakenet = -1;
-
 // The lines of an existing file, found in any letter case; false when
 // there is no such file or it cannot be read.
 bool ReadExistingFile(const std::string& path,
@@ -85,7 +83,7 @@ void CheckStaleness(Compile& compile, const UpdateSource& source,
                       DayNumber(modified.year, modified.month, modified.day);
   if (age <= compile.settings.staleDays) return;
   std::string boss;
-  if (source.kind == kSourceRegion) {
+  if (source.kind == SourceKind::kRegion) {
     boss = FormatAddress3D(source.bossAddress);
   } else {
     for (const std::string& line : lines) {
@@ -198,7 +196,7 @@ void AddSegment(Compile& compile, const UpdateSource& source) {
 }
 
 void AddEntry(Compile& compile, const UpdateSource& source) {
-  if (source.fakenet != kDataEntryFakenet) {
+  if (source.kind != SourceKind::kData) {
     AddSegment(compile, source);
     return;
   }

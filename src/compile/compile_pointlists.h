@@ -13,7 +13,7 @@
 //   kRegion           as is     -
 //   kDropped          -         -
 //
-// A DATA entry (fakenet number -1) is one literal line of the 3D list,
+// A DATA entry is one literal line of the 3D list,
 // every blank removed; the 4D list gets nothing of it.  The layout of the
 // lists around the segments is in list_writer.h.
 

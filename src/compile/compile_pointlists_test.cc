@@ -65,7 +65,7 @@ const std::string kFakenetListGerman =
 
 UpdateSource Data(std::string text) {
   UpdateSource source;
-  source.kind = kSourceData;
+  source.kind = SourceKind::kData;
   source.fakenet = -1;
   source.fileName = std::move(text);
   return source;
@@ -104,10 +104,10 @@ class CompilePointlistsTest : public ::testing::Test {
     settings.fakenetListFile = dir.Path("fakenet.lst");
     settings.updateSources = {
         Data(";A Data, line"),
-        Segment(kSourceHost, 24853, "BOSS100.PNT"),
-        Segment(kSourceHost, 24900, "MISSING.PNT"),
+        Segment(SourceKind::kHost, 24853, "BOSS100.PNT"),
+        Segment(SourceKind::kHost, 24900, "MISSING.PNT"),
         Data(";Second"),
-        Segment(kSourceRegion, 24, "REGION.PNT"),
+        Segment(SourceKind::kRegion, 24, "REGION.PNT"),
     };
     std::filesystem::create_directories(settings.listDir);
     dir.WriteFile("prolog.txt", ";A Prolog one\r\n\r\n;A Prolog two\r\n");
@@ -253,8 +253,8 @@ TEST_F(CompilePointlistsTest, NothingStoredYet) {
   settings.prologFile.clear();
   settings.epilogFile = dir.Path("no-such-epilog.txt");
   settings.withComments = true;
-  settings.updateSources = {Segment(kSourceHost, 24853, "BOSS100.PNT"),
-                            Segment(kSourceRegion, 24, "REGION.PNT")};
+  settings.updateSources = {Segment(SourceKind::kHost, 24853, "BOSS100.PNT"),
+                            Segment(SourceKind::kRegion, 24, "REGION.PNT")};
 
   Compile();
 
@@ -276,7 +276,7 @@ TEST_F(CompilePointlistsTest, NothingStoredYet) {
 TEST_F(CompilePointlistsTest, WithoutFakenetListFile) {
   settings.fakenetListFile.clear();
   settings.includeFakenetList = true;
-  settings.updateSources = {Segment(kSourceHost, 24853, "BOSS100.PNT")};
+  settings.updateSources = {Segment(SourceKind::kHost, 24853, "BOSS100.PNT")};
 
   Compile();
 
@@ -409,7 +409,7 @@ TEST_F(CompilePointlistsTest, PointLinesKeepTheirKeywordInBothLists) {
   settings.prologFile.clear();
   settings.epilogFile.clear();
   settings.fakenetListFile.clear();
-  settings.updateSources = {Segment(kSourceHost, 24853, "BOSS100.PNT")};
+  settings.updateSources = {Segment(SourceKind::kHost, 24853, "BOSS100.PNT")};
   // As the update processing stores them; a keyword in another spelling
   // was not written by it and is no point line.
   dir.WriteFile("update/BOSS100.PNT",

@@ -18,15 +18,15 @@ ListFigures CountList(const std::vector<std::string>& lines) {
             : FindSegmentKeyword(fields.keyword, KeywordCase::kExact);
     if (keyword == nullptr) continue;
     switch (keyword->kind) {
-      case kHostLine:
+      case SegmentLineKind::kHost:
         ++figures.bosses;
         boss = std::string(fields.systemName);
         break;
-      case kBossLine:
+      case SegmentLineKind::kBoss:
         ++figures.bosses;
         boss = std::string(fields.number);
         break;
-      case kRegionLine:
+      case SegmentLineKind::kRegion:
         boss = "Region " + std::string(fields.number);
         break;
       default:

@@ -277,11 +277,12 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
         UpdateSource source;
         const int words = WordCount(upper);
         if (rule->form == Form::kData) {
-          source.kind = kSourceData;
+          source.kind = SourceKind::kData;
           source.fakenet = -1;
           source.fileName = RestWithoutBlanks(raw, rule->column);
         } else {
-          source.kind = rule->form == Form::kHost ? kSourceHost : kSourceRegion;
+          source.kind = rule->form == Form::kHost ? SourceKind::kHost
+                                                  : SourceKind::kRegion;
           source.fakenet = TextToLong(word);
           source.fileName = WordOf(raw, 3);
           if (!IsPlainName(source.fileName)) {

@@ -28,7 +28,7 @@ bool IsDeadRunsTemporary(const std::string& path, const std::string& hostTag) {
   return owner.has_value() && owner->hostTag == hostTag &&
          StateOfProcess(owner->processId, owner->startMark) ==
              ProcessState::kGone &&
-         IsRegularFile(path);
+         EntryKindOf(path) == EntryKind::kFile;
 }
 
 void LogRemoval(const Context& context, const std::string& path, int error) {

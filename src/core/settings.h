@@ -24,16 +24,12 @@ inline constexpr size_t kMaxPasswordLength = 8;
 inline constexpr int kNoPublishDay = 7;
 
 // The kind of a HOST, REGION or DATA line of the configuration.
-enum SourceKind : uint8_t {
-  kSourceData = 0,
-  kSourceHost = 1,
-  kSourceRegion = 2
-};
+enum class SourceKind : uint8_t { kData, kHost, kRegion };
 
 // One DATA, HOST or REGION line of the configuration, in file order.
 struct UpdateSource {
-  uint8_t kind = kSourceData;
-  int32_t fakenet = 0;     // -1 for DATA; the boss's fakenet number otherwise
+  SourceKind kind = SourceKind::kData;
+  int32_t fakenet = 0;     // the boss's fakenet number (-1 for DATA)
   std::string fileName;    // DATA: the literal 3D list line; else the update
                            // file's name as configured
   NetAddress bossAddress;  // REGION only

@@ -78,8 +78,6 @@ std::string UpperCase(std::string_view text) {
   return result;
 }
 
-bool SameText(std::string_view a, std::string_view b) { return a == b; }
-
 std::string RemoveBlanks(std::string_view text) {
   std::string result;
   result.reserve(text.size());
@@ -195,11 +193,6 @@ int32_t ParseNumber(std::string_view text) {
 
 int32_t TextToLong(std::string_view text) {
   return ParseNumber(TrimBlanks(text));
-}
-
-int16_t TextToInt(std::string_view text) {
-  return static_cast<int16_t>(
-      static_cast<uint16_t>(static_cast<uint32_t>(TextToLong(text))));
 }
 
 int32_t NumberFromColumns(std::string_view text, int start, int count) {

@@ -23,8 +23,6 @@ std::string CutTo(std::string_view text, size_t width);
 
 // a..z become A..Z; every other byte is kept.
 std::string UpperCase(std::string_view text);
-// Same length and same bytes; letter case counts.
-bool SameText(std::string_view a, std::string_view b);
 // Every blank removed.
 std::string RemoveBlanks(std::string_view text);
 // Leading blanks removed.
@@ -59,8 +57,6 @@ std::string ZeroPadded(int32_t value, int width);
 int32_t ParseNumber(std::string_view text);
 // TrimBlanks, then the number rule.
 int32_t TextToLong(std::string_view text);
-// TrimBlanks, then the number rule; the low 16 bits.
-int16_t TextToInt(std::string_view text);
 // `count` characters from `start`, RemoveBlanks, then the number rule.
 int32_t NumberFromColumns(std::string_view text, int start, int count);
 // As NumberFromColumns; a value up to 65536 gives its low 16 bits (65536

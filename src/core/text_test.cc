@@ -16,13 +16,6 @@ TEST(TextTest, UpperCaseTouchesOnlyAsciiLetters) {
   EXPECT_EQ(UpperCase(""), "");
 }
 
-TEST(TextTest, SameTextCountsCaseAndLength) {
-  EXPECT_TRUE(SameText("HOST", "HOST"));
-  EXPECT_FALSE(SameText("HOST", "Host"));
-  EXPECT_FALSE(SameText("HOST", "HOST "));
-  EXPECT_TRUE(SameText("", ""));
-}
-
 TEST(TextTest, BlankRemovalAndTrimming) {
   struct Case {
     std::string text;
@@ -247,16 +240,6 @@ TEST(NumberTest, NumberRule) {
     EXPECT_EQ(ParseNumber(c.text), c.parsed);
     EXPECT_EQ(TextToLong(c.text), c.long_);
   }
-}
-
-TEST(NumberTest, TextToIntKeepsLow16Bits) {
-  EXPECT_EQ(TextToInt(" 300 "), 300);
-  EXPECT_EQ(TextToInt("-1"), -1);
-  EXPECT_EQ(TextToInt("32767"), 32767);
-  EXPECT_EQ(TextToInt("32768"), -32768);
-  EXPECT_EQ(TextToInt("65536"), 0);
-  EXPECT_EQ(TextToInt("70000"), 70000 - 65536);
-  EXPECT_EQ(TextToInt("3 0"), 0);
 }
 
 TEST(NumberTest, NumberFromColumnsRemovesBlanksInside) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
@@ -58,13 +59,16 @@ TEST(BufferedFileTest, ByteByByteWritesStayInTheWindowUntilItIsFull) {
   for (int64_t i = 0; i < 3999; ++i) {
     ASSERT_TRUE(WriteByteAt(file, i, bytes[i]));
   }
-  EXPECT_EQ(FileSize(name), 0) << "nothing reaches the file before 4000";
+  EXPECT_EQ(std::filesystem::file_size(name), 0u)
+      << "nothing reaches the file before 4000";
   ASSERT_TRUE(WriteByteAt(file, 3999, bytes[3999]));
-  EXPECT_EQ(FileSize(name), 4000) << "the full window is written at once";
+  EXPECT_EQ(std::filesystem::file_size(name), 4000u)
+      << "the full window is written at once";
   for (int64_t i = 4000; i < 4100; ++i) {
     ASSERT_TRUE(WriteByteAt(file, i, bytes[i]));
   }
-  EXPECT_EQ(FileSize(name), 4000) << "the next window starts at 4000";
+  EXPECT_EQ(std::filesystem::file_size(name), 4000u)
+      << "the next window starts at 4000";
   ASSERT_TRUE(file.Close());
   EXPECT_EQ(dir.ReadFile("msg"), bytes);
 }

@@ -31,16 +31,6 @@ int CreateEmptyFile(const std::string& name) {
   return error;
 }
 
-bool MakeDirectoryPath(const std::string& directory) {
-  const std::string path = WithSeparator(directory);
-  if (DirectoryExists(path)) return true;
-  // Level by level; the levels that exist already fail harmlessly.
-  for (size_t i = 1; i < path.size(); ++i) {
-    if (path[i] == kDirectorySeparator) MakeDirectory(path.substr(0, i));
-  }
-  return DirectoryExists(path);
-}
-
 std::string UniqueTempName(const std::string& directory, Flavour flavour,
                            int* error) {
   const std::string base = WithSeparator(directory);

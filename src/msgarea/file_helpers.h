@@ -24,10 +24,6 @@ bool DirectoryExists(const std::string& directory);
 // file is left untouched.  An errno value, 0 when the file is there after.
 int CreateEmptyFile(const std::string& name);
 
-// Creates every missing level of the directory path.  True when the
-// directory exists afterwards.
-bool MakeDirectoryPath(const std::string& directory);
-
 // The highest number tried for a numbered temporary name.
 inline constexpr int kMaxNumberedTempName = 999;
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string>
 
 #include "core/text.h"
@@ -25,19 +26,10 @@ TEST(FileHelpersTest, DirectoryExistsWithOrWithoutSlash) {
   EXPECT_FALSE(DirectoryExists(dir.Path("file")));
 }
 
-TEST(FileHelpersTest, MakeDirectoryPathCreatesEveryLevel) {
-  ScopedTempDir dir;
-  EXPECT_TRUE(MakeDirectoryPath(dir.Path("a/b/c")));
-  EXPECT_TRUE(IsDirectory(dir.Path("a/b/c")));
-  EXPECT_TRUE(MakeDirectoryPath(dir.Path("a/b/c/")));
-  dir.WriteFile("plain", "x");
-  EXPECT_FALSE(MakeDirectoryPath(dir.Path("plain/sub")));
-}
-
 TEST(FileHelpersTest, CreateEmptyFileNeverEmptiesAnExistingOne) {
   ScopedTempDir dir;
   EXPECT_EQ(CreateEmptyFile(dir.Path("new")), 0);
-  EXPECT_EQ(FileSize(dir.Path("new")), 0);
+  EXPECT_EQ(std::filesystem::file_size(dir.Path("new")), 0u);
   dir.WriteFile("old", "keep me");
   EXPECT_EQ(CreateEmptyFile(dir.Path("old")), 0);
   EXPECT_EQ(dir.ReadFile("old"), "keep me");

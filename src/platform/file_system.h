@@ -33,9 +33,6 @@ bool IsTransientError(int error);
 bool PathExists(const std::string& path);
 // True when the path names a directory (following symbolic links).
 bool IsDirectory(const std::string& path);
-// True when the path names a regular file itself; a symbolic link is not
-// followed.
-bool IsRegularFile(const std::string& path);
 
 // The kind of the directory entry itself; a symbolic link is not followed.
 enum class EntryKind { kMissing, kFile, kDirectory, kLink, kOther };
@@ -90,9 +87,6 @@ int RenameNoReplace(const std::string& from, const std::string& to);
 // cleared" of a file that is to be deleted or overwritten).  A symbolic
 // link is left as it is: what it points to is never changed.
 int MakeWritable(const std::string& path);
-// Size in bytes of the named file; -1 when it cannot be found.
-int64_t FileSize(const std::string& path);
-
 // The local date and time of the file's last modification (to the
 // second); false when the file cannot be found.
 bool ModifiedTime(const std::string& path, LocalTime* time);

@@ -133,12 +133,6 @@ bool IsDirectory(const std::string& path) {
          S_ISDIR(info.st_mode);
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && lstat(path.c_str(), &info) == 0 &&
-         S_ISREG(info.st_mode);
-}
-
 std::string ResolveCase(const std::string& path) {
   if (PathExists(path)) return path;
   std::string name = BaseName(path);
@@ -250,12 +244,6 @@ int MakeWritable(const std::string& path) {
                   AT_SYMLINK_NOFOLLOW) == 0
              ? 0
              : errno;
-}
-
-int64_t FileSize(const std::string& path) {
-  struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return -1;
-  return static_cast<int64_t>(info.st_size);
 }
 
 int FlushFileSystem(const std::string& path) {

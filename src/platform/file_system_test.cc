@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -144,9 +145,7 @@ TEST(FileSystemTest, ExistenceAndDirectories) {
   dir.WriteFile("file", "abc");
   EXPECT_TRUE(PathExists(dir.Path("file")));
   EXPECT_FALSE(IsDirectory(dir.Path("file")));
-  EXPECT_EQ(FileSize(dir.Path("file")), 3);
   EXPECT_FALSE(PathExists(dir.Path("FILE")));
-  EXPECT_EQ(FileSize(dir.Path("missing")), -1);
 
   EXPECT_EQ(MakeDirectory(dir.Path("made")), 0);
   EXPECT_TRUE(IsDirectory(dir.Path("made")));
@@ -163,7 +162,7 @@ TEST(FileSystemTest, ExistenceAndDirectories) {
 TEST(FileSystemTest, CreateExclusiveOnlyOnce) {
   ScopedTempDir dir;
   EXPECT_EQ(CreateExclusive(dir.Path("busy")), 0);
-  EXPECT_EQ(FileSize(dir.Path("busy")), 0);
+  EXPECT_EQ(dir.ReadFile("busy"), "");
   EXPECT_EQ(CreateExclusive(dir.Path("busy")), EEXIST);
   EXPECT_EQ(CreateExclusive(dir.Path("no/busy")), ENOENT);
   EXPECT_EQ(RemoveFile(dir.Path("busy")), 0);
@@ -229,7 +228,7 @@ TEST(FileSystemTest, CreateUniqueFile) {
     SCOPED_TRACE(name);
     EXPECT_EQ(DirectoryPart(name), dir.path());
     EXPECT_EQ(BaseName(name).rfind("tmp", 0), 0u);
-    EXPECT_EQ(FileSize(name), 0);
+    EXPECT_EQ(std::filesystem::file_size(name), 0u);
     struct stat info {};
     ASSERT_EQ(stat(name.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);

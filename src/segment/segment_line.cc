@@ -7,7 +7,7 @@ namespace tess {
 namespace {
 
 // The table's spelling of a host, region or Boss line.
-std::string_view SpellingOf(uint8_t kind) {
+std::string_view SpellingOf(SegmentLineKind kind) {
   for (const SegmentKeyword& entry : kSegmentKeywords) {
     if (entry.kind == kind) return entry.spelling;
   }
@@ -66,7 +66,7 @@ SegmentLine MakeSegmentLine(std::string_view text,
   const NodelistFields fields = SplitNodelistFields(text);
   SegmentLine line;
   line.kind = keyword.kind;
-  if (keyword.kind == kPointLine) line.keyword = keyword.spelling;
+  if (keyword.kind == SegmentLineKind::kPoint) line.keyword = keyword.spelling;
   line.number = CutTo(fields.number, kNumberWidth);
   line.systemName = CutTo(fields.systemName, kSystemNameWidth);
   line.location = CutTo(fields.location, kLocationWidth);
@@ -74,7 +74,7 @@ SegmentLine MakeSegmentLine(std::string_view text,
   line.phone = CutTo(fields.phone, kPhoneWidth);
   line.speed = CutTo(fields.speed, kSpeedWidth);
   line.flags = CutTo(fields.flags, kFlagsWidth);
-  if (keyword.kind == kBossLine) {
+  if (keyword.kind == SegmentLineKind::kBoss) {
     // "Boss,2:240/100": the address is the only field.
     line.systemName = CutTo(fields.number, kSystemNameWidth);
     line.number.clear();
@@ -83,9 +83,10 @@ SegmentLine MakeSegmentLine(std::string_view text,
 }
 
 std::string FormatSegmentLine(const SegmentLine& line) {
-  std::string text(line.kind == kPointLine ? std::string_view(line.keyword)
-                                           : SpellingOf(line.kind));
-  if (line.kind == kBossLine) {
+  std::string text(line.kind == SegmentLineKind::kPoint
+                       ? std::string_view(line.keyword)
+                       : SpellingOf(line.kind));
+  if (line.kind == SegmentLineKind::kBoss) {
     text += ',';
     text += line.systemName;
     return text;

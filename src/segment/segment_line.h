@@ -22,11 +22,11 @@
 
 namespace tess {
 
-enum SegmentLineKind : uint8_t {
-  kPointLine = 0,
-  kHostLine = 1,
-  kRegionLine = 2,
-  kBossLine = 3,  // only until the checks turn it into its host line
+enum class SegmentLineKind : uint8_t {
+  kPoint,
+  kHost,
+  kRegion,
+  kBoss,  // only until the checks turn it into its host line
 };
 
 // The keywords of segment lines, in the spelling stored copies and lists
@@ -36,9 +36,10 @@ struct SegmentKeyword {
   SegmentLineKind kind;
 };
 inline constexpr SegmentKeyword kSegmentKeywords[] = {
-    {"", kPointLine},        {"Point", kPointLine}, {"Pvt", kPointLine},
-    {"Hold", kPointLine},    {"Down", kPointLine},  {"Host", kHostLine},
-    {"Region", kRegionLine}, {"Boss", kBossLine},
+    {"", SegmentLineKind::kPoint},        {"Point", SegmentLineKind::kPoint},
+    {"Pvt", SegmentLineKind::kPoint},     {"Hold", SegmentLineKind::kPoint},
+    {"Down", SegmentLineKind::kPoint},    {"Host", SegmentLineKind::kHost},
+    {"Region", SegmentLineKind::kRegion}, {"Boss", SegmentLineKind::kBoss},
 };
 
 // The table entry of a keyword: compared without regard to letter case
@@ -89,7 +90,7 @@ struct NodelistFields {
 NodelistFields SplitNodelistFields(std::string_view line);
 
 struct SegmentLine {
-  uint8_t kind = kPointLine;
+  SegmentLineKind kind = SegmentLineKind::kPoint;
   ErrorSet errors = 0;
   std::string keyword;     // of a point line: "", "Point", "Pvt", ...
   std::string number;      // fakenet number, or point number

@@ -13,11 +13,11 @@ StoredLineKind ClassifyStoredLine(std::string_view line) {
       FindSegmentKeyword(line.substr(0, comma), KeywordCase::kExact);
   if (keyword == nullptr) return StoredLineKind::kDropped;
   switch (keyword->kind) {
-    case kPointLine:
+    case SegmentLineKind::kPoint:
       return StoredLineKind::kPoint;
-    case kHostLine:
+    case SegmentLineKind::kHost:
       return StoredLineKind::kHost;
-    case kRegionLine:
+    case SegmentLineKind::kRegion:
       return StoredLineKind::kRegion;
     default:
       return StoredLineKind::kDropped;

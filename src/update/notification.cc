@@ -100,15 +100,15 @@ void NotificationReply::Start(const NetAddress& boss,
                      tag);
 }
 
-void NotificationReply::AddErrorBlock(std::string_view storedText, uint8_t kind,
-                                      ErrorSet errors,
+void NotificationReply::AddErrorBlock(std::string_view storedText,
+                                      SegmentLineKind kind, ErrorSet errors,
                                       std::string_view hostLineText) {
   if (!started_) return;
   const ReplyTexts& texts = context_.settings.replyTexts;
   const Language language = context_.settings.language;
   area_->AddTextLine(texts.Get(language, kReplyErrorLead));
   area_->AddTextLine("");
-  if (kind == kPointLine) area_->AddTextLine(hostLineText);
+  if (kind == SegmentLineKind::kPoint) area_->AddTextLine(hostLineText);
   area_->AddTextLine(storedText);
   area_->AddTextLine("");
   AddResultTexts(errors);

@@ -36,8 +36,8 @@ class NotificationReply : public Reply {
   void Start(const NetAddress& boss, std::string_view sysopName) override;
   // The lead text, the host line above a point line, the stored line and
   // the texts of its errors.
-  void AddErrorBlock(std::string_view storedText, uint8_t kind, ErrorSet errors,
-                     std::string_view hostLineText) override;
+  void AddErrorBlock(std::string_view storedText, SegmentLineKind kind,
+                     ErrorSet errors, std::string_view hostLineText) override;
   // "Nodelist: " and the entry, then an empty line.
   void AddListedEntry(std::string_view listedAs) override;
   // A heading, the lines, how many more there were, the please-check text.

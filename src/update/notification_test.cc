@@ -59,7 +59,7 @@ class NotificationTest : public ::testing::Test {
   // One whole reply: Start, the error blocks, Finish.
   struct Block {
     std::string storedText;
-    uint8_t kind;
+    SegmentLineKind kind;
     ErrorSet errors;
     std::string hostLineText;
   };
@@ -130,7 +130,8 @@ TEST_F(NotificationTest, ACleanUpdateIsThanked) {
 }
 
 TEST_F(NotificationTest, ARejectedHostLineGetsOneErrorBlock) {
-  Reply("2:240/1234", "Bert_Boss", {{kStoredHostLine, kHostLine, 0x021, ""}});
+  Reply("2:240/1234", "Bert_Boss",
+        {{kStoredHostLine, SegmentLineKind::kHost, 0x021, ""}});
   EXPECT_EQ(
       TextOf(1),
       Body({"\x01INTL 2:240/1234 2:240/5",
@@ -147,8 +148,8 @@ TEST_F(NotificationTest, FaultyPointsStandUnderTheirHostLine) {
       ";E ,1,Point_One,Town,Paul_Point,-Unpublished-,300";
   const std::string point2 = ";E ,X,Point_Two,Town,Pia_Point,49-9-9,2400";
   Reply("2:240/1234", "Bert_Boss",
-        {{point1, kPointLine, 0x020, kStoredHostLine},
-         {point2, kPointLine, 0x300, kStoredHostLine}});
+        {{point1, SegmentLineKind::kPoint, 0x020, kStoredHostLine},
+         {point2, SegmentLineKind::kPoint, 0x300, kStoredHostLine}});
   EXPECT_EQ(
       TextOf(1),
       Body({"\x01INTL 2:240/1234 2:240/5",
@@ -178,7 +179,8 @@ TEST_F(NotificationTest, FaultyPointsStandUnderTheirHostLine) {
 
 TEST_F(NotificationTest, APointWithoutHostLineGetsAnEmptyLineInItsPlace) {
   const std::string point = ";E ,1,Point_One,Town,Paul_Point,-Unpublished-,300";
-  Reply("2:240/1234", "Bert_Boss", {{point, kPointLine, 0x100, ""}});
+  Reply("2:240/1234", "Bert_Boss",
+        {{point, SegmentLineKind::kPoint, 0x100, ""}});
   EXPECT_EQ(
       TextOf(1),
       Body({"\x01INTL 2:240/1234 2:240/5",
@@ -196,7 +198,8 @@ TEST_F(NotificationTest, GermanRepliesKeepTheirFixedParts) {
   const std::string frame =
       "---------------------------- Bitte beachten ! "
       "-----------------------------";
-  Reply("2:240/1234", "Bert_Boss", {{kStoredHostLine, kHostLine, 0x401, ""}});
+  Reply("2:240/1234", "Bert_Boss",
+        {{kStoredHostLine, SegmentLineKind::kHost, 0x401, ""}});
   Reply("2:240/1234", "Bert_Boss");
   const std::string header = Message(1).substr(0, 190);
   EXPECT_EQ(Field(header, 0, 36), "Tessaline V1.27 DOS");
@@ -257,7 +260,8 @@ TEST_F(NotificationTest, NamesTheListedEntryAndTheLinesLeftOut) {
     settings_.language = c.language;
     NotificationReply reply(context_);
     reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
-    reply.AddErrorBlock(kStoredHostLine, kHostLine, kErrNodelistData, "");
+    reply.AddErrorBlock(kStoredHostLine, SegmentLineKind::kHost,
+                        kErrNodelistData, "");
     reply.AddListedEntry("2:240/1234 Bert_Boss 49-4-4");
     reply.AddLeftOutLines(lines, 25);
     EXPECT_TRUE(reply.Finish(true));
@@ -360,7 +364,8 @@ TEST_F(NotificationTest, AttributesFollowKillSentAndErrCrash) {
     settings_.killSentReplies = c.killSent;
     settings_.errorCrashFlag = c.errorCrash;
     std::vector<Block> blocks;
-    if (c.withErrors) blocks.push_back({kStoredHostLine, kHostLine, 0x001, ""});
+    if (c.withErrors)
+      blocks.push_back({kStoredHostLine, SegmentLineKind::kHost, 0x001, ""});
     Reply("2:240/1234", "Bert_Boss", blocks);
     EXPECT_EQ(WordAt(Message(++number), 186), c.attribute);
   }
@@ -436,7 +441,8 @@ TEST_F(NotificationTest, TheOs2BuildNamesItselfInEveryFixedPart) {
 TEST_F(NotificationTest, RepliesInARowTakeTheNextNumbers) {
   home_.WriteFile("netmail/5.MSG", "someone else's");
   Reply("2:240/1234", "Bert_Boss");
-  Reply("2:240/1234", "Bert_Boss", {{kStoredHostLine, kHostLine, 0x001, ""}});
+  Reply("2:240/1234", "Bert_Boss",
+        {{kStoredHostLine, SegmentLineKind::kHost, 0x001, ""}});
   EXPECT_EQ(NetmailEntries(),
             (std::vector<std::string>{"5.MSG", "6.msg", "7.msg"}));
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{
@@ -468,7 +474,7 @@ TEST_F(NotificationTest, AnAbandonedReplyLeavesNothing) {
   {
     NotificationReply reply(context_);
     reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
-    reply.AddErrorBlock(kStoredHostLine, kHostLine, 0x001, "");
+    reply.AddErrorBlock(kStoredHostLine, SegmentLineKind::kHost, 0x001, "");
     EXPECT_EQ(NetmailEntries().size(), 1u) << "the temporary file";
     reply.Abandon();
     EXPECT_TRUE(NetmailEntries().empty());
@@ -478,7 +484,7 @@ TEST_F(NotificationTest, AnAbandonedReplyLeavesNothing) {
     reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
     EXPECT_TRUE(reply.Finish(false));
     // Nothing is started now: these store and log nothing.
-    reply.AddErrorBlock(kStoredHostLine, kHostLine, 0x001, "");
+    reply.AddErrorBlock(kStoredHostLine, SegmentLineKind::kHost, 0x001, "");
     EXPECT_FALSE(reply.Finish(true));
     reply.Abandon();
   }

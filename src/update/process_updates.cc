@@ -157,7 +157,7 @@ void ProcessUpdates(const Context& context, Reply& reply) {
   Nodelist nodelist(context);
   std::vector<std::string> answered;
   for (const UpdateSource& source : settings.updateSources) {
-    if (source.fakenet < 0) continue;
+    if (source.kind == SourceKind::kData) continue;
     for (const std::string& inbound : settings.inboundDirs) {
       const std::string claim = ClaimPath(inbound, source);
       const std::string updatePath = inbound + source.fileName;

@@ -25,7 +25,7 @@ namespace tess {
 
 // Processes every update present, sources in configuration order and each
 // source's inbound directories in order (a source found in two directories
-// is two updates).  Sources with a fakenet below 0 (DATA) are passed over.
+// is two updates).  DATA entries are passed over.
 // The nodelist is read once, at the first comparison.  `reply` answers
 // each update in turn (Start ... Finish, or Abandon).
 void ProcessUpdates(const Context& context, Reply& reply);

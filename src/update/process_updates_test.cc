@@ -22,7 +22,7 @@ class ProcessUpdatesTest : public ::testing::Test, public UpdateFixture {
  protected:
   ProcessUpdatesTest() {
     UpdateSource data;
-    data.kind = kSourceData;
+    data.kind = SourceKind::kData;
     data.fakenet = -1;
     data.fileName = "DATA.PNT";
     settings.updateSources = {data, HostSource(), RegionSource()};

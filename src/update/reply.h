@@ -27,7 +27,7 @@ class Reply {
   // One faulty line: its stored text (with the ";E " marker), its kind,
   // its errors, and the stored text of the most recent host or region line
   // of the update (empty when there was none).
-  virtual void AddErrorBlock(std::string_view storedText, uint8_t kind,
+  virtual void AddErrorBlock(std::string_view storedText, SegmentLineKind kind,
                              ErrorSet errors,
                              std::string_view hostLineText) = 0;
   // Behind the error block of line 1 with ER#08: the boss's entry as the
@@ -45,18 +45,6 @@ class Reply {
   // Drops a started answer without storing anything (the update is kept
   // and will be processed again).
   virtual void Abandon() = 0;
-};
-
-// A Reply that does nothing.
-class NoReply : public Reply {
- public:
-  void Start(const NetAddress&, std::string_view) override {}
-  void AddErrorBlock(std::string_view, uint8_t, ErrorSet,
-                     std::string_view) override {}
-  void AddListedEntry(std::string_view) override {}
-  void AddLeftOutLines(const std::vector<std::string>&, size_t) override {}
-  bool Finish(bool) override { return true; }
-  void Abandon() override {}
 };
 
 }  // namespace tess

@@ -76,7 +76,7 @@ SegmentCheck Checker::CheckEmpty(const UpdateFile& update) {
   SegmentCheck check;
   if (WrongPassword(update)) Add(&check.firstLineErrors, kErrPassword);
   Add(&check.firstLineErrors, kErrNoHostEntry);
-  if (source_.kind == kSourceRegion) {
+  if (source_.kind == SourceKind::kRegion) {
     check.boss = source_.bossAddress;
   } else {
     check.boss = OwnNetBoss();
@@ -112,7 +112,7 @@ NetAddress Checker::ExpandBossLine(SegmentLine* line, Nodelist& nodelist,
   boss.point = 0;
 
   SegmentLine host;
-  host.kind = kHostLine;
+  host.kind = SegmentLineKind::kHost;
   host.number = std::to_string(source_.fakenet);
   host.systemName = std::to_string(boss.net) + "/" + std::to_string(boss.node);
   const std::string* entry = nodelist.FindEntry(boss);
@@ -132,10 +132,11 @@ NetAddress Checker::ExpandBossLine(SegmentLine* line, Nodelist& nodelist,
 void Checker::CheckLater(SegmentLine* line) {
   ErrorSet set = 0;
   switch (line->kind) {
-    case kHostLine: {
+    case SegmentLineKind::kHost: {
       const int32_t fakenet = TextToLong(line->number);
       if (fakenet < 1 || fakenet > kLargestFakenet) Add(&set, kErrFakenet);
-      if (source_.kind == kSourceHost && !Contains(line->systemName, "/")) {
+      if (source_.kind == SourceKind::kHost &&
+          !Contains(line->systemName, "/")) {
         Add(&set, kErrNodeNumber);
       }
       if (!IsValidPhone(line->phone)) Add(&set, kErrPhone);
@@ -147,7 +148,7 @@ void Checker::CheckLater(SegmentLine* line) {
       points_.clear();
       break;
     }
-    case kRegionLine:
+    case SegmentLineKind::kRegion:
       hostPhone_ = line->phone;
       hostSpeed_ = line->speed;
       points_.clear();
@@ -185,13 +186,15 @@ SegmentCheck Checker::Check(UpdateFile* update, Nodelist& nodelist) {
   // for.
   std::optional<NetAddress> fourDBoss;
   bool listed = true;
-  if (first.kind == kBossLine && source_.kind == kSourceHost) {
+  if (first.kind == SegmentLineKind::kBoss &&
+      source_.kind == SourceKind::kHost) {
     fourDBoss = ExpandBossLine(&first, nodelist, &listed);
   }
 
   ErrorSet set = 0;
   if (WrongPassword(*update)) Add(&set, kErrPassword);
-  if (first.kind == kPointLine || first.kind == kBossLine) {
+  if (first.kind == SegmentLineKind::kPoint ||
+      first.kind == SegmentLineKind::kBoss) {
     Add(&set, kErrNoHostEntry);
   }
   const int32_t fakenet = TextToLong(first.number);
@@ -203,7 +206,7 @@ SegmentCheck Checker::Check(UpdateFile* update, Nodelist& nodelist) {
     if (check.boss.zone != TextToLong(settings_.ownZone)) {
       Add(&set, kErrNodeNumber);
     }
-  } else if (source_.kind == kSourceRegion) {
+  } else if (source_.kind == SourceKind::kRegion) {
     check.boss = source_.bossAddress;
   } else {
     check.boss = HostSourceBoss(first, &set);

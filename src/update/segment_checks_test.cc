@@ -33,8 +33,8 @@ constexpr char kOk[] = "# OK.";
 std::string Describe(const SegmentLine& line) {
   char bits[8];
   std::snprintf(bits, sizeof bits, "%03X", static_cast<unsigned>(line.errors));
-  return std::string(bits) + " " + std::to_string(line.kind) + "|" +
-         line.number + "|" + line.systemName + "|" + line.location + "|" +
+  return std::string(bits) + " " + std::to_string(static_cast<int>(line.kind)) +
+         "|" + line.number + "|" + line.systemName + "|" + line.location + "|" +
          line.sysopName + "|" + line.phone + "|" + line.speed + "|" +
          line.flags;
 }
@@ -386,7 +386,7 @@ TEST_F(SegmentChecksTest, ARegionSourceTakesNoBossLine) {
   const SegmentCheck check =
       Check(RegionSource(), {"Boss,2:24/0", ",1,Point,Town,Paul,1-1,2400,XA"});
   EXPECT_NE(check.firstLineErrors & kErrNoHostEntry, 0);
-  EXPECT_EQ(update_.lines.front().kind, kBossLine);
+  EXPECT_EQ(update_.lines.front().kind, SegmentLineKind::kBoss);
 }
 
 TEST_F(SegmentChecksTest, PointsMayTakeTheHostsPhone) {

@@ -55,7 +55,7 @@ bool StoreWriter::Write(const UpdateFile& update, const SegmentCheck& check) {
     // Nothing to mark: the copy names the error of the missing host entry,
     // and the reply gets an error block with an empty line in its place.
     WriteErrorName(check.firstLineErrors);
-    reply_.AddErrorBlock("", kHostLine, check.firstLineErrors, "");
+    reply_.AddErrorBlock("", SegmentLineKind::kHost, check.firstLineErrors, "");
     return true;
   }
 
@@ -64,17 +64,19 @@ bool StoreWriter::Write(const UpdateFile& update, const SegmentCheck& check) {
   std::string hostLineText;
   for (size_t i = 0; i < update.lines.size(); ++i) {
     const SegmentLine& line = update.lines[i];
-    if (i > 0 && line.kind == kHostLine) WriteLine(kStoredSeparator);
+    if (i > 0 && line.kind == SegmentLineKind::kHost)
+      WriteLine(kStoredSeparator);
 
-    if (line.kind == kHostLine) {
+    if (line.kind == SegmentLineKind::kHost) {
       underRejectedHost = line.errors != 0;
-    } else if (line.kind == kRegionLine && line.errors == 0) {
+    } else if (line.kind == SegmentLineKind::kRegion && line.errors == 0) {
       underRejectedHost = false;
     }
     const bool marked = line.errors != 0 || underRejectedHost;
     const std::string text = CutText(std::string(marked ? kErrorMarker : "") +
                                      FormatSegmentLine(line));
-    if (line.kind == kHostLine || line.kind == kRegionLine) {
+    if (line.kind == SegmentLineKind::kHost ||
+        line.kind == SegmentLineKind::kRegion) {
       hostLineText = text;
     }
     WriteLine(text);

@@ -50,7 +50,8 @@ UpdateFile ParseUpdateLines(const std::vector<std::string>& lines) {
     const SegmentKeyword* keyword = KeywordOf(line);
     // A Boss line heads a segment in the 4D form; further down it would
     // silently hand its points to the boss above.
-    if (keyword == nullptr || (keyword->kind == kBossLine && recognised > 0)) {
+    if (keyword == nullptr ||
+        (keyword->kind == SegmentLineKind::kBoss && recognised > 0)) {
       LeaveOut(&update, raw);
       continue;
     }

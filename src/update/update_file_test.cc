@@ -12,9 +12,10 @@ namespace tess {
 namespace {
 
 std::string Describe(const SegmentLine& line) {
-  return std::to_string(line.kind) + line.keyword + "|" + line.number + "|" +
-         line.systemName + "|" + line.location + "|" + line.sysopName + "|" +
-         line.phone + "|" + line.speed + "|" + line.flags;
+  return std::to_string(static_cast<int>(line.kind)) + line.keyword + "|" +
+         line.number + "|" + line.systemName + "|" + line.location + "|" +
+         line.sysopName + "|" + line.phone + "|" + line.speed + "|" +
+         line.flags;
 }
 
 std::vector<std::string> DescribeAll(const UpdateFile& update) {

@@ -50,12 +50,12 @@ class RecordingReply : public Reply {
     for (const std::string& line : lines) call += " [" + line + "]";
     calls.push_back(call);
   }
-  void AddErrorBlock(std::string_view storedText, uint8_t kind, ErrorSet errors,
-                     std::string_view hostLineText) override {
+  void AddErrorBlock(std::string_view storedText, SegmentLineKind kind,
+                     ErrorSet errors, std::string_view hostLineText) override {
     char bits[8];
     std::snprintf(bits, sizeof bits, "%03X", static_cast<unsigned>(errors));
-    calls.push_back("Block " + std::to_string(kind) + " " + bits + " [" +
-                    std::string(storedText) + "] under [" +
+    calls.push_back("Block " + std::to_string(static_cast<int>(kind)) + " " +
+                    bits + " [" + std::string(storedText) + "] under [" +
                     std::string(hostLineText) + "]");
   }
   bool Finish(bool anyErrors) override {
@@ -115,7 +115,7 @@ class UpdateFixture {
   // A HOST source for fakenet 100 and the file BOSS.PNT.
   static UpdateSource HostSource(std::string password = "") {
     UpdateSource source;
-    source.kind = kSourceHost;
+    source.kind = SourceKind::kHost;
     source.fakenet = 100;
     source.fileName = "BOSS.PNT";
     source.password = std::move(password);
@@ -124,7 +124,7 @@ class UpdateFixture {
   // A REGION source for fakenet 24, boss 2:24/0, file REGION.PNT.
   static UpdateSource RegionSource() {
     UpdateSource source;
-    source.kind = kSourceRegion;
+    source.kind = SourceKind::kRegion;
     source.fakenet = 24;
     source.fileName = "REGION.PNT";
     source.bossAddress = NetAddress{2, 24, 0, 0};
