@@ -8,6 +8,7 @@
 
 #include "core/configuration.h"
 #include "core/log.h"
+#include "core/log_test_support.h"
 #include "platform/fake_env.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/text_file.h"

@@ -9,6 +9,7 @@
 
 #include "compile/list_crc.h"
 #include "core/log.h"
+#include "core/log_test_support.h"
 #include "platform/fake_env.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"

@@ -12,6 +12,7 @@
 #include "compile/list_writer.h"
 #include "core/calendar_text.h"
 #include "core/log.h"
+#include "core/log_test_support.h"
 #include "core/text.h"
 #include "platform/fake_env.h"
 #include "platform/file_system.h"

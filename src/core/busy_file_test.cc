@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "core/log_test_support.h"
 #include "core/settings.h"
 #include "platform/child_process.h"
 #include "platform/fake_env.h"

@@ -13,12 +13,6 @@ namespace tess {
 
 namespace {
 
-// The caller's text starts in this column of a log line; the console shows
-// the line from here on.
-constexpr int kTextColumn = 25;
-constexpr std::string_view kTag = " TSLIN ";
-// The tag stands right behind marker, date and time.
-constexpr size_t kTagOffset = 17;
 constexpr std::string_view kHeaderTail = " - Logfile";
 
 std::string_view MarkerOf(LogLevel level) {
@@ -50,7 +44,7 @@ void Log::LogLine(LogLevel level, std::string_view text) {
   line += DateText(now);
   line += ' ';
   line += TimeText(now);
-  line += kTag;
+  line += kLogTag;
   line += text;
   line = CutText(line);
 
@@ -81,7 +75,7 @@ void Log::LogLine(LogLevel level, std::string_view text) {
 
   if (level == LogLevel::kEmpty) return;
   Console& console = env_.console();
-  console.Write(TextFromColumns(line, kTextColumn, kMaxTextLength));
+  console.Write(TextFromColumns(line, kLogTextColumn, kMaxTextLength));
   console.NewLine();
 }
 
@@ -92,20 +86,6 @@ std::string DateText(const LocalTime& time) {
 std::string TimeText(const LocalTime& time) {
   return ZeroPadded(time.hour, 2) + ":" + ZeroPadded(time.minute, 2) + ":" +
          ZeroPadded(time.second, 2);
-}
-
-std::vector<std::string> ReadLogEntries(const std::string& path) {
-  std::vector<std::string> lines;
-  ReadTextLines(path, &lines);
-  std::vector<std::string> entries;
-  const size_t textStart = kTextColumn - 1;
-  for (const std::string& line : lines) {
-    if (line.size() >= textStart &&
-        line.compare(kTagOffset, kTag.size(), kTag) == 0) {
-      entries.push_back(line.substr(0, 2) + line.substr(textStart));
-    }
-  }
-  return entries;
 }
 
 }  // namespace tess

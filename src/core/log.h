@@ -26,6 +26,11 @@
 
 namespace tess {
 
+// Where the parts of a log line stand (see the layout above).
+inline constexpr int kLogTextColumn = 25;    // counted from 1
+inline constexpr size_t kLogTagOffset = 17;  // counted from 0
+inline constexpr std::string_view kLogTag = " TSLIN ";
+
 // The PC text colours the program draws with, on a black background.
 inline constexpr int kColourLightGrey = 7;
 inline constexpr int kColourLightBlue = 9;
@@ -72,11 +77,6 @@ class Log {
 // "05 Jan" and "14:03:07" of a clock reading.
 std::string DateText(const LocalTime& time);
 std::string TimeText(const LocalTime& time);
-
-// The log lines of a log file as marker and text ("* Ready."), without
-// date and time, in file order; the header and empty lines are left out.
-// Lets a run's log be compared whatever the clock said.
-std::vector<std::string> ReadLogEntries(const std::string& path);
 
 }  // namespace tess
 

@@ -13,6 +13,7 @@
 
 #include "core/context.h"
 #include "core/log.h"
+#include "core/log_test_support.h"
 #include "core/net_address.h"
 #include "core/reply_texts.h"
 #include "core/settings.h"
