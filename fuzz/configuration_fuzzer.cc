@@ -47,10 +47,12 @@ void CheckLimits(const Settings& settings) {
   Require(settings.publishDay >= 0 && settings.publishDay <= kNoPublishDay,
           "the publication day is a weekday or none");
   Require(settings.staleDays >= 0, "the stale age is not negative");
+  Require(settings.keepDays >= 0, "the keeping age is not negative");
   for (const std::string* dir :
        {&settings.updateDir, &settings.wasteDir, &settings.netmailDir,
         &settings.listDir, &settings.archiveDir}) {
-    Require(EndsInSlash(*dir), "a directory ends in /");
+    Require(dir->empty() || EndsInSlash(*dir),
+            "a directory is not set, or ends in /");
   }
   Require(settings.arcExtension.size() <= 1,
           "an archive extension is one character");

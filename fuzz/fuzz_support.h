@@ -38,7 +38,8 @@ class SilentEnv : public Env {
     return std::nullopt;
   }
   std::string ExecutableDirectory() override { return "/opt/tesslin/"; }
-  int RunAndWait(const std::string&, const std::vector<std::string>&) override {
+  int RunAndWait(const std::string&, const std::vector<std::string>&,
+                 const std::string&) override {
     return 127;
   }
 
