@@ -176,7 +176,7 @@ std::optional<BusyFileLock> AcquireLock(const Context& context,
     // Looked at anew before every pause, the first one included: a copy
     // that ended while the warning was written costs no second, and one
     // killed while this run waits leaves a stale file that is taken over.
-    if (JudgeBusyFile(busyFile) == BusyFileState::kHeld &&
+    if (JudgeBusyFile(context.env.files(), busyFile) == BusyFileState::kHeld &&
         waited < waitSeconds) {
       console.WriteAt(kWaitCountColumn, kWaitRow, kColourLightRed,
                       std::to_string(waitSeconds - waited));
@@ -216,7 +216,8 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   }
 
   Log log(env, settings.options.logFileName, VersionTag(flavour));
-  if (ReadConfiguration(&settings, log) == ConfigurationResult::kNotFound) {
+  if (ReadConfiguration(env.files(), &settings, log) ==
+      ConfigurationResult::kNotFound) {
     // The language is not known yet: these lines are always English.
     log.LogLine(LogLevel::kWarning, std::string(kConfigNotFoundHead) +
                                         settings.options.configFileName +
@@ -261,7 +262,9 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   LogEndLines(context);
   // Only our own busy file goes: one we could not make may by now be
   // another copy's.
-  if (*lock == BusyFileLock::kTaken) SetMarkerFile(busyFile, Marker::kAbsent);
+  if (*lock == BusyFileLock::kTaken) {
+    SetMarkerFile(env.files(), busyFile, Marker::kAbsent);
+  }
   console.NewLine();
   return exitCode;
 }

@@ -18,6 +18,7 @@
 #include "platform/process.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
+#include "platform/test_files.h"
 
 namespace tess::e2e {
 namespace {

@@ -23,6 +23,7 @@
 #include "platform/env.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess::e2e {
 namespace {

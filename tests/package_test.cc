@@ -14,6 +14,7 @@
 #include "log_entries.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess::e2e {
 namespace {

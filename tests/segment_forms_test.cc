@@ -11,6 +11,7 @@
 #include "platform/fake_env.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 #include "run_program.h"
 
 namespace tess {

@@ -27,16 +27,17 @@ namespace {
 
 // The lines of an existing file, found in any letter case; false when
 // there is no such file or it cannot be read.
-bool ReadExistingFile(const std::string& path,
+bool ReadExistingFile(FileSystem& files, const std::string& path,
                       std::vector<std::string>* lines) {
   if (path.empty()) return false;
-  const std::string actual = ResolveCase(path);
-  return !actual.empty() && ReadTextLines(actual, lines);
+  const std::string actual = files.ResolveCase(path);
+  return !actual.empty() && ReadTextLines(files, actual, lines);
 }
 
-void CopyNonEmptyLines(const std::string& path, WorkFiles& bodies) {
+void CopyNonEmptyLines(FileSystem& files, const std::string& path,
+                       WorkFiles& bodies) {
   std::vector<std::string> lines;
-  if (!ReadExistingFile(path, &lines)) return;
+  if (!ReadExistingFile(files, path, &lines)) return;
   for (const std::string& line : lines) {
     if (!line.empty()) bodies.WriteBoth(line);
   }
@@ -62,6 +63,7 @@ constexpr Localized kFiguresChanged{" changed since day ",
 struct Compile {
   const Context& context;
   const Settings& settings;
+  FileSystem& files;
   WorkFiles bodies;
   bool withFakenetList = false;
   TextFileWriter fakenetList;
@@ -75,7 +77,8 @@ void CheckStaleness(Compile& compile, const UpdateSource& source,
                     const std::vector<std::string>& lines) {
   const Context& context = compile.context;
   LocalTime modified;
-  if (compile.settings.staleDays <= 0 || !ModifiedTime(path, &modified)) {
+  if (compile.settings.staleDays <= 0 ||
+      !context.env.files().ModifiedTime(path, &modified)) {
     return;
   }
   const LocalTime now = context.env.Now();
@@ -113,7 +116,9 @@ void LogFigures(const Context& context, const PublicationDay& day,
   const Settings& settings = context.settings;
   const std::string& base = ListBaseName(settings, form);
   std::vector<std::string> lines;
-  if (!ReadTextLines(ListFileName(settings, base, day.dayText), &lines)) {
+  FileSystem& files = context.env.files();
+  if (!ReadTextLines(files, ListFileName(settings, base, day.dayText),
+                     &lines)) {
     return;
   }
   const ListFigures figures = CountList(lines);
@@ -127,8 +132,8 @@ void LogFigures(const Context& context, const PublicationDay& day,
   if (previousDay) {
     const std::string previousText = ZeroPadded(*previousDay, 3);
     const std::string path =
-        ResolveCase(ListFileName(settings, base, previousText));
-    if (!path.empty() && ReadTextLines(path, &previous)) {
+        files.ResolveCase(ListFileName(settings, base, previousText));
+    if (!path.empty() && ReadTextLines(files, path, &previous)) {
       const ListChanges changes = CompareLists(CountList(previous), figures);
       text += "; " + std::to_string(changes.added);
       text += context.Text(kFiguresAdded);
@@ -157,8 +162,8 @@ void AddSegment(Compile& compile, const UpdateSource& source) {
   std::vector<std::string> lines;
   // No segment accepted yet, or it was removed: the entry is left out.
   const std::string path =
-      ResolveCase(compile.settings.updateDir + source.fileName);
-  if (path.empty() || !ReadTextLines(path, &lines)) return;
+      compile.files.ResolveCase(compile.settings.updateDir + source.fileName);
+  if (path.empty() || !ReadTextLines(compile.files, path, &lines)) return;
   CheckStaleness(compile, source, path, lines);
   const bool withComments = compile.settings.withComments;
   WorkFiles& bodies = compile.bodies;
@@ -220,12 +225,17 @@ void CompilePointlists(const Context& context) {
                         std::to_string(room) +
                         std::string(context.Text(kNameTooLongEnd)));
   }
-  Compile compile{context, settings,
-                  {},      !settings.fakenetListFile.empty(),
-                  {},      GoneBosses(context)};
+  FileSystem& files = context.env.files();
+  Compile compile{context,
+                  settings,
+                  files,
+                  WorkFiles(files),
+                  !settings.fakenetListFile.empty(),
+                  TextFileWriter(files),
+                  GoneBosses(context)};
   WorkFiles& bodies = compile.bodies;
   OpenWorkFiles(settings, &bodies);
-  CopyNonEmptyLines(settings.prologFile, bodies);
+  CopyNonEmptyLines(files, settings.prologFile, bodies);
   if (compile.withFakenetList) {
     compile.fakenetList.Open(settings.fakenetListFile,
                              TextFileWriter::Mode::kReplace);
@@ -246,12 +256,12 @@ void CompilePointlists(const Context& context) {
                       compile.fakenetList.error());
     }
   }
-  CopyNonEmptyLines(settings.epilogFile, bodies);
+  CopyNonEmptyLines(files, settings.epilogFile, bodies);
   // An older fakenet list left in place by a failed write would not match
   // this week's lists, so only a list written now is included.
   if (settings.includeFakenetList && fakenetListWritten) {
     std::vector<std::string> lines;
-    if (ReadTextLines(settings.fakenetListFile, &lines)) {
+    if (ReadTextLines(files, settings.fakenetListFile, &lines)) {
       for (const std::string& line : lines) bodies.WriteBoth(line);
     }
   }
@@ -260,7 +270,7 @@ void CompilePointlists(const Context& context) {
   const BodyState body4D = CloseWorkFile(context, bodies.list4D);
 
   // The list the pointdiffs start from, and the figures compare with.
-  const std::optional<int> previousDay = FindPreviousDay(settings, day);
+  const std::optional<int> previousDay = FindPreviousDay(files, settings, day);
   bool bothPublished = true;
   for (const auto& [form, body] :
        {std::pair{ListForm::k3D, body3D}, std::pair{ListForm::k4D, body4D}}) {
@@ -270,7 +280,7 @@ void CompilePointlists(const Context& context) {
       bothPublished = false;
     }
   }
-  DeleteWorkFiles(settings);
+  DeleteWorkFiles(context);
 
   bool diffsBuilt = false;
   if (settings.options.makeDiffs) {

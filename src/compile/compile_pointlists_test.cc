@@ -15,6 +15,7 @@
 #include "platform/fake_env.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 #include "platform/text_file.h"
 
 namespace tess {

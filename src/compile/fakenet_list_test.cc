@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 #include "platform/text_file.h"
 
 namespace tess {
@@ -68,7 +69,7 @@ TEST(FakenetListTest, WholeListInBothLanguages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.language));
-    TextFileWriter file;
+    TextFileWriter file(RealFiles());
     ASSERT_TRUE(
         file.Open(dir.Path("fakenet.lst"), TextFileWriter::Mode::kReplace));
     StartFakenetList(file, c.language);

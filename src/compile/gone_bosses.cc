@@ -36,9 +36,11 @@ GoneBosses::GoneBosses(const Context& context) : context_(context) {
     context.LogLine(LogLevel::kWarning, context.Text(kNoNodelistSet));
     return;
   }
-  const std::string path = ChooseNodelistFile(context.settings.nodelistName);
+  FileSystem& files = context.env.files();
+  const std::string path =
+      ChooseNodelistFile(files, context.settings.nodelistName);
   std::vector<std::string> lines;
-  if (ReadTextLines(path, &lines)) {
+  if (ReadTextLines(files, path, &lines)) {
     index_.emplace(std::move(lines));
     return;
   }

@@ -37,9 +37,9 @@ uint16_t UpdateListCrc(uint16_t crc, std::string_view bytes) {
   return crc;
 }
 
-int ComputeFileCrc(const std::string& path, uint16_t* crc) {
+int ComputeFileCrc(FileSystem& files, const std::string& path, uint16_t* crc) {
   RawFile file;
-  int error = file.Open(path, RawFile::Access::kReadOnly);
+  int error = file.Open(files, path, RawFile::Access::kReadOnly);
   if (error != 0) return error;
   std::vector<char> buffer(kBlockSize);
   uint16_t value = 0;

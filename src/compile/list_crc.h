@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace tess {
 
 // Continues `crc` over the bytes; start a new CRC with 0.
@@ -18,7 +20,8 @@ uint16_t UpdateListCrc(uint16_t crc, std::string_view bytes);
 // The list CRC of the whole file, read in blocks of 8192 bytes.  0 on
 // success with *crc set; otherwise the error of opening or reading, and
 // *crc is left as it was.
-int ComputeFileCrc(const std::string& path, uint16_t* crc);
+[[nodiscard]] int ComputeFileCrc(FileSystem& files, const std::string& path,
+                                 uint16_t* crc);
 
 }  // namespace tess
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -29,22 +30,22 @@ TEST(ListCrcTest, FileCrcEqualsCrcOfItsBytesAcrossBlockBoundaries) {
     }
     dir.WriteFile("body", bytes);
     uint16_t crc = 1;
-    ASSERT_EQ(ComputeFileCrc(dir.Path("body"), &crc), 0);
+    ASSERT_EQ(ComputeFileCrc(RealFiles(), dir.Path("body"), &crc), 0);
     EXPECT_EQ(crc, UpdateListCrc(0, bytes));
   }
   dir.WriteFile("digits", "123456789");
   uint16_t crc = 0;
-  ASSERT_EQ(ComputeFileCrc(dir.Path("digits"), &crc), 0);
+  ASSERT_EQ(ComputeFileCrc(RealFiles(), dir.Path("digits"), &crc), 0);
   EXPECT_EQ(crc, 12739);
 }
 
 TEST(ListCrcTest, UnreadableFileGivesItsErrorAndLeavesTheCrc) {
   ScopedTempDir dir;
   uint16_t crc = 4711;
-  EXPECT_EQ(ComputeFileCrc(dir.Path("missing"), &crc), ENOENT);
+  EXPECT_EQ(ComputeFileCrc(RealFiles(), dir.Path("missing"), &crc), ENOENT);
   EXPECT_EQ(crc, 4711);
   // A directory opens, but cannot be read as a body.
-  EXPECT_NE(ComputeFileCrc(dir.path(), &crc), 0);
+  EXPECT_NE(ComputeFileCrc(RealFiles(), dir.path(), &crc), 0);
   EXPECT_EQ(crc, 4711);
 }
 

@@ -51,14 +51,16 @@ void LogNotPublished(const Context& context, const std::string& listPath) {
 // exactly what follows it.  Reports its own failures.
 bool PublishList(const Context& context, const std::string& workPath,
                  const std::string& listPath, const std::string& header) {
+  FileSystem& files = context.env.files();
   RawFile body;
-  int error = body.Open(workPath, RawFile::Access::kReadOnly);
+  int error = body.Open(files, workPath, RawFile::Access::kReadOnly);
   if (error != 0) {
     LogFailure(context, kCannotRead, workPath, error);
     return false;
   }
-  TextFileWriter list;
-  list.Open(listPath, TextFileWriter::Mode::kReplace);
+  TextFileWriter list(files);
+  // A failed open stays in the writer and is reported by Commit.
+  static_cast<void>(list.Open(listPath, TextFileWriter::Mode::kReplace));
   list.WriteLine(header);
   std::vector<char> buffer(kCopyBlockSize);
   for (;;) {
@@ -176,7 +178,9 @@ bool FinishList(const Context& context, const PublicationDay& day,
   if (body == BodyState::kIncomplete) {
     // The failure of the body itself has been reported when it was closed.
     LogNotPublished(context, listPath);
-  } else if (const int error = ComputeFileCrc(workPath, &crc); error != 0) {
+  } else if (const int error =
+                 ComputeFileCrc(context.env.files(), workPath, &crc);
+             error != 0) {
     LogFailure(context, kCannotRead, workPath, error);
     LogNotPublished(context, listPath);
   } else {
@@ -192,10 +196,13 @@ bool FinishList(const Context& context, const PublicationDay& day,
   return published;
 }
 
-void DeleteWorkFiles(const Settings& settings) {
+void DeleteWorkFiles(const Context& context) {
+  const Settings& settings = context.settings;
+  FileSystem& files = context.env.files();
   for (const std::string* base : {&settings.list3DName, &settings.list4DName}) {
     const std::string path = WorkFileName(settings, *base);
-    if (EntryExists(path)) DeleteFile(path);
+    // A work file left behind is removed by the next run.
+    if (EntryExists(files, path)) static_cast<void>(DeleteFile(files, path));
   }
 }
 

@@ -89,6 +89,8 @@ std::string HeaderLine(std::string_view listName, const PublicationDay& day,
 
 // The two list bodies under construction.
 struct WorkFiles {
+  explicit WorkFiles(FileSystem& files) : list3D(files), list4D(files) {}
+
   TextFileWriter list3D;
   TextFileWriter list4D;
 
@@ -115,7 +117,7 @@ bool FinishList(const Context& context, const PublicationDay& day,
                 ListForm form, BodyState body);
 
 // Deletes both work files where they exist.
-void DeleteWorkFiles(const Settings& settings);
+void DeleteWorkFiles(const Context& context);
 
 // The "! " line for a file that could not be written in full.
 void LogWriteFailure(const Context& context, const std::string& path,

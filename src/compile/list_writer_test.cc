@@ -13,6 +13,7 @@
 #include "platform/fake_env.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 #include "platform/text_file.h"
 
 namespace tess {
@@ -187,7 +188,7 @@ TEST_F(FinishListTest, ListThatCannotBeWrittenIsReported) {
 TEST_F(FinishListTest, DeleteWorkFilesRemovesWhatExists) {
   dir.WriteFile("list/PNTLST3D.$$$", "x");
   dir.WriteFile("list/PNTLST3D.156", "list");
-  DeleteWorkFiles(settings);  // the 4D work file is missing: no harm
+  DeleteWorkFiles(context);  // the 4D work file is missing: no harm
   EXPECT_FALSE(PathExists(WorkFileName(settings, "PNTLST3D")));
   EXPECT_TRUE(PathExists(ListPath()));
 }

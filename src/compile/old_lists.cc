@@ -38,15 +38,16 @@ bool AllDigits(std::string_view text) {
 
 // The entries `directory` + `base` + "." + an extension that `fits`.
 template <typename Fits>
-std::vector<std::string> FilesOf(const std::string& directory,
+std::vector<std::string> FilesOf(FileSystem& files,
+                                 const std::string& directory,
                                  const std::string& base, Fits fits) {
   std::vector<std::string> paths;
   if (base.empty()) return paths;
-  for (const std::string& path : FindMatching(directory + base + ".*")) {
+  for (const std::string& path : files.FindMatching(directory + base + ".*")) {
     const std::string name = BaseName(path);
     if (name.size() > base.size() + 1 &&
         fits(std::string_view(name).substr(base.size() + 1)) &&
-        EntryKindOf(path) == EntryKind::kFile) {
+        files.EntryKindOf(path) == EntryKind::kFile) {
       paths.push_back(path);
     }
   }
@@ -54,11 +55,12 @@ std::vector<std::string> FilesOf(const std::string& directory,
 }
 
 // The date in the `lineNumber`-th line of the file.
-std::optional<CalendarDate> DateInLine(const std::string& path,
+std::optional<CalendarDate> DateInLine(FileSystem& files,
+                                       const std::string& path,
                                        int lineNumber) {
   int seen = 0;
   std::string wanted;
-  if (ForEachTextLine(path,
+  if (ForEachTextLine(files, path,
                       [&](std::string&& line) {
                         if (++seen < lineNumber) return true;
                         wanted = std::move(line);
@@ -70,11 +72,12 @@ std::optional<CalendarDate> DateInLine(const std::string& path,
   return FindDateText(wanted);
 }
 
-std::vector<Dated> DatedFiles(const std::vector<std::string>& paths,
+std::vector<Dated> DatedFiles(FileSystem& files,
+                              const std::vector<std::string>& paths,
                               int lineNumber) {
   std::vector<Dated> dated;
   for (const std::string& path : paths) {
-    if (const auto date = DateInLine(path, lineNumber)) {
+    if (const auto date = DateInLine(files, path, lineNumber)) {
       dated.push_back({path, *date});
     }
   }
@@ -82,7 +85,7 @@ std::vector<Dated> DatedFiles(const std::vector<std::string>& paths,
 }
 
 void Delete(const Context& context, const std::string& path) {
-  const int error = DeleteFile(path);
+  const int error = DeleteFile(context.env.files(), path);
   if (error == 0) {
     context.LogLine(LogLevel::kInfo,
                     std::string(context.Text(kDeleted)) + path);
@@ -96,6 +99,7 @@ void Delete(const Context& context, const std::string& path) {
 
 void DeleteOldLists(const Context& context, const PublicationDay& day) {
   const Settings& settings = context.settings;
+  FileSystem& files = context.env.files();
   if (settings.keepDays <= 0) return;
   const PublicationDay earliest = DaysBefore(day, settings.keepDays);
   const CalendarDate cutoff{earliest.year, earliest.month, earliest.day};
@@ -104,8 +108,8 @@ void DeleteOldLists(const Context& context, const PublicationDay& day) {
   };
 
   for (const std::string* base : {&settings.list3DName, &settings.list4DName}) {
-    std::vector<Dated> lists =
-        DatedFiles(FilesOf(settings.listDir, *base, dayNumber), 1);
+    std::vector<Dated> lists = DatedFiles(
+        files, FilesOf(files, settings.listDir, *base, dayNumber), 1);
     if (lists.empty()) continue;
     // The newest stays whatever its age.
     const auto newest = std::max_element(
@@ -117,7 +121,7 @@ void DeleteOldLists(const Context& context, const PublicationDay& day) {
   }
   for (const std::string* base : {&settings.diff3DName, &settings.diff4DName}) {
     for (const Dated& diff :
-         DatedFiles(FilesOf(settings.listDir, *base, dayNumber),
+         DatedFiles(files, FilesOf(files, settings.listDir, *base, dayNumber),
                     kNewHeaderLineOfADiff)) {
       if (diff.date < cutoff) Delete(context, diff.path);
     }
@@ -132,9 +136,9 @@ void DeleteOldLists(const Context& context, const PublicationDay& day) {
   for (const std::string* base : {&settings.list3DName, &settings.list4DName,
                                   &settings.diff3DName, &settings.diff4DName}) {
     for (const std::string& path :
-         FilesOf(settings.archiveDir, *base, archive)) {
+         FilesOf(files, settings.archiveDir, *base, archive)) {
       LocalTime written;
-      if (ModifiedTime(path, &written) &&
+      if (files.ModifiedTime(path, &written) &&
           CalendarDate{written.year, written.month, written.day} < cutoff) {
         Delete(context, path);
       }

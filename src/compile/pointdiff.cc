@@ -157,21 +157,22 @@ std::vector<std::string> EmitPointdiff(const std::vector<std::string>& oldList,
   return lines;
 }
 
-std::optional<int> FindPreviousDay(const Settings& settings,
+std::optional<int> FindPreviousDay(FileSystem& files, const Settings& settings,
                                    const PublicationDay& day) {
   const std::string& base = settings.list3DName;
   const CalendarDate today{day.year, day.month, day.day};
   const CalendarDate yearAgo = OneYearBefore(today);
   std::optional<int> previous;
   CalendarDate previousDate;
-  for (const std::string& path : FindMatching(settings.listDir + base + ".*")) {
+  for (const std::string& path :
+       files.FindMatching(settings.listDir + base + ".*")) {
     const std::string name = BaseName(path);
     if (name.size() <= base.size() + 1) continue;
     const int number =
         DayOfExtension(std::string_view(name).substr(base.size() + 1));
     if (number <= 0) continue;
     std::string header;
-    if (!ReadFirstTextLine(path, &header)) continue;
+    if (!ReadFirstTextLine(files, path, &header)) continue;
     const std::optional<CalendarDate> date = FindDateText(header);
     if (!date || *date >= today || *date <= yearAgo) continue;
     if (!previous || *date > previousDate) {
@@ -191,16 +192,18 @@ bool BuildPointdiff(const Context& context, const std::string& base,
       context.Text(rules == RefusalRules::k3D ? kCreating3D : kCreating4D));
   context.env.console().NewLine();
 
-  const std::string oldPath = ResolveCase(
+  FileSystem& files = context.env.files();
+  const std::string oldPath = files.ResolveCase(
       ListFileName(settings, base, ZeroPadded(previousDay, kDayTextWidth)));
   std::vector<std::string> oldList;
-  if (oldPath.empty() || !ReadTextLines(oldPath, &oldList) || oldList.empty()) {
+  if (oldPath.empty() || !ReadTextLines(files, oldPath, &oldList) ||
+      oldList.empty()) {
     return false;
   }
 
   const std::string newPath = ListFileName(settings, base, day.dayText);
   std::vector<std::string> newList;
-  if (!ReadTextLines(newPath, &newList) || newList.empty()) {
+  if (!ReadTextLines(files, newPath, &newList) || newList.empty()) {
     context.LogLine(LogLevel::kWarning,
                     std::string(context.Text(kNewListUnreadable)) + newPath +
                         std::string(context.Text(kNewListUnreadableEnd)));
@@ -208,7 +211,7 @@ bool BuildPointdiff(const Context& context, const std::string& base,
   }
 
   const std::string diffPath = ListFileName(settings, diffName, day.dayText);
-  TextFileWriter writer;
+  TextFileWriter writer(files);
   if (writer.Open(diffPath, TextFileWriter::Mode::kReplace)) {
     for (const std::string& line :
          EmitPointdiff(oldList, newList, MatchLists(oldList, newList, rules))) {

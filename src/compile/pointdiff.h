@@ -86,7 +86,7 @@ std::vector<std::string> EmitPointdiff(const std::vector<std::string>& oldList,
 // publication date before `day`'s, less than a year back; nullopt when
 // there is none.  Other extensions (".$$$", archives) and lists without a
 // date in their header never count.
-std::optional<int> FindPreviousDay(const Settings& settings,
+std::optional<int> FindPreviousDay(FileSystem& files, const Settings& settings,
                                    const PublicationDay& day);
 
 // Builds one pointdiff: ListDir + diffName + "." + day.dayText from the

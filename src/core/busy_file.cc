@@ -66,8 +66,8 @@ BusyFileState Judge(const std::string& text) {
 
 // Opens and locks the entry found for `path`; the error of the open, or
 // ENOENT when there is no entry.
-int OpenExisting(const std::string& path, LockedFile* file) {
-  const std::string actual = ResolveCase(path);
+int OpenExisting(FileSystem& files, const std::string& path, LockedFile* file) {
+  const std::string actual = files.ResolveCase(path);
   if (actual.empty()) return ENOENT;
   return file->Open(actual);
 }
@@ -120,10 +120,10 @@ std::optional<BusyFileOwner> ParseBusyFileLine(std::string_view text) {
   return owner;
 }
 
-BusyFileState JudgeBusyFile(const std::string& path) {
+BusyFileState JudgeBusyFile(FileSystem& files, const std::string& path) {
   LockedFile file;
-  const int error = OpenExisting(path, &file);
-  if (error == ENOENT && ResolveCase(path).empty()) {
+  const int error = OpenExisting(files, path, &file);
+  if (error == ENOENT && files.ResolveCase(path).empty()) {
     return BusyFileState::kAbsent;
   }
   std::string text;
@@ -137,7 +137,7 @@ BusyFileLock TakeBusyFile(const Context& context, const std::string& path) {
   const BusyFileOwner self = CurrentBusyFileOwner();
   for (int attempt = 0; attempt < kTakeAttempts; ++attempt) {
     LockedFile file;
-    if (ResolveCase(path).empty()) {
+    if (context.env.files().ResolveCase(path).empty()) {
       const int error = file.CreateExclusive(path);
       // Another copy was quicker: judge its file.
       if (error == EEXIST) continue;
@@ -154,7 +154,7 @@ BusyFileLock TakeBusyFile(const Context& context, const std::string& path) {
       static_cast<void>(file.Rewrite(BusyFileLine(self)));
       return BusyFileLock::kTaken;
     }
-    const int error = OpenExisting(path, &file);
+    const int error = OpenExisting(context.env.files(), path, &file);
     // Removed or replaced since it was found: look again.
     if (error == ESTALE || error == ENOENT) continue;
     std::string text;

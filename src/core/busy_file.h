@@ -48,7 +48,7 @@ enum class BusyFileState {
 };
 
 // What the entry `path` (any letter case) is now.
-BusyFileState JudgeBusyFile(const std::string& path);
+BusyFileState JudgeBusyFile(FileSystem& files, const std::string& path);
 
 enum class BusyFileLock {
   kTaken,    // this run created the busy file, or took a stale one over

@@ -13,6 +13,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -81,11 +82,11 @@ TEST(BusyFileLineTest, AnythingButACompleteLineNamesNoOwner) {
 }
 
 TEST_F(BusyFileTest, AbsentBusyFileIsCreatedWithThisRunsLine) {
-  EXPECT_EQ(JudgeBusyFile(Path()), BusyFileState::kAbsent);
+  EXPECT_EQ(JudgeBusyFile(RealFiles(), Path()), BusyFileState::kAbsent);
   EXPECT_EQ(TakeBusyFile(context_, Path()), BusyFileLock::kTaken);
   EXPECT_EQ(dir_.ReadFile("TESSLIN.BSY"), BusyFileLine(CurrentBusyFileOwner()));
   // This run is alive: its own file is held for every other copy.
-  EXPECT_EQ(JudgeBusyFile(Path()), BusyFileState::kHeld);
+  EXPECT_EQ(JudgeBusyFile(RealFiles(), Path()), BusyFileState::kHeld);
   EXPECT_EQ(TakeBusyFile(context_, Path()), BusyFileLock::kHeld);
   EXPECT_TRUE(LogTexts().empty());
 }
@@ -125,7 +126,7 @@ TEST_F(BusyFileTest, OnlyTheFileOfADeadRunOfThisHostIsStale) {
     } else {
       home.WriteFile(c.name, c.text);
     }
-    EXPECT_EQ(JudgeBusyFile(home.Path("TESSLIN.BSY")), c.state);
+    EXPECT_EQ(JudgeBusyFile(RealFiles(), home.Path("TESSLIN.BSY")), c.state);
   }
 }
 

@@ -328,18 +328,19 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
   }
 }
 
-ConfigurationResult ReadConfiguration(Settings* settings, Log& log) {
+ConfigurationResult ReadConfiguration(FileSystem& files, Settings* settings,
+                                      Log& log) {
   ResetConfiguration(settings);
 
   // A configuration of another letter case (tesslin.cfg for TESSLIN.CFG)
   // is the one meant.
   std::string path = settings->options.configFileName;
-  if (!PathExists(path)) {
-    const std::string resolved = ResolveCase(path);
+  if (!files.PathExists(path)) {
+    const std::string resolved = files.ResolveCase(path);
     if (!resolved.empty()) path = resolved;
   }
   std::vector<std::string> lines;
-  if (IsDirectory(path) || !ReadTextLines(path, &lines)) {
+  if (files.IsDirectory(path) || !ReadTextLines(files, path, &lines)) {
     return ConfigurationResult::kNotFound;
   }
 
@@ -348,13 +349,13 @@ ConfigurationResult ReadConfiguration(Settings* settings, Log& log) {
   for (const std::string* directory :
        {&settings->updateDir, &settings->listDir, &settings->archiveDir,
         &settings->wasteDir}) {
-    EnsureDirectory(*directory, log, settings->language);
+    EnsureDirectory(files, *directory, log, settings->language);
   }
   // An update read from where its stored copy goes would be deleted as
   // its own old copy.
   std::erase_if(settings->inboundDirs, [&](const std::string& inbound) {
-    const bool store = SameFile(inbound, settings->updateDir) ||
-                       SameFile(inbound, settings->wasteDir);
+    const bool store = files.SameFile(inbound, settings->updateDir) ||
+                       files.SameFile(inbound, settings->wasteDir);
     if (store) {
       log.LogLine(LogLevel::kWarning,
                   "INBOUND " + inbound +
@@ -365,10 +366,11 @@ ConfigurationResult ReadConfiguration(Settings* settings, Log& log) {
   return ConfigurationResult::kRead;
 }
 
-void EnsureDirectory(const std::string& path, Log& log, Language language) {
+void EnsureDirectory(FileSystem& files, const std::string& path, Log& log,
+                     Language language) {
   if (path.empty()) return;
   const std::string full = AddBackslash(path);
-  if (PathExists(full)) return;
+  if (files.PathExists(full)) return;
   // Every level created gets its own line, and each line names the whole
   // path: the keeper sees which setting caused it.
   const std::string message = std::string(kDirectoryNotFound.Pick(language)) +
@@ -378,7 +380,7 @@ void EnsureDirectory(const std::string& path, Log& log, Language language) {
     if (full[end] != kDirectorySeparator) continue;
     // A level that exists already, or cannot be made, is passed over: the
     // phase that needs the directory finds it missing.
-    if (MakeDirectory(full.substr(0, end)) != 0) continue;
+    if (files.MakeDirectory(full.substr(0, end)) != 0) continue;
     log.LogLine(LogLevel::kWarning, message);
   }
 }

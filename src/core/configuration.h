@@ -12,6 +12,7 @@
 #include "core/language.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "platform/file_system.h"
 
 namespace tess {
 
@@ -21,7 +22,8 @@ enum class ConfigurationResult { kRead, kNotFound };
 // and settings->homeDir must be set), creates the missing working
 // directories (logging each) and fills in the defaults.  kNotFound when the
 // file cannot be opened; the caller logs and ends the run.
-ConfigurationResult ReadConfiguration(Settings* settings, Log& log);
+ConfigurationResult ReadConfiguration(FileSystem& files, Settings* settings,
+                                      Log& log);
 
 // Parses configuration lines held in memory; ReadConfiguration's work
 // without the file and without creating directories.
@@ -31,7 +33,7 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
 // Creates every missing level of a directory path, logging one "!" line
 // per level created, each naming the whole path, in `language`.  An empty
 // path creates nothing; a level that cannot be made is passed over.
-void EnsureDirectory(const std::string& path, Log& log,
+void EnsureDirectory(FileSystem& files, const std::string& path, Log& log,
                      Language language = Language::kEnglish);
 
 }  // namespace tess

@@ -9,6 +9,7 @@
 #include "platform/fake_env.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -45,7 +46,8 @@ TEST_F(ConfigurationTest, EmptyFileGivesTheDefaults) {
   Settings settings = settings_;
   settings.language = Language::kGerman;  // left from nothing earlier
   settings.speedList = {"1200"};
-  ASSERT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kRead);
+  ASSERT_EQ(ReadConfiguration(RealFiles(), &settings, log_),
+            ConfigurationResult::kRead);
 
   EXPECT_EQ(settings.updateDir, "");
   EXPECT_EQ(settings.netmailDir, "");
@@ -77,16 +79,19 @@ TEST_F(ConfigurationTest, EmptyFileGivesTheDefaults) {
 
 TEST_F(ConfigurationTest, MissingOrUnreadableFileIsNotFound) {
   Settings settings = settings_;
-  EXPECT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kNotFound);
+  EXPECT_EQ(ReadConfiguration(RealFiles(), &settings, log_),
+            ConfigurationResult::kNotFound);
   settings.options.configFileName = home_.path();  // an empty -C
-  EXPECT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kNotFound);
+  EXPECT_EQ(ReadConfiguration(RealFiles(), &settings, log_),
+            ConfigurationResult::kNotFound);
   EXPECT_EQ(LogText(), "");
 }
 
 TEST_F(ConfigurationTest, FileOfAnotherLetterCaseIsFound) {
   home_.WriteFile("tesslin.cfg", "NAME lower\r\n");
   Settings settings = settings_;
-  ASSERT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kRead);
+  ASSERT_EQ(ReadConfiguration(RealFiles(), &settings, log_),
+            ConfigurationResult::kRead);
   EXPECT_EQ(settings.listName, "LOWER");
 }
 
@@ -367,7 +372,8 @@ TEST_F(ConfigurationTest,
                       "REGION 3 .. 2:24/0\r\nHOST 4\r\nHOST 5 BOSS.PNT\r\n");
   MakeDirectory(home_.Path("in"));
   Settings settings = settings_;
-  ASSERT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kRead);
+  ASSERT_EQ(ReadConfiguration(RealFiles(), &settings, log_),
+            ConfigurationResult::kRead);
   ASSERT_EQ(settings.updateSources.size(), 1u);
   EXPECT_EQ(settings.updateSources[0].fileName, "BOSS.PNT");
   EXPECT_EQ(settings.inboundDirs, std::vector<std::string>{base + "in/"});
@@ -438,7 +444,8 @@ TEST_F(ConfigurationTest, MissingDirectoriesAreCreatedLevelByLevel) {
                                      base + "Points/arc\r\n");
   home_.WriteFile("waste/keep", "");
   Settings settings = settings_;
-  ASSERT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kRead);
+  ASSERT_EQ(ReadConfiguration(RealFiles(), &settings, log_),
+            ConfigurationResult::kRead);
 
   EXPECT_TRUE(IsDirectory(base + "Points/Upd"));
   EXPECT_TRUE(IsDirectory(base + "lists"));
@@ -458,7 +465,8 @@ TEST_F(ConfigurationTest, MissingDirectoriesAreCreatedLevelByLevel) {
 
   // Everything exists now: a second reading creates and logs nothing.
   const std::string before = LogText();
-  ASSERT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kRead);
+  ASSERT_EQ(ReadConfiguration(RealFiles(), &settings, log_),
+            ConfigurationResult::kRead);
   EXPECT_EQ(LogText(), before);
 }
 
@@ -469,7 +477,8 @@ TEST_F(ConfigurationTest, DirectoriesAreMadeInAFixedOrderWhateverTheLines) {
                                      "a\r\nPNTLIST " + base + "l\r\nUPDATE " +
                                      base + "u\r\n");
   Settings settings = settings_;
-  ASSERT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kRead);
+  ASSERT_EQ(ReadConfiguration(RealFiles(), &settings, log_),
+            ConfigurationResult::kRead);
   const std::string prefix = "! 05 Jun 14:03:07 TSLIN Directory " + base;
   const std::string suffix = "/ not found, creating ...\r\n";
   EXPECT_EQ(LogText(), std::string(kLogHeader) + prefix + "u" + suffix +
@@ -481,7 +490,8 @@ TEST_F(ConfigurationTest, DirectoryLinesFollowTheLanguage) {
   home_.WriteFile("TESSLIN.CFG",
                   "LANGUAGE 1\r\nPNTLIST " + home_.Path("liste") + "\r\n");
   Settings settings = settings_;
-  ASSERT_EQ(ReadConfiguration(&settings, log_), ConfigurationResult::kRead);
+  ASSERT_EQ(ReadConfiguration(RealFiles(), &settings, log_),
+            ConfigurationResult::kRead);
   EXPECT_EQ(LogText(), std::string(kLogHeader) +
                            "! 05 Jun 14:03:07 TSLIN Verzeichnis " +
                            home_.Path("liste/") +
@@ -490,8 +500,8 @@ TEST_F(ConfigurationTest, DirectoryLinesFollowTheLanguage) {
 
 TEST_F(ConfigurationTest, DirectoryThatCannotBeMadeIsPassedOverSilently) {
   home_.WriteFile("file", "");
-  EnsureDirectory(home_.Path("file/sub"), log_);
-  EnsureDirectory("", log_);
+  EnsureDirectory(RealFiles(), home_.Path("file/sub"), log_);
+  EnsureDirectory(RealFiles(), "", log_);
   EXPECT_FALSE(IsDirectory(home_.Path("file/sub")));
   EXPECT_EQ(LogText(), "");
 }

@@ -27,27 +27,27 @@ bool IsAbsolutePath(std::string_view path) {
   return !path.empty() && path.front() == kDirectorySeparator;
 }
 
-bool EntryExists(const std::string& path) {
+bool EntryExists(FileSystem& files, const std::string& path) {
   if (path.empty()) return false;
-  if (HasWildcard(BaseName(path))) return !FindMatching(path).empty();
+  if (HasWildcard(BaseName(path))) return !files.FindMatching(path).empty();
   // ResolveCase looks for the exact name first.
-  return !ResolveCase(path).empty();
+  return !files.ResolveCase(path).empty();
 }
 
-int DeleteFile(const std::string& path) {
-  std::string actual = ResolveCase(path);
+int DeleteFile(FileSystem& files, const std::string& path) {
+  std::string actual = files.ResolveCase(path);
   if (actual.empty()) actual = path;  // let the open report what is missing
-  switch (EntryKindOf(actual)) {
+  switch (files.EntryKindOf(actual)) {
     case EntryKind::kLink:
     case EntryKind::kOther:
       // The entry itself goes; neither a link's target nor a pipe is ever
       // opened or changed.
-      return RemoveFile(actual);
+      return files.RemoveFile(actual);
     case EntryKind::kDirectory: {
       // No file to delete: give the platform's own error for it, which
       // opening it for writing yields.
       RawFile probe;
-      const int error = probe.Open(actual, RawFile::Access::kReadWrite);
+      const int error = probe.Open(files, actual, RawFile::Access::kReadWrite);
       return error != 0 ? error : kNotAFileError;
     }
     case EntryKind::kMissing:
@@ -56,21 +56,25 @@ int DeleteFile(const std::string& path) {
   }
   {
     RawFile file;
-    const int error = file.Open(actual, RawFile::Access::kReadOnly);
+    const int error = file.Open(files, actual, RawFile::Access::kReadOnly);
     if (error != 0) return error;
-    file.Close();
+    // Only opened to learn that it can be.
+    static_cast<void>(file.Close());
   }
-  MakeWritable(actual);
-  return RemoveFile(actual);
+  // A file that stays read-only is reported by the removal.
+  static_cast<void>(files.MakeWritable(actual));
+  return files.RemoveFile(actual);
 }
 
-void SetMarkerFile(const std::string& path, Marker marker) {
+void SetMarkerFile(FileSystem& files, const std::string& path, Marker marker) {
+  // A marker is a hint to other programs; a failure to set it is theirs to
+  // notice.
   if (marker == Marker::kAbsent) {
-    DeleteFile(path);
+    static_cast<void>(DeleteFile(files, path));
     return;
   }
   RawFile file;
-  if (file.Create(path) == 0) file.Close();
+  if (file.Create(files, path) == 0) static_cast<void>(file.Close());
 }
 
 }  // namespace tess

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
+
 namespace tess {
 
 inline constexpr char kDirectorySeparator = '/';
@@ -20,7 +22,7 @@ bool IsAbsolutePath(std::string_view path);
 // True when a directory entry of that name exists, of any kind; the last
 // component may differ in letter case, and may hold the wildcards "*" and
 // "?".
-bool EntryExists(const std::string& path);
+bool EntryExists(FileSystem& files, const std::string& path);
 
 // Deletes a file: it is first opened for reading only, and when that fails
 // its error is the result and nothing else happens; otherwise its
@@ -28,12 +30,12 @@ bool EntryExists(const std::string& path);
 // component may differ in letter case.  A symbolic link, a pipe or a
 // device entry is removed itself, without being opened or changed (what a
 // link points to is never touched); a directory is never deleted.
-int DeleteFile(const std::string& path);
+[[nodiscard]] int DeleteFile(FileSystem& files, const std::string& path);
 
 enum class Marker { kPresent, kAbsent };
 // kPresent: create the file empty (an existing one is emptied); kAbsent:
 // DeleteFile.  Failures are ignored.
-void SetMarkerFile(const std::string& path, Marker marker);
+void SetMarkerFile(FileSystem& files, const std::string& path, Marker marker);
 
 }  // namespace tess
 

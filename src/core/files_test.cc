@@ -7,6 +7,7 @@
 
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -57,9 +58,9 @@ TEST(FilesTest, EntryExistsFindsAnyKindOfEntry) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    EXPECT_EQ(EntryExists(dir.Path(c.name)), c.exists);
+    EXPECT_EQ(EntryExists(RealFiles(), dir.Path(c.name)), c.exists);
   }
-  EXPECT_FALSE(EntryExists(""));
+  EXPECT_FALSE(EntryExists(RealFiles(), ""));
 }
 
 TEST(FilesTest, DeleteFileRemovesReadOnlyFile) {
@@ -68,7 +69,7 @@ TEST(FilesTest, DeleteFileRemovesReadOnlyFile) {
   const std::string path = dir.Path("POINTS.240");
   fs::permissions(path, fs::perms::owner_read | fs::perms::group_read,
                   fs::perm_options::replace);
-  EXPECT_EQ(DeleteFile(path), 0);
+  EXPECT_EQ(DeleteFile(RealFiles(), path), 0);
   EXPECT_FALSE(fs::exists(path));
 }
 
@@ -76,7 +77,7 @@ TEST(FilesTest, DeleteFileFindsNameInOtherCase) {
   ScopedTempDir dir;
   dir.WriteFile("POINTS.240", "stored");
   dir.WriteFile("other", "kept");
-  EXPECT_EQ(DeleteFile(dir.Path("points.240")), 0);
+  EXPECT_EQ(DeleteFile(RealFiles(), dir.Path("points.240")), 0);
   EXPECT_FALSE(fs::exists(dir.Path("POINTS.240")));
   EXPECT_EQ(dir.ReadFile("other"), "kept");
 }
@@ -84,8 +85,8 @@ TEST(FilesTest, DeleteFileFindsNameInOtherCase) {
 TEST(FilesTest, DeleteFileOfMissingFileFailsAndTouchesNothing) {
   ScopedTempDir dir;
   dir.WriteFile("POINTS.240", "stored");
-  EXPECT_NE(DeleteFile(dir.Path("POINTS.241")), 0);
-  EXPECT_NE(DeleteFile(dir.Path("nowhere/POINTS.240")), 0);
+  EXPECT_NE(DeleteFile(RealFiles(), dir.Path("POINTS.241")), 0);
+  EXPECT_NE(DeleteFile(RealFiles(), dir.Path("nowhere/POINTS.240")), 0);
   EXPECT_EQ(dir.ReadFile("POINTS.240"), "stored");
 }
 
@@ -93,8 +94,8 @@ TEST(FilesTest, DeleteFileLeavesDirectoriesAlone) {
   ScopedTempDir dir;
   fs::create_directory(dir.Path("empty"));
   dir.WriteFile("full/inside", "kept");
-  EXPECT_NE(DeleteFile(dir.Path("empty")), 0);
-  EXPECT_NE(DeleteFile(dir.Path("FULL")), 0);
+  EXPECT_NE(DeleteFile(RealFiles(), dir.Path("empty")), 0);
+  EXPECT_NE(DeleteFile(RealFiles(), dir.Path("FULL")), 0);
   EXPECT_TRUE(fs::is_directory(dir.Path("empty")));
   EXPECT_EQ(dir.ReadFile("full/inside"), "kept");
 }
@@ -106,8 +107,8 @@ TEST(FilesTest, DeleteFileRemovesALinkButNeverTouchesItsTarget) {
   fs::permissions(target, fs::perms::owner_read, fs::perm_options::replace);
   fs::create_symlink(target, dir.Path("BOSS.PNT"));
   fs::create_symlink(dir.Path("nowhere"), dir.Path("DANGLING.PNT"));
-  EXPECT_EQ(DeleteFile(dir.Path("BOSS.PNT")), 0);
-  EXPECT_EQ(DeleteFile(dir.Path("dangling.pnt")), 0);
+  EXPECT_EQ(DeleteFile(RealFiles(), dir.Path("BOSS.PNT")), 0);
+  EXPECT_EQ(DeleteFile(RealFiles(), dir.Path("dangling.pnt")), 0);
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path("BOSS.PNT"))));
   EXPECT_FALSE(fs::exists(fs::symlink_status(dir.Path("DANGLING.PNT"))));
   EXPECT_EQ(dir.ReadFile("outside/secret"), "kept");
@@ -117,21 +118,22 @@ TEST(FilesTest, DeleteFileRemovesALinkButNeverTouchesItsTarget) {
 TEST(FilesTest, MarkerFileIsCreatedEmptiedAndRemoved) {
   ScopedTempDir dir;
   const std::string path = dir.Path("TESSLIN.BSY");
-  SetMarkerFile(path, Marker::kPresent);
+  SetMarkerFile(RealFiles(), path, Marker::kPresent);
   ASSERT_TRUE(fs::exists(path));
   EXPECT_EQ(fs::file_size(path), 0u);
 
   dir.WriteFile("TESSLIN.BSY", "left over");
-  SetMarkerFile(path, Marker::kPresent);
+  SetMarkerFile(RealFiles(), path, Marker::kPresent);
   EXPECT_EQ(fs::file_size(path), 0u);
 
-  SetMarkerFile(path, Marker::kAbsent);
+  SetMarkerFile(RealFiles(), path, Marker::kAbsent);
   EXPECT_FALSE(fs::exists(path));
   // Removing a marker that is not there is no failure worth reporting.
-  SetMarkerFile(path, Marker::kAbsent);
+  SetMarkerFile(RealFiles(), path, Marker::kAbsent);
   EXPECT_FALSE(fs::exists(path));
   // Nor is a marker that cannot be created.
-  SetMarkerFile(dir.Path("no/such/dir/TESSLIN.BSY"), Marker::kPresent);
+  SetMarkerFile(RealFiles(), dir.Path("no/such/dir/TESSLIN.BSY"),
+                Marker::kPresent);
   EXPECT_FALSE(fs::exists(dir.Path("no")));
 }
 

@@ -22,13 +22,14 @@ constexpr Localized kNotRemoved = {
     "Leftover of an interrupted run not removed: ",
     "Rest eines abgebrochenen Laufs nicht entfernt: "};
 
-bool IsDeadRunsTemporary(const std::string& path, const std::string& hostTag) {
+bool IsDeadRunsTemporary(FileSystem& files, const std::string& path,
+                         const std::string& hostTag) {
   const std::optional<TemporaryNameOwner> owner =
       OwnerOfTemporaryName(BaseName(path));
   return owner.has_value() && owner->hostTag == hostTag &&
          StateOfProcess(owner->processId, owner->startMark) ==
              ProcessState::kGone &&
-         EntryKindOf(path) == EntryKind::kFile;
+         files.EntryKindOf(path) == EntryKind::kFile;
 }
 
 void LogRemoval(const Context& context, const std::string& path, int error) {
@@ -46,6 +47,7 @@ void LogRemoval(const Context& context, const std::string& path, int error) {
 void RemoveLeftovers(const Context& context,
                      const std::vector<std::string>& directories,
                      const std::vector<std::string>& workFiles) {
+  FileSystem& files = context.env.files();
   const std::string hostTag = HostTag(HostName());
   std::vector<std::string> searched;
   for (const std::string& directory : directories) {
@@ -55,15 +57,17 @@ void RemoveLeftovers(const Context& context,
     }
     searched.push_back(directory);
     for (const std::string& path :
-         FindMatching(directory + std::string(kTemporaryPattern))) {
-      if (IsDeadRunsTemporary(path, hostTag)) {
-        LogRemoval(context, path, RemoveFile(path));
+         files.FindMatching(directory + std::string(kTemporaryPattern))) {
+      if (IsDeadRunsTemporary(files, path, hostTag)) {
+        LogRemoval(context, path, files.RemoveFile(path));
       }
     }
   }
   for (const std::string& workFile : workFiles) {
-    const std::string actual = ResolveCase(workFile);
-    if (!actual.empty()) LogRemoval(context, actual, DeleteFile(actual));
+    const std::string actual = files.ResolveCase(workFile);
+    if (!actual.empty()) {
+      LogRemoval(context, actual, DeleteFile(files, actual));
+    }
   }
 }
 

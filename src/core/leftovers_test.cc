@@ -15,6 +15,7 @@
 #include "platform/process.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {

@@ -52,11 +52,12 @@ void Log::LogLine(LogLevel level, std::string_view text) {
   // log; only a log that is not there at all gets a header.  Once a line
   // is written, the name is known for the rest of the run: no lookup per
   // line.
-  std::string target = target_.empty() ? ResolveCase(path_) : target_;
+  std::string target =
+      target_.empty() ? env_.files().ResolveCase(path_) : target_;
   const bool isNew = target.empty();
   if (isNew) target = path_;
 
-  TextFileWriter writer;
+  TextFileWriter writer(env_.files());
   if (writer.Open(target, TextFileWriter::Mode::kAppend)) {
     target_ = target;
     if (isNew && level != LogLevel::kEmpty) {
@@ -70,7 +71,9 @@ void Log::LogLine(LogLevel level, std::string_view text) {
       writer.WriteLine("");
     }
     writer.WriteLine(level == LogLevel::kEmpty ? std::string_view() : line);
-    writer.Commit();
+    // A log that cannot be written has nowhere to say so but the console,
+    // which shows the line anyway.
+    static_cast<void>(writer.Commit());
   }
 
   if (level == LogLevel::kEmpty) return;

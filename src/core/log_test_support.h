@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/log.h"
+#include "platform/test_files.h"
 #include "platform/text_file.h"
 
 namespace tess {

@@ -46,11 +46,11 @@ MessageSerials::MessageSerials(Env& env, std::string homeDir)
 
 void MessageSerials::Load() {
   loaded_ = true;
-  const std::string actual = ResolveCase(path_);
+  const std::string actual = env_.files().ResolveCase(path_);
   if (actual.empty()) return;
   path_ = actual;
   std::vector<std::string> lines;
-  if (!ReadTextLines(path_, &lines) || lines.empty()) return;
+  if (!ReadTextLines(env_.files(), path_, &lines) || lines.empty()) return;
   last_ = reserved_ = SerialOfText(lines.front());
 }
 
@@ -59,7 +59,7 @@ void MessageSerials::Reserve(uint32_t upTo) {
   // that cannot be written costs one failed write per block, not one per
   // serial.
   reserved_ = upTo;
-  TextFileWriter file;
+  TextFileWriter file(env_.files());
   if (file.Open(path_, TextFileWriter::Mode::kReplace) &&
       file.WriteLine(SerialText(upTo)) && file.Commit()) {
     writeError_ = 0;

@@ -8,8 +8,10 @@
 
 namespace tess {
 
-BufferedFile::BufferedFile(size_t bufferSize)
-    : buffer_(bufferSize), bufferSize_(static_cast<int64_t>(bufferSize)) {}
+BufferedFile::BufferedFile(FileSystem& files, size_t bufferSize)
+    : files_(files),
+      buffer_(bufferSize),
+      bufferSize_(static_cast<int64_t>(bufferSize)) {}
 
 BufferedFile::~BufferedFile() {
   if (isOpen_) Close();
@@ -25,11 +27,11 @@ bool BufferedFile::Open(const std::string& name, OpenMode mode) {
   if (isOpen_ && !Close()) return false;
   // The usual file is there (a message file is made before it is opened):
   // open it at once, and create it only when it is missing.
-  int error = ResetShared(file_, name, mode);
+  int error = ResetShared(files_, file_, name, mode);
   if (error == ENOENT) {
-    error = CreateEmptyFile(name);
+    error = CreateEmptyFile(files_, name);
     if (error != 0) return Fail(error);
-    error = ResetShared(file_, name, mode);
+    error = ResetShared(files_, file_, name, mode);
   }
   isOpen_ = error == 0;
   position_ = 0;

@@ -33,7 +33,7 @@ inline constexpr size_t kMessageBufferSize = 4000;
 
 class BufferedFile {
  public:
-  explicit BufferedFile(size_t bufferSize);
+  BufferedFile(FileSystem& files, size_t bufferSize);
   // Closes the file when it is still open.
   virtual ~BufferedFile();
   BufferedFile(const BufferedFile&) = delete;
@@ -71,6 +71,7 @@ class BufferedFile {
  private:
   bool Fail(int error);
 
+  FileSystem& files_;
   RawFile file_;
   std::vector<unsigned char> buffer_;
   int64_t bufferStart_ = 0;

@@ -10,6 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -28,7 +29,7 @@ bool WriteByteAt(BufferedFile& file, int64_t offset, char byte) {
 
 TEST(BufferedFileTest, OpenOfAMissingFileCreatesItEmpty) {
   ScopedTempDir dir;
-  BufferedFile file(kMessageBufferSize);
+  BufferedFile file(RealFiles(), kMessageBufferSize);
   ASSERT_TRUE(file.Open(dir.Path("new"), OpenMode::kSharedReadWrite));
   EXPECT_TRUE(file.is_open());
   EXPECT_EQ(file.Size(), 0);
@@ -42,7 +43,7 @@ TEST(BufferedFileTest, OpenOfAnExistingFileKeepsItsBytes) {
   ScopedTempDir dir;
   dir.WriteFile("old", "0123456789");
   {
-    BufferedFile file(kMessageBufferSize);
+    BufferedFile file(RealFiles(), kMessageBufferSize);
     ASSERT_TRUE(file.Open(dir.Path("old"), OpenMode::kSharedReadWrite));
     EXPECT_EQ(file.Size(), 10);
     ASSERT_TRUE(WriteByteAt(file, 4, 'X'));
@@ -54,7 +55,7 @@ TEST(BufferedFileTest, ByteByByteWritesStayInTheWindowUntilItIsFull) {
   ScopedTempDir dir;
   const std::string name = dir.Path("msg");
   const std::string bytes = Pattern(4100);
-  BufferedFile file(kMessageBufferSize);
+  BufferedFile file(RealFiles(), kMessageBufferSize);
   ASSERT_TRUE(file.Open(name, OpenMode::kSharedReadWrite));
   for (int64_t i = 0; i < 3999; ++i) {
     ASSERT_TRUE(WriteByteAt(file, i, bytes[i]));
@@ -76,7 +77,7 @@ TEST(BufferedFileTest, ByteByByteWritesStayInTheWindowUntilItIsFull) {
 TEST(BufferedFileTest, PatchBehindAMovedWindowReachesTheFileOnClose) {
   ScopedTempDir dir;
   std::string expected = Pattern(5000);
-  BufferedFile file(kMessageBufferSize);
+  BufferedFile file(RealFiles(), kMessageBufferSize);
   ASSERT_TRUE(file.Open(dir.Path("msg"), OpenMode::kSharedReadWrite));
   for (int64_t i = 0; i < 5000; ++i) {
     ASSERT_TRUE(WriteByteAt(file, i, expected[i]));
@@ -101,7 +102,7 @@ TEST(BufferedFileTest, PatchBehindAMovedWindowReachesTheFileOnClose) {
 TEST(BufferedFileTest, ReadAcrossTheEndGivesTheBytesThereAre) {
   ScopedTempDir dir;
   dir.WriteFile("f", "0123456789");
-  BufferedFile file(4);
+  BufferedFile file(RealFiles(), 4);
   ASSERT_TRUE(file.Open(dir.Path("f"), OpenMode::kSharedRead));
   char buffer[16] = {};
   size_t got = 0;
@@ -117,7 +118,7 @@ TEST(BufferedFileTest, BlocksLargerThanTheWindowOverwriteInPlace) {
   std::string expected = Pattern(20000);
   dir.WriteFile("f", expected);
   const std::string block(9000, '#');
-  BufferedFile file(kMessageBufferSize);
+  BufferedFile file(RealFiles(), kMessageBufferSize);
   ASSERT_TRUE(file.Open(dir.Path("f"), OpenMode::kSharedReadWrite));
   ASSERT_TRUE(file.Seek(1234));
   ASSERT_TRUE(file.WriteBlock(block.data(), block.size()));
@@ -147,7 +148,7 @@ TEST(BufferedFileTest, WritingPastTheEndOfAnExistingFileKeepsItsBytes) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
     dir.WriteFile("f", "0123456789");
-    BufferedFile file(kMessageBufferSize);
+    BufferedFile file(RealFiles(), kMessageBufferSize);
     ASSERT_TRUE(file.Open(dir.Path("f"), OpenMode::kSharedReadWrite));
     for (int64_t offset : c.seeks) ASSERT_TRUE(file.Seek(offset));
     ASSERT_TRUE(file.WriteBlock("XY", 2));
@@ -163,7 +164,7 @@ TEST(BufferedFileTest, AgreesWithAPlainModelUnderRandomAccess) {
   std::mt19937 random(20240611);
   std::string model = Pattern(300);
   dir.WriteFile("f", model);
-  BufferedFile file(16);
+  BufferedFile file(RealFiles(), 16);
   ASSERT_TRUE(file.Open(dir.Path("f"), OpenMode::kSharedReadWrite));
   for (int step = 0; step < 3000; ++step) {
     SCOPED_TRACE("step " + std::to_string(step));
@@ -189,7 +190,7 @@ TEST(BufferedFileTest, AgreesWithAPlainModelUnderRandomAccess) {
 
 TEST(BufferedFileTest, AFailedWriteBackIsReportedAndKeepsTheFileOpen) {
   if (!PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  BufferedFile file(kMessageBufferSize);
+  BufferedFile file(RealFiles(), kMessageBufferSize);
   ASSERT_TRUE(file.Open("/dev/full", OpenMode::kSharedReadWrite));
   ASSERT_TRUE(file.WriteBlock("abc", 3));
   EXPECT_FALSE(file.Close());
@@ -199,7 +200,7 @@ TEST(BufferedFileTest, AFailedWriteBackIsReportedAndKeepsTheFileOpen) {
 
 TEST(BufferedFileTest, AWindowThatCannotBeWrittenBackIsNotDropped) {
   if (!PathExists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  BufferedFile file(kMessageBufferSize);
+  BufferedFile file(RealFiles(), kMessageBufferSize);
   ASSERT_TRUE(file.Open("/dev/full", OpenMode::kSharedReadWrite));
   // The window fills up and has to move: the write-back fails.
   const std::string bytes = Pattern(kMessageBufferSize + 10);
@@ -213,7 +214,7 @@ TEST(BufferedFileTest, AWindowThatCannotBeWrittenBackIsNotDropped) {
 }
 
 TEST(BufferedFileTest, OperationsOnAClosedFileFail) {
-  BufferedFile file(kMessageBufferSize);
+  BufferedFile file(RealFiles(), kMessageBufferSize);
   char byte = 0;
   size_t got = 0;
   EXPECT_FALSE(file.Seek(0));
@@ -225,7 +226,7 @@ TEST(BufferedFileTest, OperationsOnAClosedFileFail) {
 
 TEST(BufferedFileTest, OpenInAMissingDirectoryFails) {
   ScopedTempDir dir;
-  BufferedFile file(kMessageBufferSize);
+  BufferedFile file(RealFiles(), kMessageBufferSize);
   EXPECT_FALSE(file.Open(dir.Path("none/f"), OpenMode::kSharedReadWrite));
   EXPECT_EQ(file.error(), ENOENT);
   EXPECT_FALSE(file.is_open());

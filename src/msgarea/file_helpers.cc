@@ -15,34 +15,38 @@ std::string WithSeparator(const std::string& directory) {
 
 }  // namespace
 
-bool FileOpens(const std::string& name) {
+bool FileOpens(FileSystem& files, const std::string& name) {
   RawFile file;
-  if (file.Open(name, RawFile::Access::kReadOnly) != 0) return false;
+  if (file.Open(files, name, RawFile::Access::kReadOnly) != 0) return false;
   return file.Close() == 0;
 }
 
-bool DirectoryExists(const std::string& directory) {
-  return IsDirectory(directory.empty() ? "." : directory);
+bool DirectoryExists(FileSystem& files, const std::string& directory) {
+  return files.IsDirectory(directory.empty() ? "." : directory);
 }
 
-int CreateEmptyFile(const std::string& name) {
-  const int error = CreateExclusive(name);
-  if (error == EEXIST && !IsDirectory(name)) return 0;
+int CreateEmptyFile(FileSystem& files, const std::string& name) {
+  const int error = files.CreateExclusive(name);
+  if (error == EEXIST && !files.IsDirectory(name)) return 0;
   return error;
 }
 
-std::string UniqueTempName(const std::string& directory, Flavour flavour,
-                           int* error) {
+std::string UniqueTempName(FileSystem& files, const std::string& directory,
+                           Flavour flavour, int* error) {
   const std::string base = WithSeparator(directory);
   // The netmail directory is shared with the mailer: only a name that says
   // it is ours lets a later run remove what a killed run left there.
   const std::string prefix = TemporaryNamePrefix();
-  if (flavour == Flavour::kDos) return CreateUniqueFile(base, prefix, error);
+  if (flavour == Flavour::kDos) {
+    std::string name;
+    *error = files.CreateUniqueFile(base, prefix, &name);
+    return name;
+  }
   // Creating the candidate claims it in one step, so two writers in the
   // same directory can never end up with the same name.
   for (int k = 1; k <= kMaxNumberedTempName; ++k) {
     const std::string candidate = base + prefix + std::to_string(k);
-    const int failure = CreateExclusive(candidate);
+    const int failure = files.CreateExclusive(candidate);
     if (failure == 0) {
       *error = 0;
       return candidate;

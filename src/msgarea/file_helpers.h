@@ -9,20 +9,21 @@
 #include <string>
 
 #include "core/flavour.h"
+#include "platform/file_system.h"
 
 namespace tess {
 
 // The message area's file-exists test: true when the name can be opened
 // for reading and closed again (no retry).
-bool FileOpens(const std::string& name);
+bool FileOpens(FileSystem& files, const std::string& name);
 
 // True when the directory exists; with or without a trailing "/".  An empty
 // text stands for the current directory.
-bool DirectoryExists(const std::string& directory);
+bool DirectoryExists(FileSystem& files, const std::string& directory);
 
 // Creates the file empty when no entry of that name exists; an existing
 // file is left untouched.  An errno value, 0 when the file is there after.
-int CreateEmptyFile(const std::string& name);
+[[nodiscard]] int CreateEmptyFile(FileSystem& files, const std::string& name);
 
 // The highest number tried for a numbered temporary name.
 inline constexpr int kMaxNumberedTempName = 999;
@@ -36,8 +37,8 @@ inline constexpr int kMaxNumberedTempName = 999;
 // name never ends in ".msg" in any letter case, so a scan for stored
 // messages never counts a message still being written.  Empty on failure,
 // with *error set (EEXIST when every number is taken).
-std::string UniqueTempName(const std::string& directory, Flavour flavour,
-                           int* error);
+std::string UniqueTempName(FileSystem& files, const std::string& directory,
+                           Flavour flavour, int* error);
 
 }  // namespace tess
 

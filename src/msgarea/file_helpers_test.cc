@@ -11,6 +11,7 @@
 #include "platform/process.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -19,23 +20,23 @@ TEST(FileHelpersTest, DirectoryExistsWithOrWithoutSlash) {
   ScopedTempDir dir;
   dir.WriteFile("file", "x");
   const std::string path = dir.path();
-  EXPECT_TRUE(DirectoryExists(path));
-  EXPECT_TRUE(DirectoryExists(path.substr(0, path.size() - 1)));
-  EXPECT_TRUE(DirectoryExists(""));
-  EXPECT_FALSE(DirectoryExists(dir.Path("missing/")));
-  EXPECT_FALSE(DirectoryExists(dir.Path("file")));
+  EXPECT_TRUE(DirectoryExists(RealFiles(), path));
+  EXPECT_TRUE(DirectoryExists(RealFiles(), path.substr(0, path.size() - 1)));
+  EXPECT_TRUE(DirectoryExists(RealFiles(), ""));
+  EXPECT_FALSE(DirectoryExists(RealFiles(), dir.Path("missing/")));
+  EXPECT_FALSE(DirectoryExists(RealFiles(), dir.Path("file")));
 }
 
 TEST(FileHelpersTest, CreateEmptyFileNeverEmptiesAnExistingOne) {
   ScopedTempDir dir;
-  EXPECT_EQ(CreateEmptyFile(dir.Path("new")), 0);
+  EXPECT_EQ(CreateEmptyFile(RealFiles(), dir.Path("new")), 0);
   EXPECT_EQ(std::filesystem::file_size(dir.Path("new")), 0u);
   dir.WriteFile("old", "keep me");
-  EXPECT_EQ(CreateEmptyFile(dir.Path("old")), 0);
+  EXPECT_EQ(CreateEmptyFile(RealFiles(), dir.Path("old")), 0);
   EXPECT_EQ(dir.ReadFile("old"), "keep me");
-  EXPECT_NE(CreateEmptyFile(dir.Path("missing/new")), 0);
-  EXPECT_TRUE(FileOpens(dir.Path("old")));
-  EXPECT_FALSE(FileOpens(dir.Path("none")));
+  EXPECT_NE(CreateEmptyFile(RealFiles(), dir.Path("missing/new")), 0);
+  EXPECT_TRUE(FileOpens(RealFiles(), dir.Path("old")));
+  EXPECT_FALSE(FileOpens(RealFiles(), dir.Path("none")));
 }
 
 TEST(FileHelpersTest, TemporaryNamesAreClaimedInTheDirectory) {
@@ -43,10 +44,12 @@ TEST(FileHelpersTest, TemporaryNamesAreClaimedInTheDirectory) {
     SCOPED_TRACE(flavour == Flavour::kDos ? "DOS" : "OS/2");
     ScopedTempDir dir;
     int error = -1;
-    const std::string first = UniqueTempName(dir.path(), flavour, &error);
+    const std::string first =
+        UniqueTempName(RealFiles(), dir.path(), flavour, &error);
     EXPECT_EQ(error, 0);
-    const std::string second = UniqueTempName(
-        dir.path().substr(0, dir.path().size() - 1), flavour, &error);
+    const std::string second =
+        UniqueTempName(RealFiles(), dir.path().substr(0, dir.path().size() - 1),
+                       flavour, &error);
     EXPECT_EQ(error, 0);
     EXPECT_NE(first, second);
     for (const std::string& name : {first, second}) {
@@ -71,7 +74,8 @@ TEST(FileHelpersTest, TemporaryNamesFailInAMissingDirectory) {
   ScopedTempDir dir;
   for (Flavour flavour : {Flavour::kDos, Flavour::kOs2}) {
     int error = 0;
-    EXPECT_EQ(UniqueTempName(dir.Path("missing"), flavour, &error), "");
+    EXPECT_EQ(UniqueTempName(RealFiles(), dir.Path("missing"), flavour, &error),
+              "");
     EXPECT_EQ(error, ENOENT);
   }
 }

@@ -19,7 +19,10 @@ constexpr const char* kDateGap = "  ";  // between year and time
 
 }  // namespace
 
-MessageArea::MessageArea(Flavour flavour) : flavour_(flavour) {}
+MessageArea::MessageArea(FileSystem& files, Flavour flavour)
+    : files_(files),
+      flavour_(flavour),
+      messageFile_(files, kMessageBufferSize) {}
 
 MessageArea::~MessageArea() {
   if (newMessagePending_) DiscardPending();
@@ -31,20 +34,20 @@ void MessageArea::SetAreaPath(std::string_view path) {
 }
 
 int MessageArea::OpenArea() {
-  usedNumbers_ = ScanMessageNumbers(areaPath_);
+  usedNumbers_ = ScanMessageNumbers(files_, areaPath_);
   highestNumber_ = HighestNumber(usedNumbers_);
   return AreaExists() ? 0 : kAreaMissing;
 }
 
-bool MessageArea::AreaExists() { return DirectoryExists(areaPath_); }
+bool MessageArea::AreaExists() { return DirectoryExists(files_, areaPath_); }
 
 void MessageArea::DropMessage() {
   if (newMessagePending_) DiscardPending();
 }
 
 void MessageArea::DiscardPending() {
-  messageFile_.Close();
-  RemoveFile(messageFileName_);
+  static_cast<void>(messageFile_.Close());
+  static_cast<void>(files_.RemoveFile(messageFileName_));
   newMessagePending_ = false;
 }
 
@@ -57,7 +60,7 @@ void MessageArea::StartNewMessage() {
   if (newMessagePending_) DiscardPending();
 
   int error = 0;
-  messageFileName_ = UniqueTempName(areaPath_, flavour_, &error);
+  messageFileName_ = UniqueTempName(files_, areaPath_, flavour_, &error);
   if (messageFileName_.empty()) {
     failureCode_ = kNoTempName;
     writeError_ = error != 0 ? error : ENOENT;
@@ -67,7 +70,7 @@ void MessageArea::StartNewMessage() {
     failureCode_ = kTempNotOpened;
     writeError_ = messageFile_.error();
     // The name was claimed by creating the file; it must not stay.
-    RemoveFile(messageFileName_);
+    static_cast<void>(files_.RemoveFile(messageFileName_));
     return;
   }
   newMessagePending_ = true;
@@ -208,9 +211,9 @@ int MessageArea::WriteMessage() {
     // counted every spelling; one that appeared since is found by name,
     // which costs a few lookups instead of reading the whole directory.
     const std::string target = MessageFileName(areaPath_, number);
-    error = TakenInAnotherCase(areaPath_, number)
+    error = TakenInAnotherCase(files_, areaPath_, number)
                 ? EEXIST
-                : RenameNoReplace(messageFileName_, target);
+                : files_.RenameNoReplace(messageFileName_, target);
     if (error == 0) {
       usedNumbers_.set(static_cast<size_t>(number));
       highestNumber_ = number;
@@ -220,7 +223,7 @@ int MessageArea::WriteMessage() {
     }
     if (error != EEXIST) break;
     // Another program took the number since the last scan.
-    usedNumbers_ = ScanMessageNumbers(areaPath_);
+    usedNumbers_ = ScanMessageNumbers(files_, areaPath_);
     usedNumbers_.set(static_cast<size_t>(number));
     highestNumber_ = HighestNumber(usedNumbers_);
   }

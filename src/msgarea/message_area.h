@@ -49,7 +49,7 @@ inline constexpr int kNumberAttempts = 5;
 class MessageArea : public MessageBase {
  public:
   // `flavour` decides how temporary names are made (UniqueTempName).
-  explicit MessageArea(Flavour flavour);
+  MessageArea(FileSystem& files, Flavour flavour);
   ~MessageArea() override;
 
   // The path as given, however long (a cut path would put the messages
@@ -111,8 +111,9 @@ class MessageArea : public MessageBase {
   // Closes and deletes the pending message's file, ignoring errors.
   void DiscardPending();
 
+  FileSystem& files_;
   Flavour flavour_;
-  BufferedFile messageFile_{kMessageBufferSize};
+  BufferedFile messageFile_;
   int64_t textPosition_ = kHeaderSize;
   std::string messageFileName_;
   bool newMessagePending_ = false;

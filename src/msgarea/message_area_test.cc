@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -62,7 +63,7 @@ struct ExpectedMessage {
 class MessageAreaTest : public ::testing::Test {
  protected:
   std::unique_ptr<MessageArea> NewArea(Flavour flavour = Flavour::kDos) {
-    auto area = std::make_unique<MessageArea>(flavour);
+    auto area = std::make_unique<MessageArea>(RealFiles(), flavour);
     area->SetAreaPath(dir_.path());
     EXPECT_EQ(area->OpenArea(), 0);
     area->SetMailKind(kNetmailKind);
@@ -146,7 +147,7 @@ TEST_F(MessageAreaTest, TimeTextsGetTheirSeconds) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ScopedTempDir dir;
-    MessageArea area(Flavour::kDos);
+    MessageArea area(RealFiles(), Flavour::kDos);
     area.SetAreaPath(dir.path());
     area.OpenArea();
     area.StartNewMessage();
@@ -173,7 +174,7 @@ TEST_F(MessageAreaTest, DateTextsBecomeDayMonthNameAndYear) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     ScopedTempDir dir;
-    MessageArea area(Flavour::kDos);
+    MessageArea area(RealFiles(), Flavour::kDos);
     area.SetAreaPath(dir.path());
     area.OpenArea();
     area.StartNewMessage();
@@ -229,7 +230,7 @@ TEST_F(MessageAreaTest, AttributeSettersTouchOnlyTheirBit) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ScopedTempDir dir;
-    MessageArea area(Flavour::kDos);
+    MessageArea area(RealFiles(), Flavour::kDos);
     area.SetAreaPath(dir.path());
     area.OpenArea();
     area.StartNewMessage();
@@ -344,12 +345,12 @@ TEST_F(MessageAreaTest, PathsWithAndWithoutSlashGiveTheSameNames) {
   for (std::string path :
        {dir_.path(), dir_.path().substr(0, dir_.path().size() - 1)}) {
     SCOPED_TRACE(path);
-    MessageArea area(Flavour::kDos);
+    MessageArea area(RealFiles(), Flavour::kDos);
     area.SetAreaPath(path);
     EXPECT_EQ(area.areaPath(), dir_.path());
     EXPECT_EQ(area.OpenArea(), 0);
   }
-  MessageArea area(Flavour::kDos);
+  MessageArea area(RealFiles(), Flavour::kDos);
   area.SetAreaPath(std::string(300, 'd'));
   EXPECT_EQ(area.areaPath(), std::string(300, 'd') + "/");
   area.SetAreaPath("");
@@ -395,7 +396,7 @@ TEST_F(MessageAreaTest, NoNumberedTemporaryNameLeftFailsTheMessage) {
 }
 
 TEST_F(MessageAreaTest, AMissingAreaStoresNothingAndSaysSo) {
-  MessageArea area(Flavour::kDos);
+  MessageArea area(RealFiles(), Flavour::kDos);
   area.SetAreaPath(dir_.Path("missing"));
   EXPECT_EQ(area.OpenArea(), kAreaMissing);
   area.StartNewMessage();

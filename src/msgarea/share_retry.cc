@@ -12,11 +12,12 @@ int RetryShared(const std::function<int()>& step) {
   return error;
 }
 
-int ResetShared(RawFile& file, const std::string& name, OpenMode mode) {
+int ResetShared(FileSystem& files, RawFile& file, const std::string& name,
+                OpenMode mode) {
   const RawFile::Access access = mode == OpenMode::kSharedRead
                                      ? RawFile::Access::kReadOnly
                                      : RawFile::Access::kReadWrite;
-  return RetryShared([&] { return file.Open(name, access); });
+  return RetryShared([&] { return file.Open(files, name, access); });
 }
 
 int ReadShared(RawFile& file, int64_t offset, void* destination, size_t count,

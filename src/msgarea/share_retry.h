@@ -33,7 +33,8 @@ int RetryShared(const std::function<int()>& step);
 // The retried steps.  Each gives an errno value, 0 for success.  Reads and
 // writes name their file offset, so that an attempt after a partial
 // transfer starts at the same place again.
-int ResetShared(RawFile& file, const std::string& name, OpenMode mode);
+int ResetShared(FileSystem& files, RawFile& file, const std::string& name,
+                OpenMode mode);
 // *done gets the number of bytes read; fewer than count only at the end.
 int ReadShared(RawFile& file, int64_t offset, void* destination, size_t count,
                size_t* done);

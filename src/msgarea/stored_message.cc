@@ -36,10 +36,11 @@ int MessageNumberOfName(const std::string& name) {
   return number <= kMaxScannedNumber ? number : 0;
 }
 
-MessageNumberSet ScanMessageNumbers(const std::string& areaPath) {
+MessageNumberSet ScanMessageNumbers(FileSystem& files,
+                                    const std::string& areaPath) {
   MessageNumberSet numbers;
   for (const std::string& name :
-       FindMatchingNonDirectories(areaPath + "*" + kMessageExtension)) {
+       files.FindMatchingNonDirectories(areaPath + "*" + kMessageExtension)) {
     const int number = MessageNumberOfName(name);
     if (number > 0) numbers.set(static_cast<size_t>(number));
   }
@@ -65,7 +66,8 @@ std::string MessageFileName(const std::string& areaPath, int number) {
   return areaPath + std::to_string(number) + kMessageExtension;
 }
 
-bool TakenInAnotherCase(const std::string& areaPath, int number) {
+bool TakenInAnotherCase(FileSystem& files, const std::string& areaPath,
+                        int number) {
   const std::string stem = areaPath + std::to_string(number) + ".";
   const std::string_view letters =
       std::string_view(kMessageExtension).substr(1);
@@ -77,7 +79,7 @@ bool TakenInAnotherCase(const std::string& areaPath, int number) {
       name +=
           (spelling & (1u << k)) != 0 ? static_cast<char>(c - 'a' + 'A') : c;
     }
-    if (PathExists(name)) return true;
+    if (files.PathExists(name)) return true;
   }
   return false;
 }

@@ -40,6 +40,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace tess {
 
 inline constexpr int64_t kHeaderSize = 190;
@@ -102,7 +104,8 @@ int NextFreeNumber(const MessageNumberSet& numbers, int highest);
 // The numbers of the stored messages in `areaPath` (a directory ending in
 // "/", or "" for the current one).  Directories are never counted; a
 // missing directory gives the empty set.
-MessageNumberSet ScanMessageNumbers(const std::string& areaPath);
+MessageNumberSet ScanMessageNumbers(FileSystem& files,
+                                    const std::string& areaPath);
 
 // The highest number in the set; 0 when it is empty.
 int HighestNumber(const MessageNumberSet& numbers);
@@ -115,7 +118,8 @@ std::string MessageFileName(const std::string& areaPath, int number);
 
 // True when message `number` stands in `areaPath` under a spelling of its
 // extension other than kMessageExtension ("7.MSG", "7.Msg", ...).
-bool TakenInAnotherCase(const std::string& areaPath, int number);
+bool TakenInAnotherCase(FileSystem& files, const std::string& areaPath,
+                        int number);
 
 }  // namespace tess
 

@@ -7,6 +7,7 @@
 
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -68,7 +69,8 @@ TEST(StoredMessageTest, ScanFindsTheHighestNumberInUse) {
     for (const std::string& name : c.directories) {
       ASSERT_EQ(MakeDirectory(dir.Path(name)), 0);
     }
-    EXPECT_EQ(HighestNumber(ScanMessageNumbers(dir.path())), c.highest);
+    EXPECT_EQ(HighestNumber(ScanMessageNumbers(RealFiles(), dir.path())),
+              c.highest);
   }
 }
 
@@ -86,7 +88,8 @@ TEST(StoredMessageTest, NumbersStartAgainAtTheLowestFreeOneAtTheTop) {
 
 TEST(StoredMessageTest, AMissingDirectoryHasNoMessages) {
   ScopedTempDir dir;
-  EXPECT_EQ(HighestNumber(ScanMessageNumbers(dir.Path("none/"))), 0);
+  EXPECT_EQ(HighestNumber(ScanMessageNumbers(RealFiles(), dir.Path("none/"))),
+            0);
 }
 
 TEST(StoredMessageTest, FileNamesUseTheLowerCaseExtension) {
@@ -108,7 +111,7 @@ TEST(StoredMessageTest, ANumberTakenInAnotherCaseIsFoundByName) {
     SCOPED_TRACE(c.present);
     ScopedTempDir dir;
     dir.WriteFile(c.present, "");
-    EXPECT_EQ(TakenInAnotherCase(dir.path(), 7), c.taken);
+    EXPECT_EQ(TakenInAnotherCase(RealFiles(), dir.path(), 7), c.taken);
   }
 }
 

@@ -76,15 +76,17 @@ const Candidate* NewestOnTheCircle(const std::vector<Candidate>& candidates) {
 
 }  // namespace
 
-std::string ChooseNodelistFile(const std::string& nodelistName) {
+std::string ChooseNodelistFile(FileSystem& files,
+                               const std::string& nodelistName) {
   std::vector<Candidate> candidates;
   const size_t baseLength = BaseName(nodelistName).size();
-  for (const std::string& path : FindMatching(nodelistName + ".*")) {
+  for (const std::string& path : files.FindMatching(nodelistName + ".*")) {
     const int dayNumber = DayNumberOf(BaseName(path), baseLength);
     if (dayNumber <= 0) continue;
     Candidate candidate{path, dayNumber, std::nullopt};
     std::string header;
-    if (ReadFirstTextLine(path, &header)) candidate.date = FindDateText(header);
+    if (ReadFirstTextLine(files, path, &header))
+      candidate.date = FindDateText(header);
     candidates.push_back(std::move(candidate));
   }
   if (!candidates.empty()) {
@@ -92,7 +94,7 @@ std::string ChooseNodelistFile(const std::string& nodelistName) {
     if (newest == nullptr) newest = NewestOnTheCircle(candidates);
     return newest->path;
   }
-  const std::string actual = ResolveCase(nodelistName);
+  const std::string actual = files.ResolveCase(nodelistName);
   return actual.empty() ? nodelistName : actual;
 }
 

@@ -22,13 +22,16 @@
 
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace tess {
 
 // The path of the nodelist file to read for `nodelistName` (path and base
 // name without extension): the newest candidate when there is one, else
 // `nodelistName` itself in the letter case found on disk (which may not
 // exist).
-std::string ChooseNodelistFile(const std::string& nodelistName);
+std::string ChooseNodelistFile(FileSystem& files,
+                               const std::string& nodelistName);
 
 }  // namespace tess
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -66,7 +67,7 @@ TEST(ChooseNodelistFileTest, TakesTheNewestCandidate) {
     for (const auto& [file, header] : c.files) {
       temp.WriteFile(file, header + "Zone,2,Z,X,Y,0\r\n");
     }
-    EXPECT_EQ(ChooseNodelistFile(temp.Path("NODELIST")),
+    EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("NODELIST")),
               temp.Path(c.expected.empty() ? "NODELIST" : c.expected));
   }
 }
@@ -74,14 +75,15 @@ TEST(ChooseNodelistFileTest, TakesTheNewestCandidate) {
 TEST(ChooseNodelistFileTest, FindsTheBaseNameInAnyCase) {
   ScopedTempDir temp;
   temp.WriteFile("nodelist", "x");
-  EXPECT_EQ(ChooseNodelistFile(temp.Path("NODELIST")), temp.Path("nodelist"));
+  EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("NODELIST")),
+            temp.Path("nodelist"));
 }
 
 TEST(ChooseNodelistFileTest, ABaseNameWithADot) {
   ScopedTempDir temp;
   temp.WriteFile("z2.daily.067", "x");
   temp.WriteFile("z2.daily.zip", "x");
-  EXPECT_EQ(ChooseNodelistFile(temp.Path("z2.daily")),
+  EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("z2.daily")),
             temp.Path("z2.daily.067"));
 }
 

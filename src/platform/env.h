@@ -1,8 +1,7 @@
 // The seam between the program and the machine it runs on: the clock, the
-// console, the environment and the starting of other programs.  The program
-// reaches all of them through one Env, so a test can put a fake in its place;
-// files and directories are reached through file_system.h, and tests use a
-// real scratch directory for them.
+// console, the files, the environment and the starting of other programs.
+// The program reaches all of them through one Env, so a test can put a fake
+// in its place.
 
 #ifndef TESSLINE_PLATFORM_ENV_H_
 #define TESSLINE_PLATFORM_ENV_H_
@@ -13,6 +12,8 @@
 #include <vector>
 
 namespace tess {
+
+class FileSystem;  // file_system.h
 
 // A reading of the local clock.
 struct LocalTime {
@@ -57,6 +58,8 @@ class Env {
   virtual LocalTime Now() = 0;
   virtual void SleepMilliseconds(int milliseconds) = 0;
   virtual Console& console() = 0;
+  // Every file and directory the program touches.
+  virtual FileSystem& files() = 0;
 
   // The value of an environment variable; nullopt when it is not set.
   virtual std::optional<std::string> GetVariable(const std::string& name) = 0;

@@ -63,6 +63,7 @@ class PosixEnv : public Env {
   }
 
   Console& console() override { return console_; }
+  FileSystem& files() override { return FileSystem::Default(); }
 
   std::optional<std::string> GetVariable(const std::string& name) override {
     const char* value = std::getenv(name.c_str());

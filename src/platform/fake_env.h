@@ -1,5 +1,6 @@
 // An Env for tests: a clock that stands still until told otherwise (sleeps
-// advance it), a console that keeps what was written, and a program starter
+// advance it), a console that keeps what was written, the machine's file
+// system unless a test puts another in its place, and a program starter
 // that records each call and answers with a chosen exit code.
 
 #ifndef TESSLINE_PLATFORM_FAKE_ENV_H_
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/file_system.h"
 #include "platform/plain_console_layout.h"
 
 namespace tess {
@@ -48,6 +50,7 @@ class FakeEnv : public Env {
   LocalTime Now() override { return now; }
   void SleepMilliseconds(int milliseconds) override;
   Console& console() override { return console_; }
+  FileSystem& files() override { return *fileSystem; }
   std::optional<std::string> GetVariable(const std::string& name) override;
   std::string ExecutableDirectory() override { return executableDirectory; }
   int RunAndWait(const std::string& program,
@@ -57,6 +60,7 @@ class FakeEnv : public Env {
   RecordingConsole& recording_console() { return console_; }
 
   LocalTime now{1998, 6, 5, 14, 3, 7, 0};
+  FileSystem* fileSystem = &FileSystem::Default();
   std::map<std::string, std::string> variables;
   std::string executableDirectory = "/opt/tesslin/";
   std::vector<int> sleeps;        // milliseconds, in call order

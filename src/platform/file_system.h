@@ -1,6 +1,13 @@
-// Files and directories of the POSIX file system, as the rest of the program
-// needs them.  Errors are errno values (0 = success); ErrorText turns one
-// into words, and nothing else in the program looks at errno.
+// The one seam between the program and the files and directories of the
+// machine.  Every file the program reads, writes, renames or deletes is
+// reached through a FileSystem, and the program gets its FileSystem from the
+// Env (env.h); tests put a fake in its place that fails a chosen operation
+// (faulty_file_system.h).
+//
+// Errors are errno values (0 = success); ErrorText turns one into words, and
+// nothing else in the program looks at errno.  Results that report a change
+// to the disk are [[nodiscard]]: a failure is handled or deliberately let go
+// where it happens.
 //
 // Letter case: names are created exactly as given.  Looking an existing
 // entry up (ResolveCase, FindMatching) tolerates a different letter case in
@@ -9,7 +16,9 @@
 #ifndef TESSLINE_PLATFORM_FILE_SYSTEM_H_
 #define TESSLINE_PLATFORM_FILE_SYSTEM_H_
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,40 +38,6 @@ std::string ErrorText(int error);
 // once (interrupted call, resource busy or temporarily unavailable).
 bool IsTransientError(int error);
 
-// True when a directory entry of exactly this name exists, of any kind.
-bool PathExists(const std::string& path);
-// True when the path names a directory (following symbolic links).
-bool IsDirectory(const std::string& path);
-
-// The kind of the directory entry itself; a symbolic link is not followed.
-enum class EntryKind { kMissing, kFile, kDirectory, kLink, kOther };
-EntryKind EntryKindOf(const std::string& path);
-
-// True when both paths name the same existing directory (or file),
-// however they are written.
-bool SameFile(const std::string& a, const std::string& b);
-
-// The path of an existing entry for `path`: `path` itself when an entry of
-// exactly that name exists; otherwise the entry of the same directory whose
-// name equals the last component ignoring letter case (the first in byte
-// order when there are several); empty when there is none.
-std::string ResolveCase(const std::string& path);
-
-// Every entry of the directory part of `pattern` whose name matches the last
-// component of `pattern`, ignoring letter case; "*" matches any run of
-// characters and "?" any one character.  Full paths (directory part + name),
-// sorted in byte order of the names; "." and ".." are never returned.  An
-// empty directory part means the current directory (names come back bare).
-std::vector<std::string> FindMatching(const std::string& pattern);
-
-// The names (bare, without the directory part) of the entries of the
-// directory part of `pattern` that match its last component as FindMatching
-// matches them and are not directories (a symbolic link counts as what it
-// points to), in the order the directory gives them.  Made for scanning
-// large directories: one read of the directory, no lookup per entry where
-// the file system tells the kind of each entry.
-std::vector<std::string> FindMatchingNonDirectories(const std::string& pattern);
-
 // The last component of a path, and everything in front of it (with its
 // trailing "/"; empty when the path has no "/").
 std::string BaseName(const std::string& path);
@@ -73,71 +48,156 @@ std::string DirectoryPart(const std::string& path);
 // current directory cannot be read.
 std::string AbsolutePath(const std::string& path);
 
-// Creates one directory level (mode 0777 less the umask).
-int MakeDirectory(const std::string& path);
-// Removes a file (not a directory).
-int RemoveFile(const std::string& path);
-// Renames `from` to `to`, replacing an existing file `to` in one step.
-int RenameFile(const std::string& from, const std::string& to);
-// Renames `from` to `to` only when no entry named `to` exists, in one step
-// where the file system allows it; EEXIST when one does.  An existing `to`
-// is never replaced.
-int RenameNoReplace(const std::string& from, const std::string& to);
-// Gives the owner write permission on the file (the "read-only attribute
-// cleared" of a file that is to be deleted or overwritten).  A symbolic
-// link is left as it is: what it points to is never changed.
-int MakeWritable(const std::string& path);
-// The local date and time of the file's last modification (to the
-// second); false when the file cannot be found.
-bool ModifiedTime(const std::string& path, LocalTime* time);
-// Sets the file's last modification to the given local date and time.
-int SetModifiedTime(const std::string& path, const LocalTime& time);
+// The kind of a directory entry itself; a symbolic link is not followed.
+enum class EntryKind { kMissing, kFile, kDirectory, kLink, kOther };
 
-// Writes everything the file system holding `path` keeps in memory to the
-// disk (file data and directory entries alike).  An errno value.
-int FlushFileSystem(const std::string& path);
+// How a file is opened.
+enum class FileOpen {
+  kReadOnly,     // an existing file, for reading
+  kReadWrite,    // an existing file, for reading and writing
+  kCreate,       // created, or an existing one emptied; reading and writing
+  kAppend,       // created when missing; every write goes to the end
+  kReadRegular,  // kReadOnly for a regular file only: a pipe, a device or a
+                 // socket gives kErrorNotRegularFile without being waited
+                 // on, a directory EISDIR
+};
 
-// Creates an empty file only when no entry of that name exists, in one step
-// (O_CREAT | O_EXCL).  EEXIST when one does.
-int CreateExclusive(const std::string& path);
+// An open file.  Every operation gives an errno value; 0 is success.  The
+// file is closed when the object goes, ignoring errors: a writer that needs
+// to know calls Close.
+class File {
+ public:
+  virtual ~File() = default;
 
-// Creates a new empty file with a unique name in `directory` ("" means the
-// current directory) and gives its full name; the file is left in place, the
-// caller owns it.  The name begins with `prefix` and never ends in ".msg" in
-// any letter case.  Empty on failure, with *error set.
-std::string CreateUniqueFile(const std::string& directory,
-                             const std::string& prefix, int* error);
+  [[nodiscard]] virtual int Seek(int64_t offset) = 0;
+  // Reads up to `count` bytes at the current offset; *done gets the number
+  // read (less than count only at the end of the file).
+  [[nodiscard]] virtual int Read(void* destination, size_t count,
+                                 size_t* done) = 0;
+  // Writes all `count` bytes at the current offset.
+  [[nodiscard]] virtual int Write(const void* source, size_t count) = 0;
+  // The size of the file; -1 on failure.
+  virtual int64_t Size() = 0;
+  // Closes; a second Close succeeds and does nothing.
+  [[nodiscard]] virtual int Close() = 0;
+};
 
-// A byte file opened for random access.  Every operation gives an errno
-// value; 0 is success.
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  // The machine's own file system.
+  static FileSystem& Default();
+
+  // --- Looking ---
+
+  virtual EntryKind EntryKindOf(const std::string& path) = 0;
+  // True when a directory entry of exactly this name exists, of any kind.
+  bool PathExists(const std::string& path) {
+    return EntryKindOf(path) != EntryKind::kMissing;
+  }
+  // True when the path names a directory (following symbolic links).
+  virtual bool IsDirectory(const std::string& path) = 0;
+  // True when both paths name the same existing directory (or file),
+  // however they are written.
+  virtual bool SameFile(const std::string& a, const std::string& b) = 0;
+
+  // The path of an existing entry for `path`: `path` itself when an entry
+  // of exactly that name exists; otherwise the entry of the same directory
+  // whose name equals the last component ignoring letter case (the first in
+  // byte order when there are several); empty when there is none.
+  virtual std::string ResolveCase(const std::string& path) = 0;
+
+  // Every entry of the directory part of `pattern` whose name matches the
+  // last component of `pattern`, ignoring letter case; "*" matches any run
+  // of characters and "?" any one character.  Full paths (directory part +
+  // name), sorted in byte order of the names; "." and ".." are never
+  // returned.  An empty directory part means the current directory (names
+  // come back bare).
+  virtual std::vector<std::string> FindMatching(const std::string& pattern) = 0;
+
+  // The names (bare, without the directory part) of the entries of the
+  // directory part of `pattern` that match its last component as
+  // FindMatching matches them and are not directories (a symbolic link
+  // counts as what it points to), in the order the directory gives them.
+  // Made for scanning large directories: one read of the directory, no
+  // lookup per entry where the file system tells the kind of each entry.
+  virtual std::vector<std::string> FindMatchingNonDirectories(
+      const std::string& pattern) = 0;
+
+  // The local date and time of the file's last modification (to the
+  // second); false when the file cannot be found.
+  virtual bool ModifiedTime(const std::string& path, LocalTime* time) = 0;
+
+  // --- Opening ---
+
+  // Opens `path` as `how` says; *file is set on success.
+  [[nodiscard]] virtual int Open(const std::string& path, FileOpen how,
+                                 std::unique_ptr<File>* file) = 0;
+
+  // --- Changing ---
+
+  // Creates one directory level (mode 0777 less the umask).
+  [[nodiscard]] virtual int MakeDirectory(const std::string& path) = 0;
+  // Removes a file (not a directory).
+  [[nodiscard]] virtual int RemoveFile(const std::string& path) = 0;
+  // Renames `from` to `to`, replacing an existing file `to` in one step.
+  [[nodiscard]] virtual int RenameFile(const std::string& from,
+                                       const std::string& to) = 0;
+  // Renames `from` to `to` only when no entry named `to` exists, in one
+  // step where the file system allows it; EEXIST when one does.  An existing
+  // `to` is never replaced.
+  [[nodiscard]] virtual int RenameNoReplace(const std::string& from,
+                                            const std::string& to) = 0;
+  // Gives the owner write permission on the file (the "read-only attribute
+  // cleared" of a file that is to be deleted or overwritten).  A symbolic
+  // link is left as it is: what it points to is never changed.
+  [[nodiscard]] virtual int MakeWritable(const std::string& path) = 0;
+  // Sets the file's last modification to the given local date and time.
+  [[nodiscard]] virtual int SetModifiedTime(const std::string& path,
+                                            const LocalTime& time) = 0;
+  // Writes everything the file system holding `path` keeps in memory to the
+  // disk (file data and directory entries alike).
+  [[nodiscard]] virtual int Flush(const std::string& path) = 0;
+  // Creates an empty file only when no entry of that name exists, in one
+  // step.  EEXIST when one does.
+  [[nodiscard]] virtual int CreateExclusive(const std::string& path) = 0;
+  // Creates a new empty file with a unique name in `directory` ("" means the
+  // current directory) and gives its full name in *name; the file is left in
+  // place, the caller owns it.  The name begins with `prefix` and never ends
+  // in ".msg" in any letter case.
+  [[nodiscard]] virtual int CreateUniqueFile(const std::string& directory,
+                                             const std::string& prefix,
+                                             std::string* name) = 0;
+};
+
+// A file opened through a FileSystem for random access; closed files are
+// the empty state.
 class RawFile {
  public:
   enum class Access { kReadOnly, kReadWrite };
 
   RawFile() = default;
-  ~RawFile();
   RawFile(const RawFile&) = delete;
   RawFile& operator=(const RawFile&) = delete;
 
   // Opens an existing file.
-  int Open(const std::string& path, Access access);
+  [[nodiscard]] int Open(FileSystem& files, const std::string& path,
+                         Access access);
   // Creates the file, or empties an existing one, for reading and writing.
-  int Create(const std::string& path);
+  [[nodiscard]] int Create(FileSystem& files, const std::string& path);
   // Closes; a file that is not open closes successfully.
-  int Close();
-  bool is_open() const { return fd_ >= 0; }
+  [[nodiscard]] int Close();
+  bool is_open() const { return file_ != nullptr; }
 
-  int Seek(int64_t offset);
-  // Reads up to `count` bytes at the current offset; *done gets the number
-  // read (less than count only at the end of the file).
-  int Read(void* destination, size_t count, size_t* done);
-  // Writes all `count` bytes at the current offset.
-  int Write(const void* source, size_t count);
+  [[nodiscard]] int Seek(int64_t offset);
+  [[nodiscard]] int Read(void* destination, size_t count, size_t* done);
+  [[nodiscard]] int Write(const void* source, size_t count);
   // The size of the open file; -1 on failure.
   int64_t Size() const;
 
  private:
-  int fd_ = -1;
+  std::unique_ptr<File> file_;
 };
 
 }  // namespace tess

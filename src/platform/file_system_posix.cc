@@ -1,4 +1,6 @@
-// file_system.h on POSIX system calls.
+// The machine's file system on POSIX system calls.
+
+#include "platform/file_system_posix.h"
 
 #include <dirent.h>
 #include <errno.h>
@@ -15,8 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "platform/file_system.h"
 
 namespace tess {
 namespace {
@@ -122,65 +122,91 @@ bool IsTransientError(int error) {
          error == EWOULDBLOCK;
 }
 
-bool PathExists(const std::string& path) {
+namespace {
+
+// Opens a regular file for reading; a pipe or a device is never opened
+// for real, so that nothing waits on it or reads it without end.
+int OpenRegularFile(const std::string& path, int* fd) {
+  *fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (*fd < 0) return errno;
   struct stat info {};
-  return !path.empty() && lstat(path.c_str(), &info) == 0;
-}
-
-bool IsDirectory(const std::string& path) {
-  struct stat info {};
-  return !path.empty() && stat(path.c_str(), &info) == 0 &&
-         S_ISDIR(info.st_mode);
-}
-
-std::string ResolveCase(const std::string& path) {
-  if (PathExists(path)) return path;
-  std::string name = BaseName(path);
-  if (name.empty()) return "";
-  std::string directory = DirectoryPart(path);
-  std::vector<std::string> names =
-      ListDirectory(directory, [&name](std::string_view candidate) {
-        return EqualIgnoringCase(candidate, name);
-      });
-  if (names.empty()) return "";
-  return directory + names.front();
-}
-
-std::vector<std::string> FindMatching(const std::string& pattern) {
-  std::string namePattern = BaseName(pattern);
-  std::string directory = DirectoryPart(pattern);
-  std::vector<std::string> names;
-  if (namePattern.empty()) return names;
-  names = ListDirectory(directory, [&namePattern](std::string_view name) {
-    return WildcardMatch(namePattern, name);
-  });
-  for (std::string& name : names) name.insert(0, directory);
-  return names;
-}
-
-std::vector<std::string> FindMatchingNonDirectories(
-    const std::string& pattern) {
-  const std::string namePattern = BaseName(pattern);
-  const std::string directory = DirectoryPart(pattern);
-  std::vector<std::string> names;
-  if (namePattern.empty()) return names;
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return names;
-  while (const dirent* entry = readdir(dir)) {
-    if (IsDotOrDotDot(entry->d_name) ||
-        !WildcardMatch(namePattern, entry->d_name)) {
-      continue;
-    }
-    // Only a link or a file system that keeps no kind needs a lookup.
-    const bool directoryEntry =
-        entry->d_type == DT_DIR ||
-        ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) &&
-         IsDirectory(directory + entry->d_name));
-    if (!directoryEntry) names.emplace_back(entry->d_name);
+  int error = 0;
+  if (fstat(*fd, &info) != 0) {
+    error = errno;
+  } else if (!S_ISREG(info.st_mode)) {
+    error = S_ISDIR(info.st_mode) ? EISDIR : kErrorNotRegularFile;
+  } else if (fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+    error = errno;
   }
-  closedir(dir);
-  return names;
+  if (error != 0) {
+    close(*fd);
+    *fd = -1;
+  }
+  return error;
 }
+
+class PosixFile final : public File {
+ public:
+  explicit PosixFile(int fd) : fd_(fd) {}
+  ~PosixFile() override { static_cast<void>(Close()); }
+
+  int Seek(int64_t offset) override {
+    if (fd_ < 0) return EBADF;
+    if (offset < 0) return EINVAL;
+    return lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
+  }
+
+  int Read(void* destination, size_t count, size_t* done) override {
+    *done = 0;
+    if (fd_ < 0) return EBADF;
+    char* to = static_cast<char*>(destination);
+    while (*done < count) {
+      ssize_t got = read(fd_, to + *done, count - *done);
+      if (got < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (got == 0) break;
+      *done += static_cast<size_t>(got);
+    }
+    return 0;
+  }
+
+  int Write(const void* source, size_t count) override {
+    if (fd_ < 0) return EBADF;
+    const char* from = static_cast<const char*>(source);
+    size_t written = 0;
+    while (written < count) {
+      ssize_t put = write(fd_, from + written, count - written);
+      if (put < 0) {
+        if (errno == EINTR) continue;
+        return errno;
+      }
+      if (put == 0) return ENOSPC;
+      written += static_cast<size_t>(put);
+    }
+    return 0;
+  }
+
+  int64_t Size() override {
+    struct stat info {};
+    if (fd_ < 0 || fstat(fd_, &info) != 0) return -1;
+    return static_cast<int64_t>(info.st_size);
+  }
+
+  int Close() override {
+    if (fd_ < 0) return 0;
+    int result = close(fd_) == 0 ? 0 : errno;
+    fd_ = -1;
+    // After EINTR the descriptor is gone all the same on Linux.
+    return result == EINTR ? 0 : result;
+  }
+
+ private:
+  int fd_;
+};
+
+}  // namespace
 
 std::string BaseName(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -204,19 +230,76 @@ std::string AbsolutePath(const std::string& path) {
   return buffer + path;
 }
 
-int MakeDirectory(const std::string& path) {
+bool PosixFileSystem::IsDirectory(const std::string& path) {
+  struct stat info {};
+  return !path.empty() && stat(path.c_str(), &info) == 0 &&
+         S_ISDIR(info.st_mode);
+}
+
+std::string PosixFileSystem::ResolveCase(const std::string& path) {
+  if (EntryKindOf(path) != EntryKind::kMissing) return path;
+  std::string name = BaseName(path);
+  if (name.empty()) return "";
+  std::string directory = DirectoryPart(path);
+  std::vector<std::string> names =
+      ListDirectory(directory, [&name](std::string_view candidate) {
+        return EqualIgnoringCase(candidate, name);
+      });
+  if (names.empty()) return "";
+  return directory + names.front();
+}
+
+std::vector<std::string> PosixFileSystem::FindMatching(
+    const std::string& pattern) {
+  std::string namePattern = BaseName(pattern);
+  std::string directory = DirectoryPart(pattern);
+  std::vector<std::string> names;
+  if (namePattern.empty()) return names;
+  names = ListDirectory(directory, [&namePattern](std::string_view name) {
+    return WildcardMatch(namePattern, name);
+  });
+  for (std::string& name : names) name.insert(0, directory);
+  return names;
+}
+
+std::vector<std::string> PosixFileSystem::FindMatchingNonDirectories(
+    const std::string& pattern) {
+  const std::string namePattern = BaseName(pattern);
+  const std::string directory = DirectoryPart(pattern);
+  std::vector<std::string> names;
+  if (namePattern.empty()) return names;
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return names;
+  while (const dirent* entry = readdir(dir)) {
+    if (IsDotOrDotDot(entry->d_name) ||
+        !WildcardMatch(namePattern, entry->d_name)) {
+      continue;
+    }
+    // Only a link or a file system that keeps no kind needs a lookup.
+    const bool directoryEntry =
+        entry->d_type == DT_DIR ||
+        ((entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) &&
+         IsDirectory(directory + entry->d_name));
+    if (!directoryEntry) names.emplace_back(entry->d_name);
+  }
+  closedir(dir);
+  return names;
+}
+
+int PosixFileSystem::MakeDirectory(const std::string& path) {
   return mkdir(path.c_str(), 0777) == 0 ? 0 : errno;
 }
 
-int RemoveFile(const std::string& path) {
+int PosixFileSystem::RemoveFile(const std::string& path) {
   return unlink(path.c_str()) == 0 ? 0 : errno;
 }
 
-int RenameFile(const std::string& from, const std::string& to) {
+int PosixFileSystem::RenameFile(const std::string& from,
+                                const std::string& to) {
   return rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
-EntryKind EntryKindOf(const std::string& path) {
+EntryKind PosixFileSystem::EntryKindOf(const std::string& path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return EntryKind::kMissing;
   if (S_ISLNK(info.st_mode)) return EntryKind::kLink;
@@ -225,7 +308,7 @@ EntryKind EntryKindOf(const std::string& path) {
   return EntryKind::kOther;
 }
 
-bool SameFile(const std::string& a, const std::string& b) {
+bool PosixFileSystem::SameFile(const std::string& a, const std::string& b) {
   struct stat first {};
   struct stat second {};
   if (stat(a.c_str(), &first) != 0 || stat(b.c_str(), &second) != 0) {
@@ -234,7 +317,7 @@ bool SameFile(const std::string& a, const std::string& b) {
   return first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
-int MakeWritable(const std::string& path) {
+int PosixFileSystem::MakeWritable(const std::string& path) {
   struct stat info {};
   if (lstat(path.c_str(), &info) != 0) return errno;
   if (S_ISLNK(info.st_mode) || (info.st_mode & S_IWUSR) != 0) return 0;
@@ -246,7 +329,7 @@ int MakeWritable(const std::string& path) {
              : errno;
 }
 
-int FlushFileSystem(const std::string& path) {
+int PosixFileSystem::Flush(const std::string& path) {
   const int fd = open(path.empty() ? "." : path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return errno;
   const int error = syncfs(fd) == 0 ? 0 : errno;
@@ -254,7 +337,7 @@ int FlushFileSystem(const std::string& path) {
   return error;
 }
 
-bool ModifiedTime(const std::string& path, LocalTime* time) {
+bool PosixFileSystem::ModifiedTime(const std::string& path, LocalTime* time) {
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) return false;
   struct tm local {};
@@ -269,7 +352,8 @@ bool ModifiedTime(const std::string& path, LocalTime* time) {
   return true;
 }
 
-int SetModifiedTime(const std::string& path, const LocalTime& time) {
+int PosixFileSystem::SetModifiedTime(const std::string& path,
+                                     const LocalTime& time) {
   struct tm local {};
   local.tm_year = time.year - 1900;
   local.tm_mon = time.month - 1;
@@ -284,101 +368,63 @@ int SetModifiedTime(const std::string& path, const LocalTime& time) {
   return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? 0 : errno;
 }
 
-int CreateExclusive(const std::string& path) {
+int PosixFileSystem::CreateExclusive(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno;
   return close(fd) == 0 ? 0 : errno;
 }
 
-std::string CreateUniqueFile(const std::string& directory,
-                             const std::string& prefix, int* error) {
-  std::string name = directory;
-  if (!name.empty() && name.back() != '/') name += '/';
+int PosixFileSystem::CreateUniqueFile(const std::string& directory,
+                                      const std::string& prefix,
+                                      std::string* name) {
+  std::string pattern = directory;
+  if (!pattern.empty() && pattern.back() != '/') pattern += '/';
   // The six letters and digits mkstemp puts at the end never form ".msg",
   // so the file cannot be taken for a stored message.
-  name += prefix + "XXXXXX";
-  int fd = mkstemp(name.data());
-  if (fd < 0) {
-    if (error != nullptr) *error = errno;
-    return "";
-  }
+  pattern += prefix + "XXXXXX";
+  int fd = mkstemp(pattern.data());
+  if (fd < 0) return errno;
   // mkstemp creates the file for the owner alone; a file that is later
   // renamed into place must be readable like any other file made here.
   if (fchmod(fd, 0666 & ~CurrentUmask()) != 0 || close(fd) != 0) {
     int failure = errno;
-    unlink(name.c_str());
-    if (error != nullptr) *error = failure;
-    return "";
+    unlink(pattern.c_str());
+    return failure;
   }
-  if (error != nullptr) *error = 0;
-  return name;
-}
-
-RawFile::~RawFile() { Close(); }
-
-int RawFile::Open(const std::string& path, Access access) {
-  Close();
-  int flags = (access == Access::kReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-  fd_ = open(path.c_str(), flags);
-  return fd_ < 0 ? errno : 0;
-}
-
-int RawFile::Create(const std::string& path) {
-  Close();
-  fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  return fd_ < 0 ? errno : 0;
-}
-
-int RawFile::Close() {
-  if (fd_ < 0) return 0;
-  int result = close(fd_) == 0 ? 0 : errno;
-  fd_ = -1;
-  // After EINTR the descriptor is gone all the same on Linux.
-  return result == EINTR ? 0 : result;
-}
-
-int RawFile::Seek(int64_t offset) {
-  if (fd_ < 0) return EBADF;
-  if (offset < 0) return EINVAL;
-  return lseek(fd_, static_cast<off_t>(offset), SEEK_SET) < 0 ? errno : 0;
-}
-
-int RawFile::Read(void* destination, size_t count, size_t* done) {
-  *done = 0;
-  if (fd_ < 0) return EBADF;
-  char* to = static_cast<char*>(destination);
-  while (*done < count) {
-    ssize_t got = read(fd_, to + *done, count - *done);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (got == 0) break;
-    *done += static_cast<size_t>(got);
-  }
+  *name = pattern;
   return 0;
 }
 
-int RawFile::Write(const void* source, size_t count) {
-  if (fd_ < 0) return EBADF;
-  const char* from = static_cast<const char*>(source);
-  size_t written = 0;
-  while (written < count) {
-    ssize_t put = write(fd_, from + written, count - written);
-    if (put < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    if (put == 0) return ENOSPC;
-    written += static_cast<size_t>(put);
+int PosixFileSystem::Open(const std::string& path, FileOpen how,
+                          std::unique_ptr<File>* file) {
+  int fd = -1;
+  switch (how) {
+    case FileOpen::kReadRegular:
+      if (const int error = OpenRegularFile(path, &fd); error != 0) {
+        return error;
+      }
+      break;
+    case FileOpen::kReadOnly:
+      fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+      break;
+    case FileOpen::kReadWrite:
+      fd = open(path.c_str(), O_RDWR | O_CLOEXEC);
+      break;
+    case FileOpen::kCreate:
+      fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+      break;
+    case FileOpen::kAppend:
+      fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      break;
   }
+  if (fd < 0) return errno;
+  *file = std::make_unique<PosixFile>(fd);
   return 0;
 }
 
-int64_t RawFile::Size() const {
-  struct stat info {};
-  if (fd_ < 0 || fstat(fd_, &info) != 0) return -1;
-  return static_cast<int64_t>(info.st_size);
+FileSystem& FileSystem::Default() {
+  static PosixFileSystem& files = *new PosixFileSystem;
+  return files;
 }
 
 }  // namespace tess

@@ -1,4 +1,4 @@
-// RenameNoReplace of file_system.h on Linux and other POSIX systems.
+// PosixFileSystem::RenameNoReplace on Linux and other POSIX systems.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/file_system_posix.h"
 
 namespace tess {
 namespace {
@@ -33,7 +33,8 @@ int RenameByLink(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-int RenameNoReplace(const std::string& from, const std::string& to) {
+int PosixFileSystem::RenameNoReplace(const std::string& from,
+                                     const std::string& to) {
 #ifdef RENAME_NOREPLACE
   if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(),
                 RENAME_NOREPLACE) == 0) {

@@ -4,6 +4,7 @@
 
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {

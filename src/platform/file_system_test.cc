@@ -10,6 +10,7 @@
 
 #include "gtest/gtest.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -252,7 +253,7 @@ TEST(RawFileTest, CreateWriteSeekReadSize) {
   RawFile file;
   EXPECT_FALSE(file.is_open());
   EXPECT_EQ(file.Close(), 0);
-  ASSERT_EQ(file.Create(dir.Path("data")), 0);
+  ASSERT_EQ(file.Create(RealFiles(), dir.Path("data")), 0);
   EXPECT_TRUE(file.is_open());
   EXPECT_EQ(file.Size(), 0);
   EXPECT_EQ(file.Write("0123456789", 10), 0);
@@ -270,14 +271,16 @@ TEST(RawFileTest, CreateWriteSeekReadSize) {
   EXPECT_EQ(file.Close(), 0);
   EXPECT_EQ(dir.ReadFile("data"), "0123ab6789");
 
-  ASSERT_EQ(file.Open(dir.Path("data"), RawFile::Access::kReadOnly), 0);
+  ASSERT_EQ(
+      file.Open(RealFiles(), dir.Path("data"), RawFile::Access::kReadOnly), 0);
   EXPECT_EQ(file.Read(buffer, 4, &done), 0);
   EXPECT_EQ(std::string(buffer, done), "0123");
   EXPECT_NE(file.Write("x", 1), 0);
   EXPECT_EQ(file.Size(), 10);
 
-  EXPECT_EQ(file.Open(dir.Path("missing"), RawFile::Access::kReadWrite),
-            ENOENT);
+  EXPECT_EQ(
+      file.Open(RealFiles(), dir.Path("missing"), RawFile::Access::kReadWrite),
+      ENOENT);
   EXPECT_FALSE(file.is_open());
   EXPECT_EQ(file.Seek(0), EBADF);
   EXPECT_EQ(file.Write("x", 1), EBADF);

@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 #include "platform/text_file.h"
 
 namespace tess {
@@ -61,7 +62,7 @@ TEST(TemporaryNameTest, HostTagsAreStableAndTellHostsApart) {
 
 TEST(TemporaryNameTest, AReplacedTextFileIsBuiltUnderSuchAName) {
   ScopedTempDir dir;
-  TextFileWriter writer;
+  TextFileWriter writer(RealFiles());
   ASSERT_TRUE(
       writer.Open(dir.Path("LIST.TXT"), TextFileWriter::Mode::kReplace));
   const std::vector<std::string> entries = FindMatching(dir.Path("*"));

@@ -13,35 +13,38 @@
 #ifndef TESSLINE_PLATFORM_TEXT_FILE_H_
 #define TESSLINE_PLATFORM_TEXT_FILE_H_
 
-#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/file_system.h"
 
 namespace tess {
 
 inline constexpr size_t kMaxLineLength = 255;
 
-// Text is read from regular files only: a pipe, a device or a socket gives
-// kErrorNotRegularFile (file_system.h) without being read, a directory
-// EISDIR.
+// Text is read from regular files only (FileOpen::kReadRegular): a pipe, a
+// device or a socket gives kErrorNotRegularFile without being read, a
+// directory EISDIR.
 
 // Calls onLine with each line of the text file in turn, holding no more of
 // the file than one line; onLine returns false to stop early.  0, or the
 // error that ended the reading (the lines read so far have been given).
-int ForEachTextLine(const std::string& path,
+int ForEachTextLine(FileSystem& files, const std::string& path,
                     const std::function<bool(std::string&&)>& onLine);
 
 // Reads all lines of a text file.  False when the file cannot be opened or
 // read (*error gets the errno value when error is not null); *lines is then
 // left empty.
-bool ReadTextLines(const std::string& path, std::vector<std::string>* lines,
-                   int* error = nullptr);
+bool ReadTextLines(FileSystem& files, const std::string& path,
+                   std::vector<std::string>* lines, int* error = nullptr);
 
 // Reads the first line of a text file only (empty for an empty file).
 // False when the file cannot be opened or read.
-bool ReadFirstTextLine(const std::string& path, std::string* line);
+bool ReadFirstTextLine(FileSystem& files, const std::string& path,
+                       std::string* line);
 
 // Splits a text held in memory by the same rules as ReadTextLines.
 std::vector<std::string> SplitTextLines(std::string_view text);
@@ -53,7 +56,7 @@ class TextFileWriter {
     kReplace,  // write under a temporary name; Commit renames over the target
   };
 
-  TextFileWriter() = default;
+  explicit TextFileWriter(FileSystem& files) : files_(files) {}
   ~TextFileWriter();  // an uncommitted kReplace file is removed
   TextFileWriter(const TextFileWriter&) = delete;
   TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -77,7 +80,12 @@ class TextFileWriter {
   const std::string& path() const { return path_; }
 
  private:
-  std::FILE* file_ = nullptr;
+  // Writes what the buffer holds; false once any write has failed.
+  bool Flush();
+
+  FileSystem& files_;
+  std::unique_ptr<File> file_;
+  std::string buffer_;
   Mode mode_ = Mode::kAppend;
   std::string path_;
   std::string temporaryPath_;

@@ -9,6 +9,7 @@
 #include "gtest/gtest.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 
 namespace tess {
 namespace {
@@ -138,7 +139,7 @@ TEST(ReadTextLinesTest, LineEndsAcrossTheReadBlocks) {
 TEST(TextFileWriterTest, ReplaceWritesExactBytesAndReplacesOldFile) {
   ScopedTempDir dir;
   dir.WriteFile("LIST.TXT", "old contents\r\n");
-  TextFileWriter writer;
+  TextFileWriter writer(RealFiles());
   ASSERT_TRUE(
       writer.Open(dir.Path("LIST.TXT"), TextFileWriter::Mode::kReplace));
   EXPECT_TRUE(writer.WriteLine("first"));
@@ -157,7 +158,7 @@ TEST(TextFileWriterTest, ReplaceWritesExactBytesAndReplacesOldFile) {
 TEST(TextFileWriterTest, ReplacedFileHasTheUsualPermissions) {
   ScopedTempDir dir;
   mode_t mask = umask(022);
-  TextFileWriter writer;
+  TextFileWriter writer(RealFiles());
   ASSERT_TRUE(writer.Open(dir.Path("new.txt"), TextFileWriter::Mode::kReplace));
   ASSERT_TRUE(writer.WriteLine("x"));
   ASSERT_TRUE(writer.Commit());
@@ -170,7 +171,7 @@ TEST(TextFileWriterTest, ReplacedFileHasTheUsualPermissions) {
 TEST(TextFileWriterTest, AppendCreatesThenAppends) {
   ScopedTempDir dir;
   for (const char* text : {"one", "two"}) {
-    TextFileWriter writer;
+    TextFileWriter writer(RealFiles());
     ASSERT_TRUE(
         writer.Open(dir.Path("log.txt"), TextFileWriter::Mode::kAppend));
     EXPECT_TRUE(writer.WriteLine(text));
@@ -184,7 +185,7 @@ TEST(TextFileWriterTest, OpenInMissingDirectoryFails) {
   ScopedTempDir dir;
   for (auto mode :
        {TextFileWriter::Mode::kAppend, TextFileWriter::Mode::kReplace}) {
-    TextFileWriter writer;
+    TextFileWriter writer(RealFiles());
     EXPECT_FALSE(writer.Open(dir.Path("nowhere/list.txt"), mode));
     EXPECT_EQ(writer.error(), ENOENT);
     EXPECT_FALSE(writer.ok());
@@ -197,7 +198,7 @@ TEST(TextFileWriterTest, OpenInMissingDirectoryFails) {
 TEST(TextFileWriterTest, FailedCommitLeavesTargetAndNoTemporaryFile) {
   ScopedTempDir dir;
   dir.WriteFile("target/inside.txt", "keep");
-  TextFileWriter writer;
+  TextFileWriter writer(RealFiles());
   // A directory cannot be replaced by a file.
   ASSERT_TRUE(writer.Open(dir.Path("target"), TextFileWriter::Mode::kReplace));
   EXPECT_TRUE(writer.WriteLine("new"));
@@ -212,7 +213,7 @@ TEST(TextFileWriterTest, UncommittedReplaceIsDropped) {
   ScopedTempDir dir;
   dir.WriteFile("list.txt", "old\r\n");
   {
-    TextFileWriter writer;
+    TextFileWriter writer(RealFiles());
     ASSERT_TRUE(
         writer.Open(dir.Path("list.txt"), TextFileWriter::Mode::kReplace));
     EXPECT_TRUE(writer.WriteLine("new"));
@@ -220,7 +221,7 @@ TEST(TextFileWriterTest, UncommittedReplaceIsDropped) {
   EXPECT_EQ(dir.ReadFile("list.txt"), "old\r\n");
   EXPECT_EQ(Entries(dir), Lines{dir.Path("list.txt")});
 
-  TextFileWriter writer;
+  TextFileWriter writer(RealFiles());
   ASSERT_TRUE(
       writer.Open(dir.Path("list.txt"), TextFileWriter::Mode::kReplace));
   EXPECT_TRUE(writer.WriteLine("new"));
@@ -232,7 +233,7 @@ TEST(TextFileWriterTest, UncommittedReplaceIsDropped) {
 
 TEST(TextFileWriterTest, WriterCanBeReopened) {
   ScopedTempDir dir;
-  TextFileWriter writer;
+  TextFileWriter writer(RealFiles());
   ASSERT_TRUE(writer.Open(dir.Path("nowhere/a.txt"),
                           TextFileWriter::Mode::kReplace) == false);
   // A failed Open does not poison the next one.

@@ -22,7 +22,9 @@ const NodelistIndex* Nodelist::Load() {
   if (!loaded_) {
     loaded_ = true;
     std::vector<std::string> lines;
-    if (ReadTextLines(ChooseNodelistFile(context_.settings.nodelistName),
+    FileSystem& files = context_.env.files();
+    if (ReadTextLines(files,
+                      ChooseNodelistFile(files, context_.settings.nodelistName),
                       &lines)) {
       // Its fields reach stored copies and replies.
       for (std::string& line : lines) line = WithoutControlCharacters(line);

@@ -7,6 +7,7 @@
 
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 #include "update/update_test_support.h"
 
 namespace tess {

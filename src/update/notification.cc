@@ -62,7 +62,8 @@ void NotificationReply::Start(const NetAddress& boss,
   if (!area_) {
     // One area for the whole run: the directory is read once, and the
     // numbers of the replies stored are added as they are taken.
-    area_ = std::make_unique<MessageArea>(settings.flavour);
+    area_ =
+        std::make_unique<MessageArea>(context_.env.files(), settings.flavour);
     area_->SetAreaPath(settings.netmailDir);
     area_->OpenArea();
     area_->SetMailKind(kNetmailKind);
@@ -157,10 +158,12 @@ void NotificationReply::AddResultTexts(ErrorSet errors) {
 }
 
 void NotificationReply::AddInfoFile() {
-  const std::string path =
-      ResolveCase(context_.settings.homeDir + std::string(kInfoFileName));
+  const std::string path = context_.env.files().ResolveCase(
+      context_.settings.homeDir + std::string(kInfoFileName));
   std::vector<std::string> lines;
-  if (path.empty() || !ReadTextLines(path, &lines)) return;
+  if (path.empty() || !ReadTextLines(context_.env.files(), path, &lines)) {
+    return;
+  }
   // A file read to its end always gives at least one line, if an empty
   // one: an empty info file still shows one line inside the frame.
   if (lines.empty()) lines.emplace_back();

@@ -75,8 +75,10 @@ void LogWarning(const Context& context, const Localized& lead,
 // An update that could not be processed in full goes back under its own
 // name.  When a newer one has come meanwhile, the rename fails and the
 // claim stays, to be taken up first by the next run.
-void GiveBack(const std::string& claim, const std::string& updatePath) {
-  RenameNoReplace(claim, updatePath);
+void GiveBack(FileSystem& files, const std::string& claim,
+              const std::string& updatePath) {
+  // When even that fails, the claim stays and is still taken up first.
+  static_cast<void>(files.RenameNoReplace(claim, updatePath));
 }
 
 enum class Outcome { kDone, kKept };
@@ -90,7 +92,7 @@ Outcome ProcessClaimed(const Context& context, const UpdateSource& source,
                                        source.fileName + ".");
   UpdateFile update;
   int error = 0;
-  if (!ReadUpdateFile(claim, &update, &error)) {
+  if (!ReadUpdateFile(context.env.files(), claim, &update, &error)) {
     LogWarning(context, kCannotReadText, claim, error);
     return Outcome::kKept;
   }
@@ -135,14 +137,14 @@ void DeleteAnswered(const Context& context,
   const Settings& settings = context.settings;
   for (const std::string* directory :
        {&settings.updateDir, &settings.wasteDir, &settings.netmailDir}) {
-    if (const int error = FlushFileSystem(*directory); error != 0) {
+    if (const int error = context.env.files().Flush(*directory); error != 0) {
       // Kept, they are processed and answered once more by the next run.
       LogWarning(context, kCannotFlushText, *directory, error);
       return;
     }
   }
   for (const std::string& claim : claims) {
-    if (const int error = DeleteFile(claim); error != 0) {
+    if (const int error = DeleteFile(context.env.files(), claim); error != 0) {
       LogWarning(context, kCannotDeleteText, claim, error);
     }
   }
@@ -152,6 +154,7 @@ void DeleteAnswered(const Context& context,
 
 void ProcessUpdates(const Context& context, Reply& reply) {
   const Settings& settings = context.settings;
+  FileSystem& files = context.env.files();
   context.LogLine(LogLevel::kStep, context.Text(kLookingText));
   // Read at the first comparison, then shared by every update of the run.
   Nodelist nodelist(context);
@@ -163,10 +166,10 @@ void ProcessUpdates(const Context& context, Reply& reply) {
       const std::string updatePath = inbound + source.fileName;
       // Left by a run that could not finish it: older than any update
       // under the file's own name, so it goes first.
-      if (EntryKindOf(claim) == EntryKind::kFile) {
+      if (files.EntryKindOf(claim) == EntryKind::kFile) {
         if (ProcessClaimed(context, source, claim, nodelist, reply) ==
             Outcome::kKept) {
-          GiveBack(claim, updatePath);
+          GiveBack(files, claim, updatePath);
           continue;
         }
         answered.push_back(claim);
@@ -174,20 +177,20 @@ void ProcessUpdates(const Context& context, Reply& reply) {
         // until the batch is deleted.
         continue;
       }
-      const std::string path = ResolveCase(updatePath);
+      const std::string path = files.ResolveCase(updatePath);
       if (path.empty()) continue;
-      if (EntryKindOf(path) != EntryKind::kFile) {
+      if (files.EntryKindOf(path) != EntryKind::kFile) {
         // A pipe would hold the run, a link could lead anywhere.
         LogWarning(context, kCannotReadText, path, kErrorNotRegularFile);
         continue;
       }
-      if (const int error = RenameNoReplace(path, claim); error != 0) {
+      if (const int error = files.RenameNoReplace(path, claim); error != 0) {
         LogWarning(context, kCannotReadText, path, error);
         continue;
       }
       if (ProcessClaimed(context, source, claim, nodelist, reply) ==
           Outcome::kKept) {
-        GiveBack(claim, path);
+        GiveBack(files, claim, path);
       } else {
         answered.push_back(claim);
       }

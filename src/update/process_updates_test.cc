@@ -9,6 +9,7 @@
 
 #include "platform/child_process.h"
 #include "platform/file_system.h"
+#include "platform/test_files.h"
 #include "update/update_test_support.h"
 
 namespace tess {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/test_files.h"
 #include "update/update_test_support.h"
 
 namespace tess {

@@ -101,8 +101,8 @@ StoreResult StoreSegment(const Context& context, const UpdateSource& source,
   std::string target;
   if (check.accepted()) {
     const std::string oldCopy = settings.wasteDir + source.fileName;
-    if (EntryExists(oldCopy)) {
-      const int error = DeleteFile(oldCopy);
+    if (EntryExists(context.env.files(), oldCopy)) {
+      const int error = DeleteFile(context.env.files(), oldCopy);
       context.LogLine(LogLevel::kInfo, std::string(context.Text(kErasingText)) +
                                            settings.wasteDir);
       if (error != 0) {
@@ -117,7 +117,7 @@ StoreResult StoreSegment(const Context& context, const UpdateSource& source,
   }
 
   StoreResult result;
-  TextFileWriter file;
+  TextFileWriter file(context.env.files());
   if (file.Open(target, TextFileWriter::Mode::kReplace)) {
     result.anyErrors = StoreWriter(context, file, reply).Write(update, check);
     result.stored = file.Commit();

@@ -1,5 +1,7 @@
 #include "update/update_file.h"
 
+#include <utility>
+
 #include "core/text.h"
 #include "platform/text_file.h"
 
@@ -32,45 +34,62 @@ void LeaveOut(UpdateFile* update, const std::string& line) {
   ++update->leftOutCount;
 }
 
-}  // namespace
-
-UpdateFile ParseUpdateLines(const std::vector<std::string>& lines) {
-  UpdateFile update;
-  size_t recognised = 0;
-  for (const std::string& read : lines) {
+// Takes the lines of an update one after the other; memory holds what is
+// kept, never the whole file.
+class UpdateParser {
+ public:
+  void Add(const std::string& read) {
     const std::string raw = WithoutControlCharacters(read);
     const size_t start = raw.find_first_not_of(kLeadingBlanks);
-    if (start == std::string::npos) continue;
+    if (start == std::string::npos) return;
     const std::string_view line = std::string_view(raw).substr(start);
     if (StartsWith(line, ";")) {
       const std::string upper = UpperCase(line);
-      if (Contains(upper, kPasswordWord)) update.password = PasswordOf(upper);
-      continue;
+      if (Contains(upper, kPasswordWord)) update_.password = PasswordOf(upper);
+      return;
     }
     const SegmentKeyword* keyword = KeywordOf(line);
     // A Boss line heads a segment in the 4D form; further down it would
     // silently hand its points to the boss above.
     if (keyword == nullptr ||
-        (keyword->kind == SegmentLineKind::kBoss && recognised > 0)) {
-      LeaveOut(&update, raw);
-      continue;
+        (keyword->kind == SegmentLineKind::kBoss && recognised_ > 0)) {
+      LeaveOut(&update_, raw);
+      return;
     }
-    ++recognised;
+    ++recognised_;
     // Further lines are counted rather than kept: the caller reports them.
-    if (update.lines.size() == kMaxSegmentLines) {
-      ++update.droppedLines;
-      continue;
+    if (update_.lines.size() == kMaxSegmentLines) {
+      ++update_.droppedLines;
+      return;
     }
-    update.lines.push_back(MakeSegmentLine(line, *keyword));
+    update_.lines.push_back(MakeSegmentLine(line, *keyword));
   }
-  return update;
+
+  UpdateFile& update() { return update_; }
+
+ private:
+  UpdateFile update_;
+  size_t recognised_ = 0;
+};
+
+}  // namespace
+
+UpdateFile ParseUpdateLines(const std::vector<std::string>& lines) {
+  UpdateParser parser;
+  for (const std::string& line : lines) parser.Add(line);
+  return std::move(parser.update());
 }
 
-bool ReadUpdateFile(const std::string& path, UpdateFile* update, int* error) {
+bool ReadUpdateFile(FileSystem& files, const std::string& path,
+                    UpdateFile* update, int* error) {
   *update = UpdateFile();
-  std::vector<std::string> lines;
-  if (!ReadTextLines(path, &lines, error)) return false;
-  *update = ParseUpdateLines(lines);
+  UpdateParser parser;
+  *error = ForEachTextLine(files, path, [&parser](std::string&& line) {
+    parser.Add(line);
+    return true;
+  });
+  if (*error != 0) return false;
+  *update = std::move(parser.update());
   return true;
 }
 

@@ -31,6 +31,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_system.h"
 #include "update/segment.h"
 
 namespace tess {
@@ -53,10 +54,12 @@ struct UpdateFile {
   size_t leftOutCount = 0;
 };
 
-// Reads the update file at `path`.  False when it cannot be opened or read
-// (a directory, a file another process holds); *error then gets the errno
-// value and *update is left empty.  The file is closed before the return.
-bool ReadUpdateFile(const std::string& path, UpdateFile* update, int* error);
+// Reads the update file at `path` line by line, keeping only what
+// UpdateFile keeps.  False when it cannot be opened or read (a directory, a
+// pipe, a file another process holds); *error then gets the errno value and
+// *update is left empty.  The file is closed before the return.
+bool ReadUpdateFile(FileSystem& files, const std::string& path,
+                    UpdateFile* update, int* error);
 
 // The same work on lines already in memory (each at most 255 characters).
 UpdateFile ParseUpdateLines(const std::vector<std::string>& lines);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 #include "update/update_test_support.h"
 
 namespace tess {
@@ -195,13 +196,15 @@ TEST(UpdateFileTest, ReadsAFile) {
                        ",1,P,T,S,0,9600,"}));
   UpdateFile update;
   int error = -1;
-  ASSERT_TRUE(ReadUpdateFile(temp.Path("BOSS.PNT"), &update, &error));
+  ASSERT_TRUE(
+      ReadUpdateFile(RealFiles(), temp.Path("BOSS.PNT"), &update, &error));
   EXPECT_EQ(error, 0);
   EXPECT_EQ(update.password, "SESAME");
   EXPECT_EQ(update.lines.size(), 2u);
 
   temp.WriteFile("EMPTY.PNT", "");
-  ASSERT_TRUE(ReadUpdateFile(temp.Path("EMPTY.PNT"), &update, &error));
+  ASSERT_TRUE(
+      ReadUpdateFile(RealFiles(), temp.Path("EMPTY.PNT"), &update, &error));
   EXPECT_TRUE(update.lines.empty());
   EXPECT_EQ(update.password, "");
 }
@@ -212,7 +215,8 @@ TEST(UpdateFileTest, CutsLongLinesAt255) {
                  CrLf({",1,P,T,S,0,9600," + std::string(300, 'f')}));
   UpdateFile update;
   int error = 0;
-  ASSERT_TRUE(ReadUpdateFile(temp.Path("LONG.PNT"), &update, &error));
+  ASSERT_TRUE(
+      ReadUpdateFile(RealFiles(), temp.Path("LONG.PNT"), &update, &error));
   ASSERT_EQ(update.lines.size(), 1u);
   // 255 characters of the line, 16 of them in front of the flags, and the
   // flags field keeps 80 of the rest.
@@ -225,12 +229,14 @@ TEST(UpdateFileTest, ADirectoryCannotBeRead) {
   UpdateFile update;
   update.password = "STALE";
   int error = 0;
-  EXPECT_FALSE(ReadUpdateFile(temp.Path("BOSS.PNT"), &update, &error));
+  EXPECT_FALSE(
+      ReadUpdateFile(RealFiles(), temp.Path("BOSS.PNT"), &update, &error));
   EXPECT_NE(error, 0);
   EXPECT_EQ(update.password, "");
   EXPECT_TRUE(update.lines.empty());
 
-  EXPECT_FALSE(ReadUpdateFile(temp.Path("MISSING.PNT"), &update, &error));
+  EXPECT_FALSE(
+      ReadUpdateFile(RealFiles(), temp.Path("MISSING.PNT"), &update, &error));
   EXPECT_NE(error, 0);
 }
 

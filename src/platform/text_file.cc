@@ -1,20 +1,18 @@
-// text_file.h on POSIX files (reading) and C stdio (writing).
+// text_file.h on the files of a FileSystem.
+
+#include "platform/text_file.h"
 
 #include <errno.h>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"
 #include "platform/temporary_name.h"
-#include "platform/text_file.h"
 
 namespace tess {
 namespace {
@@ -22,8 +20,8 @@ namespace {
 constexpr char kEndOfText = 0x1A;  // ^Z
 constexpr char kLineEnd[] = "\r\n";
 
-// errno of a failed stdio call, which need not set one.
-int LastError() { return errno != 0 ? errno : EIO; }
+// Written text is collected up to this size before it goes to the file.
+constexpr size_t kWriteBufferSize = 65536;
 
 // Cuts a byte stream into lines as it comes, in pieces of any size.
 class LineSplitter {
@@ -84,27 +82,6 @@ class LineSplitter {
   bool ended_ = false;
 };
 
-// Opens a regular file for reading; a pipe or a device is never opened
-// for real, so that nothing waits on it or reads it without end.
-int OpenRegularFile(const std::string& path, int* fd) {
-  *fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (*fd < 0) return errno;
-  struct stat info {};
-  int error = 0;
-  if (fstat(*fd, &info) != 0) {
-    error = errno;
-  } else if (!S_ISREG(info.st_mode)) {
-    error = S_ISDIR(info.st_mode) ? EISDIR : kErrorNotRegularFile;
-  } else if (fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    error = errno;
-  }
-  if (error != 0) {
-    close(*fd);
-    *fd = -1;
-  }
-  return error;
-}
-
 }  // namespace
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
@@ -119,36 +96,33 @@ std::vector<std::string> SplitTextLines(std::string_view text) {
   return lines;
 }
 
-int ForEachTextLine(const std::string& path,
+int ForEachTextLine(FileSystem& files, const std::string& path,
                     const std::function<bool(std::string&&)>& onLine) {
-  int fd = -1;
-  if (const int error = OpenRegularFile(path, &fd); error != 0) return error;
+  std::unique_ptr<File> file;
+  if (const int error = files.Open(path, FileOpen::kReadRegular, &file);
+      error != 0) {
+    return error;
+  }
   LineSplitter splitter(onLine);
-  char buffer[65536];
-  int error = 0;
+  std::string buffer(65536, '\0');
   for (;;) {
-    const ssize_t got = read(fd, buffer, sizeof buffer);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      error = errno;
-      break;
+    size_t got = 0;
+    if (const int error = file->Read(buffer.data(), buffer.size(), &got);
+        error != 0) {
+      return error;
     }
     if (got == 0) {
       splitter.Finish();
-      break;
+      return 0;
     }
-    if (!splitter.Feed(std::string_view(buffer, static_cast<size_t>(got)))) {
-      break;
-    }
+    if (!splitter.Feed(std::string_view(buffer.data(), got))) return 0;
   }
-  close(fd);
-  return error;
 }
 
-bool ReadTextLines(const std::string& path, std::vector<std::string>* lines,
-                   int* error) {
+bool ReadTextLines(FileSystem& files, const std::string& path,
+                   std::vector<std::string>* lines, int* error) {
   lines->clear();
-  const int failure = ForEachTextLine(path, [lines](std::string&& line) {
+  const int failure = ForEachTextLine(files, path, [lines](std::string&& line) {
     lines->push_back(std::move(line));
     return true;
   });
@@ -157,9 +131,10 @@ bool ReadTextLines(const std::string& path, std::vector<std::string>* lines,
   return failure == 0;
 }
 
-bool ReadFirstTextLine(const std::string& path, std::string* line) {
+bool ReadFirstTextLine(FileSystem& files, const std::string& path,
+                       std::string* line) {
   line->clear();
-  return ForEachTextLine(path, [line](std::string&& first) {
+  return ForEachTextLine(files, path, [line](std::string&& first) {
            *line = std::move(first);
            return false;
          }) == 0;
@@ -172,31 +147,39 @@ bool TextFileWriter::Open(const std::string& path, Mode mode) {
   path_ = path;
   mode_ = mode;
   error_ = 0;
+  buffer_.clear();
   std::string target = path;
   if (mode == Mode::kReplace) {
-    int failure = 0;
     // In the target's directory, so that the rename that puts the file in
     // place stays on one file system.
-    temporaryPath_ =
-        CreateUniqueFile(DirectoryPart(path), TemporaryNamePrefix(), &failure);
-    if (temporaryPath_.empty()) {
-      error_ = failure != 0 ? failure : EIO;
+    error_ = files_.CreateUniqueFile(DirectoryPart(path), TemporaryNamePrefix(),
+                                     &temporaryPath_);
+    if (error_ != 0) {
+      temporaryPath_.clear();
       return false;
     }
     target = temporaryPath_;
   }
-  errno = 0;
-  // "e": the file is not handed on to programs started while it is open.
-  file_ = std::fopen(target.c_str(), mode == Mode::kAppend ? "abe" : "wbe");
-  if (file_ == nullptr) {
-    error_ = LastError();
+  error_ = files_.Open(
+      target, mode == Mode::kAppend ? FileOpen::kAppend : FileOpen::kCreate,
+      &file_);
+  if (error_ != 0) {
+    file_.reset();
     if (!temporaryPath_.empty()) {
-      RemoveFile(temporaryPath_);
+      static_cast<void>(files_.RemoveFile(temporaryPath_));
       temporaryPath_.clear();
     }
     return false;
   }
   return true;
+}
+
+bool TextFileWriter::Flush() {
+  if (error_ == 0 && !buffer_.empty()) {
+    error_ = file_->Write(buffer_.data(), buffer_.size());
+  }
+  buffer_.clear();
+  return error_ == 0;
 }
 
 bool TextFileWriter::WriteRaw(std::string_view bytes) {
@@ -205,13 +188,8 @@ bool TextFileWriter::WriteRaw(std::string_view bytes) {
     error_ = EBADF;
     return false;
   }
-  errno = 0;
-  if (!bytes.empty() &&
-      std::fwrite(bytes.data(), 1, bytes.size(), file_) != bytes.size()) {
-    error_ = LastError();
-    return false;
-  }
-  return true;
+  buffer_.append(bytes);
+  return buffer_.size() < kWriteBufferSize || Flush();
 }
 
 bool TextFileWriter::WriteLine(std::string_view text) {
@@ -224,27 +202,24 @@ bool TextFileWriter::Commit() {
     Abandon();
     return false;
   }
-  errno = 0;
-  if (std::fflush(file_) != 0 && error_ == 0) error_ = LastError();
-  if (std::ferror(file_) && error_ == 0) error_ = EIO;
-  errno = 0;
-  if (std::fclose(file_) != 0 && error_ == 0) error_ = LastError();
-  file_ = nullptr;
+  Flush();
+  if (const int error = file_->Close(); error != 0 && error_ == 0) {
+    error_ = error;
+  }
+  file_.reset();
   if (mode_ == Mode::kReplace) {
-    if (error_ == 0) error_ = RenameFile(temporaryPath_, path_);
-    if (error_ != 0) RemoveFile(temporaryPath_);
+    if (error_ == 0) error_ = files_.RenameFile(temporaryPath_, path_);
+    if (error_ != 0) static_cast<void>(files_.RemoveFile(temporaryPath_));
     temporaryPath_.clear();
   }
   return error_ == 0;
 }
 
 void TextFileWriter::Abandon() {
-  if (file_ != nullptr) {
-    std::fclose(file_);
-    file_ = nullptr;
-  }
+  file_.reset();
+  buffer_.clear();
   if (!temporaryPath_.empty()) {
-    RemoveFile(temporaryPath_);
+    static_cast<void>(files_.RemoveFile(temporaryPath_));
     temporaryPath_.clear();
   }
 }
