@@ -32,9 +32,12 @@ constexpr size_t kReadChunk = 65536;
 constexpr size_t kLogLineLength = 60;
 constexpr const char* kMessageTempPrefix = "tsl";
 
+tess::FileSystem& Files() { return tess::FileSystem::Default(); }
+
 bool ReadWhole(const std::string& path) {
   tess::RawFile file;
-  if (file.Open(path, tess::RawFile::Access::kReadOnly) != 0) return false;
+  if (file.Open(Files(), path, tess::RawFile::Access::kReadOnly) != 0)
+    return false;
   std::vector<char> buffer(kReadChunk);
   size_t got = 0;
   do {
@@ -44,28 +47,29 @@ bool ReadWhole(const std::string& path) {
 }
 
 bool WriteReplacing(const std::string& path, size_t size) {
-  tess::TextFileWriter file;
+  tess::TextFileWriter file(Files());
   return file.Open(path, tess::TextFileWriter::Mode::kReplace) &&
          file.WriteRaw(std::string(size, 'x')) && file.Commit();
 }
 
 bool WriteMessage(const std::string& path, size_t size) {
-  int error = 0;
-  const std::string temporary = tess::CreateUniqueFile(
-      tess::DirectoryPart(path), kMessageTempPrefix, &error);
-  if (temporary.empty()) return false;
+  std::string temporary;
+  if (Files().CreateUniqueFile(tess::DirectoryPart(path), kMessageTempPrefix,
+                               &temporary) != 0) {
+    return false;
+  }
   tess::RawFile file;
   const std::string bytes(size, 'x');
   const bool written =
-      file.Open(temporary, tess::RawFile::Access::kReadWrite) == 0 &&
+      file.Open(Files(), temporary, tess::RawFile::Access::kReadWrite) == 0 &&
       file.Write(bytes.data(), bytes.size()) == 0 && file.Close() == 0;
-  return written && tess::RenameNoReplace(temporary, path) == 0;
+  return written && Files().RenameNoReplace(temporary, path) == 0;
 }
 
 bool AppendLines(const std::string& path, int count) {
   const std::string line(kLogLineLength, 'x');
   for (int i = 0; i < count; ++i) {
-    tess::TextFileWriter file;
+    tess::TextFileWriter file(Files());
     if (!file.Open(path, tess::TextFileWriter::Mode::kAppend) ||
         !file.WriteLine(line) || !file.Commit()) {
       return false;
@@ -102,7 +106,7 @@ int main(int argc, char** argv) {
     } else if (operation == "message") {
       ok = WriteMessage(path, static_cast<size_t>(number));
     } else if (operation == "delete") {
-      ok = tess::RemoveFile(path) == 0;
+      ok = Files().RemoveFile(path) == 0;
     } else if (operation == "log") {
       ok = AppendLines(path, static_cast<int>(number));
     } else if (!operation.empty()) {

@@ -133,7 +133,7 @@ BENCHMARK(BM_FindHundredsOfBosses)->Unit(benchmark::kMicrosecond);
 void BM_CompareARunOfUpdates(benchmark::State& state) {
   ScopedTempDir temp;
   {
-    TextFileWriter writer;
+    TextFileWriter writer(FileSystem::Default());
     writer.Open(temp.Path("NODELIST.362"), TextFileWriter::Mode::kReplace);
     for (const std::string& line : Nodelist362().lines) writer.WriteLine(line);
     writer.Commit();

@@ -14,6 +14,7 @@
 #include "fuzz/fuzz_support.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_files.h"
 #include "platform/text_file.h"
 
 namespace tess {

@@ -34,6 +34,7 @@ class SilentEnv : public Env {
   LocalTime Now() override { return {1998, 6, 5, 14, 3, 7, 0}; }
   void SleepMilliseconds(int) override {}
   Console& console() override { return console_; }
+  FileSystem& files() override { return FileSystem::Default(); }
   std::optional<std::string> GetVariable(const std::string&) override {
     return std::nullopt;
   }

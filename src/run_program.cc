@@ -45,6 +45,8 @@ constexpr int kWaitPauseMilliseconds = 1000;
 constexpr std::string_view kStartText = "Start, ";
 constexpr std::string_view kWaitingText = "Waiting";
 constexpr Localized kReady{"Ready.", "Fertig."};
+constexpr Localized kBusyFileKept{"Busy file not removed: ",
+                                  "Belegt-Datei nicht entfernt: "};
 constexpr Localized kOtherCopyActive{
     "Another copy of Tessaline is currently active !",
     "Eine Kopie von Tessaline ist bereits aktiv !"};
@@ -263,7 +265,12 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   // Only our own busy file goes: one we could not make may by now be
   // another copy's.
   if (*lock == BusyFileLock::kTaken) {
-    SetMarkerFile(env.files(), busyFile, Marker::kAbsent);
+    // Left behind, it is judged stale and taken over by the next run.
+    if (const int error = DeleteFile(env.files(), busyFile); error != 0) {
+      context.LogLine(LogLevel::kWarning,
+                      std::string(context.Text(kBusyFileKept)) + busyFile +
+                          ": " + ErrorText(error));
+    }
   }
   console.NewLine();
   return exitCode;

@@ -25,24 +25,6 @@ namespace tess {
 
 namespace {
 
-// The lines of an existing file, found in any letter case; false when
-// there is no such file or it cannot be read.
-bool ReadExistingFile(FileSystem& files, const std::string& path,
-                      std::vector<std::string>* lines) {
-  if (path.empty()) return false;
-  const std::string actual = files.ResolveCase(path);
-  return !actual.empty() && ReadTextLines(files, actual, lines);
-}
-
-void CopyNonEmptyLines(FileSystem& files, const std::string& path,
-                       WorkFiles& bodies) {
-  std::vector<std::string> lines;
-  if (!ReadExistingFile(files, path, &lines)) return;
-  for (const std::string& line : lines) {
-    if (!line.empty()) bodies.WriteBoth(line);
-  }
-}
-
 constexpr Localized kNameTooLong{
     "NAME is too long for the header line, cut to ",
     "NAME ist zu lang fuer die Kopfzeile, gekuerzt auf "};
@@ -68,7 +50,34 @@ struct Compile {
   bool withFakenetList = false;
   TextFileWriter fakenetList;
   GoneBosses goneBosses;
+  // A part of the lists could not be read: publishing them would leave it
+  // out without a word to their readers.
+  bool partMissing = false;
 };
+
+// The lines of a file that goes into the lists, found in any letter case.
+// False when there is no such file, and when it cannot be read, which is
+// logged and keeps the lists from being published.
+bool ReadListPart(Compile& compile, const std::string& path,
+                  std::string* actual, std::vector<std::string>* lines) {
+  if (path.empty()) return false;
+  *actual = compile.files.ResolveCase(path);
+  if (actual->empty()) return false;
+  int error = 0;
+  if (ReadTextLines(compile.files, *actual, lines, &error)) return true;
+  LogReadFailure(compile.context, *actual, error);
+  compile.partMissing = true;
+  return false;
+}
+
+void CopyNonEmptyLines(Compile& compile, const std::string& path) {
+  std::string actual;
+  std::vector<std::string> lines;
+  if (!ReadListPart(compile, path, &actual, &lines)) return;
+  for (const std::string& line : lines) {
+    if (!line.empty()) compile.bodies.WriteBoth(line);
+  }
+}
 
 // A stored segment older than STALEDAYS days is named, with its boss: the
 // first host line's net/node, or a REGION source's address.
@@ -117,8 +126,10 @@ void LogFigures(const Context& context, const PublicationDay& day,
   const std::string& base = ListBaseName(settings, form);
   std::vector<std::string> lines;
   FileSystem& files = context.env.files();
-  if (!ReadTextLines(files, ListFileName(settings, base, day.dayText),
-                     &lines)) {
+  const std::string listPath = ListFileName(settings, base, day.dayText);
+  int error = 0;
+  if (!ReadTextLines(files, listPath, &lines, &error)) {
+    LogReadFailure(context, listPath, error);
     return;
   }
   const ListFigures figures = CountList(lines);
@@ -133,7 +144,9 @@ void LogFigures(const Context& context, const PublicationDay& day,
     const std::string previousText = ZeroPadded(*previousDay, 3);
     const std::string path =
         files.ResolveCase(ListFileName(settings, base, previousText));
-    if (!path.empty() && ReadTextLines(files, path, &previous)) {
+    if (!path.empty() && !ReadTextLines(files, path, &previous, &error)) {
+      LogReadFailure(context, path, error);
+    } else if (!path.empty()) {
       const ListChanges changes = CompareLists(CountList(previous), figures);
       text += "; " + std::to_string(changes.added);
       text += context.Text(kFiguresAdded);
@@ -160,10 +173,12 @@ void AddHostLine(Compile& compile, const std::string& line) {
 
 void AddSegment(Compile& compile, const UpdateSource& source) {
   std::vector<std::string> lines;
+  std::string path;
   // No segment accepted yet, or it was removed: the entry is left out.
-  const std::string path =
-      compile.files.ResolveCase(compile.settings.updateDir + source.fileName);
-  if (path.empty() || !ReadTextLines(compile.files, path, &lines)) return;
+  if (!ReadListPart(compile, compile.settings.updateDir + source.fileName,
+                    &path, &lines)) {
+    return;
+  }
   CheckStaleness(compile, source, path, lines);
   const bool withComments = compile.settings.withComments;
   WorkFiles& bodies = compile.bodies;
@@ -235,7 +250,7 @@ void CompilePointlists(const Context& context) {
                   GoneBosses(context)};
   WorkFiles& bodies = compile.bodies;
   OpenWorkFiles(settings, &bodies);
-  CopyNonEmptyLines(files, settings.prologFile, bodies);
+  CopyNonEmptyLines(compile, settings.prologFile);
   if (compile.withFakenetList) {
     compile.fakenetList.Open(settings.fakenetListFile,
                              TextFileWriter::Mode::kReplace);
@@ -250,27 +265,34 @@ void CompilePointlists(const Context& context) {
   bool fakenetListWritten = false;
   if (compile.withFakenetList) {
     EndFakenetList(compile.fakenetList);
-    fakenetListWritten = compile.fakenetList.Commit();
-    if (!fakenetListWritten) {
+    if (compile.partMissing) {
+      // Without the segment that could not be read it would be wrong.
+      compile.fakenetList.Abandon();
+    } else if (fakenetListWritten = compile.fakenetList.Commit();
+               !fakenetListWritten) {
       LogWriteFailure(context, settings.fakenetListFile,
                       compile.fakenetList.error());
     }
   }
-  CopyNonEmptyLines(files, settings.epilogFile, bodies);
+  CopyNonEmptyLines(compile, settings.epilogFile);
   // An older fakenet list left in place by a failed write would not match
   // this week's lists, so only a list written now is included.
-  if (settings.includeFakenetList && fakenetListWritten) {
+  if (settings.includeFakenetList && compile.withFakenetList) {
+    std::string path;
     std::vector<std::string> lines;
-    if (ReadTextLines(files, settings.fakenetListFile, &lines)) {
+    if (!fakenetListWritten) {
+      compile.partMissing = true;
+    } else if (ReadListPart(compile, settings.fakenetListFile, &path, &lines)) {
       for (const std::string& line : lines) bodies.WriteBoth(line);
     }
   }
   bodies.WriteBoth(ClosingLine());
-  const BodyState body3D = CloseWorkFile(context, bodies.list3D);
-  const BodyState body4D = CloseWorkFile(context, bodies.list4D);
+  BodyState body3D = CloseWorkFile(context, bodies.list3D);
+  BodyState body4D = CloseWorkFile(context, bodies.list4D);
+  if (compile.partMissing) body3D = body4D = BodyState::kIncomplete;
 
   // The list the pointdiffs start from, and the figures compare with.
-  const std::optional<int> previousDay = FindPreviousDay(files, settings, day);
+  const std::optional<int> previousDay = FindPreviousDay(context, day);
   bool bothPublished = true;
   for (const auto& [form, body] :
        {std::pair{ListForm::k3D, body3D}, std::pair{ListForm::k4D, body4D}}) {

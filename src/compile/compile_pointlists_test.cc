@@ -344,18 +344,21 @@ TEST_F(CompilePointlistsTest, ListTargetThatIsADirectoryKeepsTheOtherList) {
   EXPECT_FALSE(PathExists(settings.listDir + "PNTLST4D.$$$"));
 }
 
-TEST_F(CompilePointlistsTest, FakenetListThatCannotBeWrittenIsNotIncluded) {
+// The lists would lack the part they are configured to include.
+TEST_F(CompilePointlistsTest, FakenetListThatCannotBeWrittenKeepsListsBack) {
   settings.fakenetListFile = dir.Path("missing-dir/fakenet.lst");
   settings.includeFakenetList = true;
 
   Compile();
 
-  EXPECT_EQ(LogTexts("! "), std::vector<std::string>{"Cannot write " +
-                                                     settings.fakenetListFile +
-                                                     ": " + ErrorText(ENOENT)});
-  const std::string list = dir.ReadFile("list/PNTLST3D.156");
-  EXPECT_EQ(list.find(";S "), list.find(kClosing));
-  ExpectHeaderCrcMatchesBody(list);
+  EXPECT_EQ(
+      LogTexts("! "),
+      (std::vector<std::string>{
+          "Cannot write " + settings.fakenetListFile + ": " + ErrorText(ENOENT),
+          "List not published: " + settings.listDir + "PNTLST3D.156",
+          "List not published: " + settings.listDir + "PNTLST4D.156"}));
+  EXPECT_FALSE(PathExists(settings.listDir + "PNTLST3D.156"));
+  EXPECT_FALSE(PathExists(settings.listDir + "PNTLST4D.156"));
 }
 
 TEST_F(CompilePointlistsTest, GermanRunWithPointdiffsAndPackingInOrder) {

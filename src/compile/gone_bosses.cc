@@ -37,10 +37,11 @@ GoneBosses::GoneBosses(const Context& context) : context_(context) {
     return;
   }
   FileSystem& files = context.env.files();
+  int error = 0;
   const std::string path =
-      ChooseNodelistFile(files, context.settings.nodelistName);
+      ChooseNodelistFile(files, context.settings.nodelistName, &error);
   std::vector<std::string> lines;
-  if (ReadTextLines(files, path, &lines)) {
+  if (error == 0 && ReadTextLines(files, path, &lines)) {
     index_.emplace(std::move(lines));
     return;
   }

@@ -27,6 +27,8 @@ constexpr Localized kCalculatingCrc = {"Calculating CRC : ", "Berechne CRC : "};
 constexpr Localized kCannotWrite = {"Cannot write ",
                                     "Fehler beim Schreiben von "};
 constexpr Localized kCannotRead = {"Cannot read ", "Fehler beim Lesen von "};
+constexpr Localized kCannotDelete = {"Cannot delete ",
+                                     "Fehler beim Loeschen von "};
 constexpr Localized kNotPublished = {"List not published: ",
                                      "Liste nicht veroeffentlicht: "};
 
@@ -201,9 +203,17 @@ void DeleteWorkFiles(const Context& context) {
   FileSystem& files = context.env.files();
   for (const std::string* base : {&settings.list3DName, &settings.list4DName}) {
     const std::string path = WorkFileName(settings, *base);
+    if (!EntryExists(files, path)) continue;
     // A work file left behind is removed by the next run.
-    if (EntryExists(files, path)) static_cast<void>(DeleteFile(files, path));
+    if (const int error = DeleteFile(files, path); error != 0) {
+      LogFailure(context, kCannotDelete, path, error);
+    }
   }
+}
+
+void LogReadFailure(const Context& context, const std::string& path,
+                    int error) {
+  LogFailure(context, kCannotRead, path, error);
 }
 
 void LogWriteFailure(const Context& context, const std::string& path,

@@ -119,6 +119,8 @@ bool FinishList(const Context& context, const PublicationDay& day,
 // Deletes both work files where they exist.
 void DeleteWorkFiles(const Context& context);
 
+// The "! " line for a file that could not be read.
+void LogReadFailure(const Context& context, const std::string& path, int error);
 // The "! " line for a file that could not be written in full.
 void LogWriteFailure(const Context& context, const std::string& path,
                      int error);

@@ -1,5 +1,7 @@
 #include "compile/pointdiff.h"
 
+#include <errno.h>
+
 #include <string_view>
 
 #include "compile/list_writer.h"
@@ -157,8 +159,10 @@ std::vector<std::string> EmitPointdiff(const std::vector<std::string>& oldList,
   return lines;
 }
 
-std::optional<int> FindPreviousDay(FileSystem& files, const Settings& settings,
+std::optional<int> FindPreviousDay(const Context& context,
                                    const PublicationDay& day) {
+  const Settings& settings = context.settings;
+  FileSystem& files = context.env.files();
   const std::string& base = settings.list3DName;
   const CalendarDate today{day.year, day.month, day.day};
   const CalendarDate yearAgo = OneYearBefore(today);
@@ -172,7 +176,13 @@ std::optional<int> FindPreviousDay(FileSystem& files, const Settings& settings,
         DayOfExtension(std::string_view(name).substr(base.size() + 1));
     if (number <= 0) continue;
     std::string header;
-    if (!ReadFirstTextLine(files, path, &header)) continue;
+    if (const int error = ReadFirstTextLine(files, path, &header);
+        error == EISDIR || error == kErrorNotRegularFile) {
+      continue;  // whatever it is, it is no list
+    } else if (error != 0) {
+      LogReadFailure(context, path, error);
+      return std::nullopt;
+    }
     const std::optional<CalendarDate> date = FindDateText(header);
     if (!date || *date >= today || *date <= yearAgo) continue;
     if (!previous || *date > previousDate) {
@@ -196,10 +206,13 @@ bool BuildPointdiff(const Context& context, const std::string& base,
   const std::string oldPath = files.ResolveCase(
       ListFileName(settings, base, ZeroPadded(previousDay, kDayTextWidth)));
   std::vector<std::string> oldList;
-  if (oldPath.empty() || !ReadTextLines(files, oldPath, &oldList) ||
-      oldList.empty()) {
+  int error = 0;
+  if (oldPath.empty()) return false;
+  if (!ReadTextLines(files, oldPath, &oldList, &error)) {
+    LogReadFailure(context, oldPath, error);
     return false;
   }
+  if (oldList.empty()) return false;
 
   const std::string newPath = ListFileName(settings, base, day.dayText);
   std::vector<std::string> newList;

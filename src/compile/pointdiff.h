@@ -85,8 +85,10 @@ std::vector<std::string> EmitPointdiff(const std::vector<std::string>& oldList,
 // letter case ignored) the one whose header line carries the latest
 // publication date before `day`'s, less than a year back; nullopt when
 // there is none.  Other extensions (".$$$", archives) and lists without a
-// date in their header never count.
-std::optional<int> FindPreviousDay(FileSystem& files, const Settings& settings,
+// date in their header never count.  A candidate whose header cannot be
+// read is logged and gives nullopt: the one before it might be taken for
+// last week's.
+std::optional<int> FindPreviousDay(const Context& context,
                                    const PublicationDay& day);
 
 // Builds one pointdiff: ListDir + diffName + "." + day.dayText from the

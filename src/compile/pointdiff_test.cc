@@ -597,9 +597,8 @@ TEST_F(PointdiffFilesTest, FindPreviousDayTakesTheLatestEarlierDate) {
                                       file.language, 0);
       dir.WriteFile(file.name, header + "\r\nx\r\n");
     }
-    EXPECT_EQ(
-        FindPreviousDay(RealFiles(), settings_, DayOf(c.year, c.dayNumber)),
-        c.expected);
+    EXPECT_EQ(FindPreviousDay(context(), DayOf(c.year, c.dayNumber)),
+              c.expected);
   }
 }
 
@@ -610,8 +609,8 @@ TEST_F(PointdiffFilesTest, BuildsBothPointdiffsAgainstTheNewestOlderLists) {
   WriteList("PNTLST4D.149", {H("4", 149), "x"});
   WriteList("PNTLST4D.156", {H("4", 156), "x", "y"});
 
-  EXPECT_TRUE(BuildPointdiffs(context(), day_,
-                              FindPreviousDay(RealFiles(), settings_, day_)));
+  EXPECT_TRUE(
+      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
 
   EXPECT_EQ(ReadList("PNTDIF3D.156"), H("3", 149) + "\r\nD1\r\nA1\r\n" +
                                           H("3", 156) +
@@ -629,8 +628,8 @@ TEST_F(PointdiffFilesTest, OlderListFoundInAnyLetterCase) {
   WriteList("PNTLST3D.156", {H("3", 156), "a"});
   settings_.diff4DName.clear();
 
-  EXPECT_TRUE(BuildPointdiffs(context(), day_,
-                              FindPreviousDay(RealFiles(), settings_, day_)));
+  EXPECT_TRUE(
+      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
   EXPECT_EQ(ReadList("PNTDIF3D.156"),
             H("3", 149) + "\r\nD1\r\nA1\r\n" + H("3", 156) + "\r\nC1\r\n");
 }
@@ -641,8 +640,8 @@ TEST_F(PointdiffFilesTest, NoOlderListMeansNoPointdiffAndNoLogLine) {
   WriteList("PNTLST4D.156", {H("4", 156)});
   WriteList("PNTLST3D.$$$", {"work"});
 
-  EXPECT_FALSE(BuildPointdiffs(context(), day_,
-                               FindPreviousDay(RealFiles(), settings_, day_)));
+  EXPECT_FALSE(
+      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
   EXPECT_EQ(Console(), "");
   EXPECT_EQ(ReadList("PNTDIF3D.156"), "");
   EXPECT_EQ(ReadList("PNTDIF4D.156"), "");
@@ -653,8 +652,8 @@ TEST_F(PointdiffFilesTest, MissingOlder4DListSkipsOnlyThe4DPointdiff) {
   WriteList("PNTLST3D.156", {H("3", 156)});
   WriteList("PNTLST4D.156", {H("4", 156)});
 
-  EXPECT_TRUE(BuildPointdiffs(context(), day_,
-                              FindPreviousDay(RealFiles(), settings_, day_)));
+  EXPECT_TRUE(
+      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
   EXPECT_EQ(ReadList("PNTDIF3D.156"),
             H("3", 149) + "\r\nD1\r\nA1\r\n" + H("3", 156) + "\r\n");
   EXPECT_FALSE(PathExists(settings_.listDir + "PNTDIF4D.156"));
@@ -669,8 +668,8 @@ TEST_F(PointdiffFilesTest, UnnamedPointdiffIsNotAttempted) {
   settings_.diff3DName.clear();
   settings_.language = Language::kGerman;
 
-  EXPECT_TRUE(BuildPointdiffs(context(), day_,
-                              FindPreviousDay(RealFiles(), settings_, day_)));
+  EXPECT_TRUE(
+      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
   EXPECT_EQ(Console(), "Erstelle 4D-Pointdiff.\n\n");
   EXPECT_EQ(ReadList("PNTDIF4D.156"),
             H("4", 149) + "\r\nD1\r\nA1\r\n" + H("4", 156) + "\r\n");
@@ -683,8 +682,8 @@ TEST_F(PointdiffFilesTest, UnreadableNewListGivesWarningAndNoPointdiff) {
   WriteList("PNTLST4D.156", {});  // finished without even a header
   // No 3D list of day 156 at all.
 
-  EXPECT_TRUE(BuildPointdiffs(context(), day_,
-                              FindPreviousDay(RealFiles(), settings_, day_)));
+  EXPECT_TRUE(
+      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
   EXPECT_EQ(LogEntries(),
             (Lines{"# Creating 3D-pointdiff.",
                    "! Pointlist " + settings_.listDir +
@@ -703,8 +702,8 @@ TEST_F(PointdiffFilesTest, PointdiffReplacesOneOfTheSameDayCompletely) {
   WriteList("PNTDIF3D.156", Lines(50, "a much longer earlier pointdiff"));
   settings_.diff4DName.clear();
 
-  EXPECT_TRUE(BuildPointdiffs(context(), day_,
-                              FindPreviousDay(RealFiles(), settings_, day_)));
+  EXPECT_TRUE(
+      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
   EXPECT_EQ(ReadList("PNTDIF3D.156"),
             H("3", 149) + "\r\nD1\r\nA1\r\n" + H("3", 156) + "\r\nC1\r\n");
   // No temporary file is left behind.
@@ -717,8 +716,8 @@ TEST_F(PointdiffFilesTest, PointdiffThatCannotBeWrittenIsReported) {
   settings_.diff3DName = "nodir/PNTDIF3D";
   settings_.diff4DName.clear();
 
-  EXPECT_TRUE(BuildPointdiffs(context(), day_,
-                              FindPreviousDay(RealFiles(), settings_, day_)));
+  EXPECT_TRUE(
+      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
   const Lines log = LogEntries();
   ASSERT_EQ(log.size(), 2u);
   EXPECT_TRUE(StartsWith(log[1], "! Pointdiff " + settings_.listDir +

@@ -66,15 +66,4 @@ int DeleteFile(FileSystem& files, const std::string& path) {
   return files.RemoveFile(actual);
 }
 
-void SetMarkerFile(FileSystem& files, const std::string& path, Marker marker) {
-  // A marker is a hint to other programs; a failure to set it is theirs to
-  // notice.
-  if (marker == Marker::kAbsent) {
-    static_cast<void>(DeleteFile(files, path));
-    return;
-  }
-  RawFile file;
-  if (file.Create(files, path) == 0) static_cast<void>(file.Close());
-}
-
 }  // namespace tess

@@ -1,6 +1,6 @@
 // Path and file helpers on top of the platform's file system: the
 // directory separator, existence tests that tolerate letter case, deleting
-// files the way the program always has, and the busy marker.
+// files the way the program always has.
 
 #ifndef TESSLINE_CORE_FILES_H_
 #define TESSLINE_CORE_FILES_H_
@@ -31,11 +31,6 @@ bool EntryExists(FileSystem& files, const std::string& path);
 // device entry is removed itself, without being opened or changed (what a
 // link points to is never touched); a directory is never deleted.
 [[nodiscard]] int DeleteFile(FileSystem& files, const std::string& path);
-
-enum class Marker { kPresent, kAbsent };
-// kPresent: create the file empty (an existing one is emptied); kAbsent:
-// DeleteFile.  Failures are ignored.
-void SetMarkerFile(FileSystem& files, const std::string& path, Marker marker);
 
 }  // namespace tess
 

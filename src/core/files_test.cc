@@ -115,27 +115,5 @@ TEST(FilesTest, DeleteFileRemovesALinkButNeverTouchesItsTarget) {
   EXPECT_EQ(fs::status(target).permissions(), fs::perms::owner_read);
 }
 
-TEST(FilesTest, MarkerFileIsCreatedEmptiedAndRemoved) {
-  ScopedTempDir dir;
-  const std::string path = dir.Path("TESSLIN.BSY");
-  SetMarkerFile(RealFiles(), path, Marker::kPresent);
-  ASSERT_TRUE(fs::exists(path));
-  EXPECT_EQ(fs::file_size(path), 0u);
-
-  dir.WriteFile("TESSLIN.BSY", "left over");
-  SetMarkerFile(RealFiles(), path, Marker::kPresent);
-  EXPECT_EQ(fs::file_size(path), 0u);
-
-  SetMarkerFile(RealFiles(), path, Marker::kAbsent);
-  EXPECT_FALSE(fs::exists(path));
-  // Removing a marker that is not there is no failure worth reporting.
-  SetMarkerFile(RealFiles(), path, Marker::kAbsent);
-  EXPECT_FALSE(fs::exists(path));
-  // Nor is a marker that cannot be created.
-  SetMarkerFile(RealFiles(), dir.Path("no/such/dir/TESSLIN.BSY"),
-                Marker::kPresent);
-  EXPECT_FALSE(fs::exists(dir.Path("no")));
-}
-
 }  // namespace
 }  // namespace tess

@@ -50,7 +50,9 @@ void MessageSerials::Load() {
   if (actual.empty()) return;
   path_ = actual;
   std::vector<std::string> lines;
-  if (!ReadTextLines(env_.files(), path_, &lines) || lines.empty()) return;
+  if (!ReadTextLines(env_.files(), path_, &lines, &error_) || lines.empty()) {
+    return;
+  }
   last_ = reserved_ = SerialOfText(lines.front());
 }
 
@@ -62,10 +64,9 @@ void MessageSerials::Reserve(uint32_t upTo) {
   TextFileWriter file(env_.files());
   if (file.Open(path_, TextFileWriter::Mode::kReplace) &&
       file.WriteLine(SerialText(upTo)) && file.Commit()) {
-    writeError_ = 0;
     return;
   }
-  writeError_ = file.error();
+  error_ = file.error();
 }
 
 uint32_t MessageSerials::Next() {

@@ -22,6 +22,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/env.h"
 
@@ -48,13 +49,16 @@ class MessageSerials {
 
   // The next serial: the clock's seconds since 1970, at least the last
   // serial of this or an earlier run + 1.  Never waits.  When the serial
-  // file cannot be written, the serial is handed out all the same and
-  // writeError() tells why; uniqueness across runs then rests on the clock.
+  // file cannot be read or written, the serial is handed out all the same
+  // and TakeError() tells why; uniqueness across runs then rests on the
+  // clock.
   uint32_t Next();
 
-  // The errno value of the last failed write of the serial file; 0 when
-  // every write succeeded.
-  int writeError() const { return writeError_; }
+  // The errno value of the last failed read or write of the serial file
+  // since the last call; 0 when there was none.
+  int TakeError() { return std::exchange(error_, 0); }
+  // The serial file, as found on the disk once Next has looked for it.
+  const std::string& path() const { return path_; }
 
  private:
   void Load();
@@ -65,7 +69,7 @@ class MessageSerials {
   bool loaded_ = false;
   std::optional<uint32_t> last_;      // the last serial handed out or kept
   std::optional<uint32_t> reserved_;  // the serial the file holds
-  int writeError_ = 0;
+  int error_ = 0;
 };
 
 }  // namespace tess

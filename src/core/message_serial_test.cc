@@ -110,7 +110,7 @@ TEST_F(MessageSerialsTest, TheFileAlwaysClaimsEverySerialHandedOut) {
     previousClaim = claim;
   }
   EXPECT_EQ(writes, 3);
-  EXPECT_EQ(serials.writeError(), 0);
+  EXPECT_EQ(serials.TakeError(), 0);
 }
 
 TEST_F(MessageSerialsTest, AFileOfAnotherLetterCaseIsTheSameFile) {
@@ -132,7 +132,7 @@ TEST_F(MessageSerialsTest, AnUnreadableFileOrHomeLeavesTheClock) {
   MessageSerials homeless(env_, home_.Path("missing/"));
   EXPECT_EQ(homeless.Next(), kClockSerial);
   EXPECT_EQ(homeless.Next(), kClockSerial + 1);
-  EXPECT_EQ(homeless.writeError(), ENOENT);
+  EXPECT_EQ(homeless.TakeError(), ENOENT);
 }
 
 }  // namespace

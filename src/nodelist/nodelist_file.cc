@@ -77,7 +77,8 @@ const Candidate* NewestOnTheCircle(const std::vector<Candidate>& candidates) {
 }  // namespace
 
 std::string ChooseNodelistFile(FileSystem& files,
-                               const std::string& nodelistName) {
+                               const std::string& nodelistName, int* error) {
+  *error = 0;
   std::vector<Candidate> candidates;
   const size_t baseLength = BaseName(nodelistName).size();
   for (const std::string& path : files.FindMatching(nodelistName + ".*")) {
@@ -85,8 +86,9 @@ std::string ChooseNodelistFile(FileSystem& files,
     if (dayNumber <= 0) continue;
     Candidate candidate{path, dayNumber, std::nullopt};
     std::string header;
-    if (ReadFirstTextLine(files, path, &header))
-      candidate.date = FindDateText(header);
+    *error = ReadFirstTextLine(files, path, &header);
+    if (*error != 0) return path;
+    candidate.date = FindDateText(header);
     candidates.push_back(std::move(candidate));
   }
   if (!candidates.empty()) {

@@ -29,9 +29,11 @@ namespace tess {
 // The path of the nodelist file to read for `nodelistName` (path and base
 // name without extension): the newest candidate when there is one, else
 // `nodelistName` itself in the letter case found on disk (which may not
-// exist).
+// exist).  A candidate whose header cannot be read might be the newest:
+// *error then gets the error of that read and the path is that candidate's
+// (0 otherwise).
 std::string ChooseNodelistFile(FileSystem& files,
-                               const std::string& nodelistName);
+                               const std::string& nodelistName, int* error);
 
 }  // namespace tess
 

@@ -64,26 +64,29 @@ TEST(ChooseNodelistFileTest, TakesTheNewestCandidate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedTempDir temp;
+    int error = -1;
     for (const auto& [file, header] : c.files) {
       temp.WriteFile(file, header + "Zone,2,Z,X,Y,0\r\n");
     }
-    EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("NODELIST")),
+    EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("NODELIST"), &error),
               temp.Path(c.expected.empty() ? "NODELIST" : c.expected));
   }
 }
 
 TEST(ChooseNodelistFileTest, FindsTheBaseNameInAnyCase) {
   ScopedTempDir temp;
+  int error = -1;
   temp.WriteFile("nodelist", "x");
-  EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("NODELIST")),
+  EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("NODELIST"), &error),
             temp.Path("nodelist"));
 }
 
 TEST(ChooseNodelistFileTest, ABaseNameWithADot) {
   ScopedTempDir temp;
+  int error = -1;
   temp.WriteFile("z2.daily.067", "x");
   temp.WriteFile("z2.daily.zip", "x");
-  EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("z2.daily")),
+  EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("z2.daily"), &error),
             temp.Path("z2.daily.067"));
 }
 

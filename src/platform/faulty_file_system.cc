@@ -11,8 +11,13 @@ namespace {
 class FaultyFile final : public File {
  public:
   FaultyFile(FaultyFileSystem& owner, std::unique_ptr<File> base,
-             std::string path)
-      : owner_(owner), base_(std::move(base)), path_(std::move(path)) {}
+             std::string path, FileOpen how)
+      : owner_(owner),
+        base_(std::move(base)),
+        path_(std::move(path)),
+        closeEntry_(how == FileOpen::kReadOnly || how == FileOpen::kReadRegular
+                        ? "close-read "
+                        : "close ") {}
 
   int Seek(int64_t offset) override { return base_->Seek(offset); }
   int Read(void* destination, size_t count, size_t* done) override {
@@ -33,7 +38,7 @@ class FaultyFile final : public File {
     if (closed_) return 0;
     closed_ = true;
     const int base = base_->Close();
-    const int error = owner_.Count("close " + path_);
+    const int error = owner_.Count(closeEntry_ + path_);
     return error != 0 ? error : base;
   }
 
@@ -41,6 +46,7 @@ class FaultyFile final : public File {
   FaultyFileSystem& owner_;
   std::unique_ptr<File> base_;
   std::string path_;
+  std::string closeEntry_;
   bool closed_ = false;
 };
 
@@ -56,6 +62,7 @@ void FaultyFileSystem::FailAt(int operation, int error,
 }
 
 int FaultyFileSystem::Count(std::string entry) {
+  if (!spared_.empty() && entry.find(spared_) != std::string::npos) return 0;
   operations_.push_back(std::move(entry));
   const int number = static_cast<int>(operations_.size());
   const bool fails =
@@ -98,7 +105,7 @@ int FaultyFileSystem::Open(const std::string& path, FileOpen how,
   if (const int error = base_.Open(path, how, &base); error != 0) {
     return error;
   }
-  *file = std::make_unique<FaultyFile>(*this, std::move(base), path);
+  *file = std::make_unique<FaultyFile>(*this, std::move(base), path, how);
   return 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/file_system.h"
@@ -29,8 +30,13 @@ class FaultyFileSystem : public FileSystem {
   void FailAt(int operation, int error = EIO,
               Persistence persistence = Persistence::kOnce);
 
-  // The operations counted so far, one entry each, e.g. "write /in/X.PNT";
-  // looks (EntryKindOf, FindMatching, ...) are passed on uncounted.
+  // Operations whose entry holds `text` (e.g. the log's name) are passed
+  // on uncounted; empty spares none.
+  void Spare(std::string text) { spared_ = std::move(text); }
+
+  // The operations counted so far, one entry each, e.g. "write /in/X.PNT"
+  // ("close-read" for a file opened for reading); looks (EntryKindOf,
+  // FindMatching, ...) are passed on uncounted.
   const std::vector<std::string>& operations() const { return operations_; }
   // The first failed operation's entry; empty while none has failed.
   const std::string& failed() const { return failed_; }
@@ -64,6 +70,7 @@ class FaultyFileSystem : public FileSystem {
   FileSystem& base_;
   std::vector<std::string> operations_;
   std::string failed_;
+  std::string spared_;
   int failAt_ = 0;
   int error_ = EIO;
   Persistence persistence_ = Persistence::kOnce;

@@ -82,7 +82,7 @@ inline bool ReadTextLines(const std::string& path,
   return ReadTextLines(RealFiles(), path, lines, error);
 }
 inline bool ReadFirstTextLine(const std::string& path, std::string* line) {
-  return ReadFirstTextLine(RealFiles(), path, line);
+  return ReadFirstTextLine(RealFiles(), path, line) == 0;
 }
 
 }  // namespace tess

@@ -131,13 +131,13 @@ bool ReadTextLines(FileSystem& files, const std::string& path,
   return failure == 0;
 }
 
-bool ReadFirstTextLine(FileSystem& files, const std::string& path,
-                       std::string* line) {
+int ReadFirstTextLine(FileSystem& files, const std::string& path,
+                      std::string* line) {
   line->clear();
   return ForEachTextLine(files, path, [line](std::string&& first) {
-           *line = std::move(first);
-           return false;
-         }) == 0;
+    *line = std::move(first);
+    return false;
+  });
 }
 
 TextFileWriter::~TextFileWriter() { Abandon(); }

@@ -42,9 +42,9 @@ bool ReadTextLines(FileSystem& files, const std::string& path,
                    std::vector<std::string>* lines, int* error = nullptr);
 
 // Reads the first line of a text file only (empty for an empty file).
-// False when the file cannot be opened or read.
-bool ReadFirstTextLine(FileSystem& files, const std::string& path,
-                       std::string* line);
+// 0, or the error that kept the file from being opened or read.
+int ReadFirstTextLine(FileSystem& files, const std::string& path,
+                      std::string* line);
 
 // Splits a text held in memory by the same rules as ReadTextLines.
 std::vector<std::string> SplitTextLines(std::string_view text);

@@ -1,8 +1,11 @@
 #include "update/nodelist.h"
 
+#include <errno.h>
+
 #include <vector>
 
 #include "nodelist/nodelist_file.h"
+#include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "segment/segment_line.h"
 
@@ -13,6 +16,11 @@ namespace {
 constexpr Localized kComparingText{"Comparing with nodelist.",
                                    "Vergleiche mit Nodeliste."};
 constexpr Localized kListedText{"OK.", "OK."};
+constexpr Localized kCannotReadText{"Cannot read nodelist ",
+                                    "Fehler beim Lesen der Nodeliste "};
+constexpr Localized kUpdatesKeptText{
+    ", updates kept for the next run.",
+    ", Updates bleiben fuer den naechsten Lauf."};
 
 }  // namespace
 
@@ -23,12 +31,19 @@ const NodelistIndex* Nodelist::Load() {
     loaded_ = true;
     std::vector<std::string> lines;
     FileSystem& files = context_.env.files();
-    if (ReadTextLines(files,
-                      ChooseNodelistFile(files, context_.settings.nodelistName),
-                      &lines)) {
+    int error = 0;
+    const std::string path =
+        ChooseNodelistFile(files, context_.settings.nodelistName, &error);
+    if (error == 0 && ReadTextLines(files, path, &lines, &error)) {
       // Its fields reach stored copies and replies.
       for (std::string& line : lines) line = WithoutControlCharacters(line);
       index_.emplace(std::move(lines));
+    } else if (error != ENOENT) {
+      readError_ = error;
+      context_.LogLine(LogLevel::kWarning,
+                       std::string(context_.Text(kCannotReadText)) + path +
+                           ": " + ErrorText(error) +
+                           std::string(context_.Text(kUpdatesKeptText)));
     }
   }
   return index_ ? &*index_ : nullptr;

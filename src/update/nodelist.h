@@ -43,12 +43,19 @@ class Nodelist {
                                          std::string_view sysopName,
                                          std::string_view phone);
 
+  // The error of reading a nodelist file that is there, logged once; 0
+  // when it was read, or when there is none (which is the bosses' ER#12).
+  // An update checked against an unread nodelist is kept for the next run:
+  // the fault is this system's, not the boss's.
+  int readError() const { return readError_; }
+
  private:
   const NodelistIndex* Load();
 
   const Context& context_;
   bool loaded_ = false;
   std::optional<NodelistIndex> index_;  // empty when none could be read
+  int readError_ = 0;
 };
 
 }  // namespace tess

@@ -30,6 +30,9 @@ constexpr std::string_view kWrittenExtension = ".MSG";
 constexpr Localized kNotWritten = {"Reply not written to ",
                                    "Antwort nicht geschrieben nach "};
 constexpr Localized kListedAs = {"Nodelist: ", "Nodeliste: "};
+constexpr Localized kSerialFileFailed = {
+    "Serial file failed, MSGIDs rest on the clock: ",
+    "Seriennummern-Datei fehlerhaft, MSGIDs nach der Uhr: "};
 constexpr Localized kLeftOutHeading = {
     "Lines not recognised and left out of your update :",
     "Nicht erkannte Zeilen, aus Deinem Segment weggelassen :"};
@@ -97,6 +100,11 @@ void NotificationReply::Start(const NetAddress& boss,
       std::string(kMsgidKludge) +
       (own.point == 0 ? FormatAddress3D(own) : FormatAddress4D(own)) + " " +
       SerialText(serials_.Next()));
+  if (const int error = serials_.TakeError(); error != 0) {
+    context_.LogLine(LogLevel::kWarning,
+                     std::string(context_.Text(kSerialFileFailed)) +
+                         serials_.path() + ": " + ErrorText(error));
+  }
   area_->AddTextLine(std::string(kPidKludge) + std::string(kProductName) + " " +
                      tag);
 }

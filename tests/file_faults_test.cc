@@ -1,0 +1,206 @@
+// A whole run (`-N -D` on the example home, a week after the previous
+// lists) with each of its file operations failing in turn: once (a passing
+// hitch) and from then on (a full disk).  After every run: no update lost,
+// no file under its final name cut short, and the failure named in the log.
+
+#include <errno.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "log_entries.h"
+#include "platform/fake_env.h"
+#include "platform/faulty_file_system.h"
+#include "platform/file_system.h"
+#include "platform/scoped_temp_dir.h"
+#include "platform/temporary_name.h"
+#include "run_program.h"
+
+namespace tess {
+namespace {
+
+namespace fs = std::filesystem;
+using Files = std::map<std::string, std::string>;
+
+constexpr char kExampleHome[] = TESSLINE_SOURCE_DIR "/examples/home";
+const std::vector<std::string> kUpdates = {"BOSS100.PNT", "BOSS200.PNT",
+                                           "REGION24.PNT"};
+constexpr LocalTime kLastWeek{1998, 5, 29, 14, 3, 7, 0};
+constexpr LocalTime kThisWeek{1998, 6, 5, 14, 3, 7, 0};
+
+// Every regular file under `root` with its bytes, by relative path.
+Files Snapshot(const std::string& root) {
+  Files files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_regular_file()) continue;
+    std::string bytes(static_cast<size_t>(entry.file_size()), '\0');
+    FILE* file = std::fopen(entry.path().c_str(), "rb");
+    if (file != nullptr) {
+      bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
+      std::fclose(file);
+    }
+    files[fs::relative(entry.path(), root).generic_string()] = bytes;
+  }
+  return files;
+}
+
+// A stored message is complete when its text ends in its NUL.
+bool CompleteMessage(const std::string& bytes) {
+  return bytes.size() > 190 && bytes.back() == '\0';
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() &&
+         text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+// The configuration names its directories relative to the home, where
+// keepers start the program.
+int RunIn(const std::string& home, Env& env) {
+  const fs::path previous = fs::current_path();
+  fs::current_path(home);
+  const int exitCode = RunProgram(Flavour::kDos, {"-N", "-D"}, env);
+  fs::current_path(previous);
+  return exitCode;
+}
+
+class FileFaultsTest : public ::testing::Test {
+ protected:
+  // The home as the faulted run finds it: last week's lists published and
+  // the three updates sent again.
+  static void SetUpTestSuite() {
+    start_ = new ScopedTempDir;
+    fs::copy(kExampleHome, start_->path(), fs::copy_options::recursive);
+    FakeEnv env;
+    env.variables["TESSLIN"] = start_->path();
+    env.now = kLastWeek;
+    ASSERT_EQ(RunIn(start_->path(), env), 0);
+    ASSERT_FALSE(fs::exists(start_->Path("inbound/BOSS100.PNT")))
+        << start_->ReadFile("TESSLIN.LOG");
+    for (const std::string& name : kUpdates) {
+      fs::copy_file(std::string(kExampleHome) + "/inbound/" + name,
+                    start_->Path("inbound/" + name));
+    }
+    before_ = new Files(Snapshot(start_->path()));
+  }
+  static void TearDownTestSuite() {
+    delete before_;
+    delete start_;
+  }
+
+  // Runs on a fresh copy of the start; the files afterwards.
+  Files Run(FaultyFileSystem& files, std::string* log) {
+    ScopedTempDir home;
+    fs::copy(
+        start_->path(), home.path(),
+        fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    FakeEnv env;
+    env.variables["TESSLIN"] = home.path();
+    env.now = kThisWeek;
+    env.fileSystem = &files;
+    RunIn(home.path(), env);
+    Files after = Snapshot(home.path());
+    *log = after["TESSLIN.LOG"].substr((*before_)["TESSLIN.LOG"].size());
+    return after;
+  }
+
+  static ScopedTempDir* start_;
+  static Files* before_;
+};
+
+ScopedTempDir* FileFaultsTest::start_ = nullptr;
+Files* FileFaultsTest::before_ = nullptr;
+
+TEST_F(FileFaultsTest, EveryOperationFailingKeepsUpdatesAndFilesWhole) {
+  FaultyFileSystem files(FileSystem::Default());
+  for (const auto persistence : {FaultyFileSystem::Persistence::kOnce,
+                                 FaultyFileSystem::Persistence::kFromThenOn}) {
+    const bool once = persistence == FaultyFileSystem::Persistence::kOnce;
+    // A full disk that also takes the log leaves nothing to tell.
+    files.Spare(once ? "" : "TESSLIN.LOG");
+    files.FailAt(0);
+    std::string referenceLog;
+    const Files reference = Run(files, &referenceLog);
+    const std::vector<std::string> operations = files.operations();
+    ASSERT_GT(operations.size(), 50u);
+    // The reference run answered and stored every update.
+    for (const std::string& name : kUpdates) {
+      ASSERT_EQ(reference.count("inbound/" + name), 0u) << referenceLog;
+    }
+
+    for (size_t k = 1; k <= operations.size(); ++k) {
+      SCOPED_TRACE(std::string(once ? "once: " : "from then on: ") +
+                   operations[k - 1]);
+      files.FailAt(static_cast<int>(k), EIO, persistence);
+      std::string log;
+      const Files after = Run(files, &log);
+      ASSERT_FALSE(files.failed().empty());
+      // No update lost: still inbound (under its name or claimed), or
+      // stored as the reference run stored it.
+      for (const std::string& name : kUpdates) {
+        const std::string sent = (*before_).at("inbound/" + name);
+        const auto waiting = after.find("inbound/" + name);
+        const auto claimed = after.find("inbound/.tesslin-claim-" + name);
+        const bool inbound =
+            (waiting != after.end() && waiting->second == sent) ||
+            (claimed != after.end() && claimed->second == sent);
+        if (inbound) continue;
+        bool stored = false;
+        for (const std::string dir :
+             {"segments/accepted/", "segments/rejected/"}) {
+          const auto copy = after.find(dir + name);
+          const auto expected = reference.find(dir + name);
+          stored =
+              stored || (copy != after.end() && expected != reference.end() &&
+                         copy->second == expected->second);
+        }
+        EXPECT_TRUE(stored) << name << " lost";
+      }
+
+      // Nothing cut short: every file is as before the run, as the
+      // reference run left it, or a complete reply.
+      for (const auto& [path, bytes] : after) {
+        // Files that only this program reads and that the next run takes
+        // over or removes: the busy file, temporary and work files.
+        if (path == "TESSLIN.LOG" || path == "TESSLIN.SER" ||
+            path == "TESSLIN.BSY" ||
+            path.find("/.tesslin-claim-") != std::string::npos ||
+            OwnerOfTemporaryName(fs::path(path).filename().string()) ||
+            EndsWith(path, ".$$$")) {
+          continue;
+        }
+        if (EndsWith(path, ".msg")) {
+          EXPECT_TRUE(CompleteMessage(bytes)) << path;
+          continue;
+        }
+        const auto old = before_->find(path);
+        const auto expected = reference.find(path);
+        EXPECT_TRUE((old != before_->end() && old->second == bytes) ||
+                    (expected != reference.end() && expected->second == bytes))
+            << path << " is neither the old nor the new file";
+      }
+
+      // Said in the log, unless the log itself could not be written, or
+      // the failure changed nothing: a file read to its end that does not
+      // close, a file to be deleted that cannot be made writable.
+      const std::string& failed = files.failed();
+      if (failed.find("TESSLIN.LOG") == std::string::npos &&
+          failed.rfind("close-read ", 0) != 0 &&
+          failed.rfind("chmod ", 0) != 0) {
+        const std::vector<std::string> entries = e2e::LogEntries(log);
+        EXPECT_TRUE(std::any_of(
+            entries.begin(), entries.end(),
+            [](const std::string& entry) { return entry.rfind("! ", 0) == 0; }))
+            << "no \"! \" line for " << files.failed() << " in\n"
+            << log;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tess
