@@ -55,7 +55,7 @@ bool WriteReplacing(const std::string& path, size_t size) {
 bool WriteMessage(const std::string& path, size_t size) {
   std::string temporary;
   if (Files().CreateUniqueFile(tess::DirectoryPart(path), kMessageTempPrefix,
-                               &temporary) != 0) {
+                               &temporary, nullptr) != 0) {
     return false;
   }
   tess::RawFile file;

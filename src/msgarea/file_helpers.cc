@@ -39,7 +39,7 @@ std::string UniqueTempName(FileSystem& files, const std::string& directory,
   const std::string prefix = TemporaryNamePrefix();
   if (flavour == Flavour::kDos) {
     std::string name;
-    *error = files.CreateUniqueFile(base, prefix, &name);
+    *error = files.CreateUniqueFile(base, prefix, &name, nullptr);
     return name;
   }
   // Creating the candidate claims it in one step, so two writers in the

@@ -150,11 +150,19 @@ int FaultyFileSystem::CreateExclusive(const std::string& path) {
 }
 int FaultyFileSystem::CreateUniqueFile(const std::string& directory,
                                        const std::string& prefix,
-                                       std::string* name) {
+                                       std::string* name,
+                                       std::unique_ptr<File>* file) {
   if (const int error = Count("create-unique " + directory); error != 0) {
     return error;
   }
-  return base_.CreateUniqueFile(directory, prefix, name);
+  std::unique_ptr<File> base;
+  const int error = base_.CreateUniqueFile(directory, prefix, name,
+                                           file == nullptr ? nullptr : &base);
+  if (error == 0 && file != nullptr) {
+    *file = std::make_unique<FaultyFile>(*this, std::move(base), *name,
+                                         FileOpen::kCreate);
+  }
+  return error;
 }
 
 }  // namespace tess

@@ -60,7 +60,7 @@ class FaultyFileSystem : public FileSystem {
   int Flush(const std::string& path) override;
   int CreateExclusive(const std::string& path) override;
   int CreateUniqueFile(const std::string& directory, const std::string& prefix,
-                       std::string* name) override;
+                       std::string* name, std::unique_ptr<File>* file) override;
 
   // Counts one operation; its error when it is to fail, else 0.  For the
   // open files this file system hands out.

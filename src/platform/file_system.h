@@ -163,12 +163,15 @@ class FileSystem {
   // step.  EEXIST when one does.
   [[nodiscard]] virtual int CreateExclusive(const std::string& path) = 0;
   // Creates a new empty file with a unique name in `directory` ("" means the
-  // current directory) and gives its full name in *name; the file is left in
-  // place, the caller owns it.  The name begins with `prefix` and never ends
-  // in ".msg" in any letter case.
+  // current directory), readable and writable as any file made here, and
+  // gives its full name in *name; the file is left in place, the caller owns
+  // it.  With `file` not null the file stays open in *file for reading and
+  // writing.  The name begins with `prefix` and never ends in ".msg" in any
+  // letter case.
   [[nodiscard]] virtual int CreateUniqueFile(const std::string& directory,
                                              const std::string& prefix,
-                                             std::string* name) = 0;
+                                             std::string* name,
+                                             std::unique_ptr<File>* file) = 0;
 };
 
 // A file opened through a FileSystem for random access; closed files are

@@ -14,12 +14,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace tess {
 namespace {
+
+// The random letters of a unique name, and how many names are tried.
+constexpr int kUniqueLetters = 6;
+constexpr int kUniqueNameAttempts = 100;
 
 // strerror_r comes in a GNU form (gives the text) and an XSI form (fills the
 // buffer); these two overloads take whichever the C library has.
@@ -93,17 +98,6 @@ std::vector<std::string> ListDirectory(const std::string& directory,
   return names;
 }
 
-// The umask can only be read by setting it; the program never changes it,
-// so it is read once.
-mode_t CurrentUmask() {
-  static const mode_t mask = [] {
-    const mode_t current = umask(0);
-    umask(current);
-    return current;
-  }();
-  return mask;
-}
-
 }  // namespace
 
 std::string ErrorText(int error) {
@@ -125,7 +119,9 @@ bool IsTransientError(int error) {
 namespace {
 
 // Opens a regular file for reading; a pipe or a device is never opened
-// for real, so that nothing waits on it or reads it without end.
+// for real, so that nothing waits on it or reads it without end.  The
+// O_NONBLOCK that keeps the open of a pipe from waiting can stay: it means
+// nothing to a regular file.
 int OpenRegularFile(const std::string& path, int* fd) {
   *fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
   if (*fd < 0) return errno;
@@ -135,8 +131,6 @@ int OpenRegularFile(const std::string& path, int* fd) {
     error = errno;
   } else if (!S_ISREG(info.st_mode)) {
     error = S_ISDIR(info.st_mode) ? EISDIR : kErrorNotRegularFile;
-  } else if (fcntl(*fd, F_SETFL, fcntl(*fd, F_GETFL) & ~O_NONBLOCK) != 0) {
-    error = errno;
   }
   if (error != 0) {
     close(*fd);
@@ -376,23 +370,42 @@ int PosixFileSystem::CreateExclusive(const std::string& path) {
 
 int PosixFileSystem::CreateUniqueFile(const std::string& directory,
                                       const std::string& prefix,
-                                      std::string* name) {
-  std::string pattern = directory;
-  if (!pattern.empty() && pattern.back() != '/') pattern += '/';
-  // The six letters and digits mkstemp puts at the end never form ".msg",
-  // so the file cannot be taken for a stored message.
-  pattern += prefix + "XXXXXX";
-  int fd = mkstemp(pattern.data());
-  if (fd < 0) return errno;
-  // mkstemp creates the file for the owner alone; a file that is later
-  // renamed into place must be readable like any other file made here.
-  if (fchmod(fd, 0666 & ~CurrentUmask()) != 0 || close(fd) != 0) {
-    int failure = errno;
-    unlink(pattern.c_str());
-    return failure;
+                                      std::string* name,
+                                      std::unique_ptr<File>* file) {
+  std::string base = directory;
+  if (!base.empty() && base.back() != '/') base += '/';
+  base += prefix;
+  // Letters and digits only: the name never ends in ".msg", so the file
+  // cannot be taken for a stored message.  Made here rather than by mkstemp,
+  // which would create the file for its owner alone and need another call
+  // to give it the mode every file made here gets.
+  static constexpr std::string_view kLetters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  static std::mt19937_64 random{std::random_device{}()};
+  std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
+  for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
+    std::string candidate = base;
+    for (int k = 0; k < kUniqueLetters; ++k)
+      candidate += kLetters[pick(random)];
+    const int fd =
+        open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    *name = candidate;
+    if (file != nullptr) {
+      *file = std::make_unique<PosixFile>(fd);
+      return 0;
+    }
+    if (close(fd) != 0) {
+      const int error = errno;
+      unlink(candidate.c_str());
+      return error;
+    }
+    return 0;
   }
-  *name = pattern;
-  return 0;
+  return EEXIST;
 }
 
 int PosixFileSystem::Open(const std::string& path, FileOpen how,

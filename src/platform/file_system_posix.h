@@ -34,7 +34,7 @@ class PosixFileSystem final : public FileSystem {
   int Flush(const std::string& path) override;
   int CreateExclusive(const std::string& path) override;
   int CreateUniqueFile(const std::string& directory, const std::string& prefix,
-                       std::string* name) override;
+                       std::string* name, std::unique_ptr<File>* file) override;
 };
 
 }  // namespace tess

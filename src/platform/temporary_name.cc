@@ -47,7 +47,12 @@ std::string HostTag(std::string_view hostName) {
 }
 
 std::string TemporaryNamePrefix() {
+  // Made once per process: the host name and the start mark cost a few
+  // system calls, and a run makes two temporary files per update.
+  static int64_t madeFor = -1;
+  static std::string made;
   const int64_t processId = CurrentProcessId();
+  if (processId == madeFor) return made;
   std::string prefix(kLead);
   prefix += HostTag(HostName());
   prefix += kSeparator;
@@ -55,6 +60,8 @@ std::string TemporaryNamePrefix() {
   prefix += kSeparator;
   prefix += ProcessStartMark(processId);
   prefix += kSeparator;
+  madeFor = processId;
+  made = prefix;
   return prefix;
 }
 

@@ -69,7 +69,7 @@ inline int FlushFileSystem(const std::string& path) {
 inline std::string CreateUniqueFile(const std::string& directory,
                                     const std::string& prefix, int* error) {
   std::string name;
-  *error = RealFiles().CreateUniqueFile(directory, prefix, &name);
+  *error = RealFiles().CreateUniqueFile(directory, prefix, &name, nullptr);
   return name;
 }
 inline int ForEachTextLine(const std::string& path,

@@ -20,7 +20,8 @@ namespace {
 constexpr char kEndOfText = 0x1A;  // ^Z
 constexpr char kLineEnd[] = "\r\n";
 
-// Written text is collected up to this size before it goes to the file.
+// Text is read, and written text collected, in pieces of this size.
+constexpr size_t kReadSize = 65536;
 constexpr size_t kWriteBufferSize = 65536;
 
 // Cuts a byte stream into lines as it comes, in pieces of any size.
@@ -104,18 +105,21 @@ int ForEachTextLine(FileSystem& files, const std::string& path,
     return error;
   }
   LineSplitter splitter(onLine);
-  std::string buffer(65536, '\0');
+  const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
   for (;;) {
     size_t got = 0;
-    if (const int error = file->Read(buffer.data(), buffer.size(), &got);
+    if (const int error = file->Read(buffer.get(), kReadSize, &got);
         error != 0) {
       return error;
     }
-    if (got == 0) {
+    // Read gives less than asked for only at the end of the file.
+    if (got > 0 && !splitter.Feed(std::string_view(buffer.get(), got))) {
+      return 0;
+    }
+    if (got < kReadSize) {
       splitter.Finish();
       return 0;
     }
-    if (!splitter.Feed(std::string_view(buffer.data(), got))) return 0;
   }
 }
 
@@ -148,30 +152,17 @@ bool TextFileWriter::Open(const std::string& path, Mode mode) {
   mode_ = mode;
   error_ = 0;
   buffer_.clear();
-  std::string target = path;
   if (mode == Mode::kReplace) {
     // In the target's directory, so that the rename that puts the file in
     // place stays on one file system.
     error_ = files_.CreateUniqueFile(DirectoryPart(path), TemporaryNamePrefix(),
-                                     &temporaryPath_);
-    if (error_ != 0) {
-      temporaryPath_.clear();
-      return false;
-    }
-    target = temporaryPath_;
+                                     &temporaryPath_, &file_);
+    if (error_ != 0) temporaryPath_.clear();
+  } else {
+    error_ = files_.Open(path, FileOpen::kAppend, &file_);
   }
-  error_ = files_.Open(
-      target, mode == Mode::kAppend ? FileOpen::kAppend : FileOpen::kCreate,
-      &file_);
-  if (error_ != 0) {
-    file_.reset();
-    if (!temporaryPath_.empty()) {
-      static_cast<void>(files_.RemoveFile(temporaryPath_));
-      temporaryPath_.clear();
-    }
-    return false;
-  }
-  return true;
+  if (error_ != 0) file_.reset();
+  return error_ == 0;
 }
 
 bool TextFileWriter::Flush() {

@@ -1,5 +1,6 @@
 #include "update/process_updates.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,7 +146,8 @@ void DeleteAnswered(const Context& context,
     }
   }
   for (const std::string& claim : claims) {
-    if (const int error = DeleteFile(context.env.files(), claim); error != 0) {
+    // A claim is this program's own file, under the name it gave it.
+    if (const int error = context.env.files().RemoveFile(claim); error != 0) {
       LogWarning(context, kCannotDeleteText, claim, error);
     }
   }
@@ -160,6 +162,15 @@ void ProcessUpdates(const Context& context, Reply& reply) {
   // Read at the first comparison, then shared by every update of the run.
   Nodelist nodelist(context);
   std::vector<std::string> answered;
+  // Claims left by a run that could not finish them, read once per
+  // directory rather than looked for once per source.
+  std::set<std::string> leftClaims;
+  for (const std::string& inbound : settings.inboundDirs) {
+    for (std::string& name : files.FindMatchingNonDirectories(
+             inbound + std::string(kClaimPrefix) + "*")) {
+      leftClaims.insert(inbound + name);
+    }
+  }
   for (const UpdateSource& source : settings.updateSources) {
     if (source.kind == SourceKind::kData) continue;
     for (const std::string& inbound : settings.inboundDirs) {
@@ -167,7 +178,8 @@ void ProcessUpdates(const Context& context, Reply& reply) {
       const std::string updatePath = inbound + source.fileName;
       // Left by a run that could not finish it: older than any update
       // under the file's own name, so it goes first.
-      if (files.EntryKindOf(claim) == EntryKind::kFile) {
+      if (leftClaims.contains(claim) &&
+          files.EntryKindOf(claim) == EntryKind::kFile) {
         if (ProcessClaimed(context, source, claim, nodelist, reply) ==
             Outcome::kKept) {
           GiveBack(files, claim, updatePath);
@@ -178,9 +190,15 @@ void ProcessUpdates(const Context& context, Reply& reply) {
         // until the batch is deleted.
         continue;
       }
-      const std::string path = files.ResolveCase(updatePath);
-      if (path.empty()) continue;
-      if (files.EntryKindOf(path) != EntryKind::kFile) {
+      // The exact name first: the usual case costs one look.
+      std::string path = updatePath;
+      EntryKind kind = files.EntryKindOf(path);
+      if (kind == EntryKind::kMissing) {
+        path = files.ResolveCase(updatePath);
+        if (path.empty()) continue;
+        kind = files.EntryKindOf(path);
+      }
+      if (kind != EntryKind::kFile) {
         // A pipe would hold the run, a link could lead anywhere.
         LogWarning(context, kCannotReadText, path, kErrorNotRegularFile);
         continue;
