@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <memory>
+#include <utility>
 
 #include "msgarea/file_helpers.h"
 
@@ -40,6 +42,18 @@ bool BufferedFile::Open(const std::string& name, OpenMode mode) {
   dirty_ = false;
   fileEnd_ = Size();
   return isOpen_ || Fail(error);
+}
+
+void BufferedFile::Adopt(std::unique_ptr<File> file) {
+  if (isOpen_) Close();
+  file_.Adopt(std::move(file));
+  error_ = 0;
+  isOpen_ = true;
+  position_ = 0;
+  bufferStart_ = 0;
+  fill_ = 0;
+  dirty_ = false;
+  fileEnd_ = 0;
 }
 
 bool BufferedFile::Close() {

@@ -42,6 +42,9 @@ class BufferedFile {
   // Closes a file still open, creates `name` empty when it does not exist,
   // and opens it (share-retried) with an empty window at offset 0.
   virtual bool Open(const std::string& name, OpenMode mode);
+  // Closes a file still open and takes over `file`, a file just created
+  // empty, with an empty window at offset 0.
+  void Adopt(std::unique_ptr<File> file);
   // Writes a dirty window back and closes the file; the file counts as
   // closed only when both succeeded.  A closed file closes successfully.
   virtual bool Close();

@@ -32,14 +32,15 @@ int CreateEmptyFile(FileSystem& files, const std::string& name) {
 }
 
 std::string UniqueTempName(FileSystem& files, const std::string& directory,
-                           Flavour flavour, int* error) {
+                           Flavour flavour, int* error,
+                           std::unique_ptr<File>* file) {
   const std::string base = WithSeparator(directory);
   // The netmail directory is shared with the mailer: only a name that says
   // it is ours lets a later run remove what a killed run left there.
   const std::string prefix = TemporaryNamePrefix();
   if (flavour == Flavour::kDos) {
     std::string name;
-    *error = files.CreateUniqueFile(base, prefix, &name, nullptr);
+    *error = files.CreateUniqueFile(base, prefix, &name, file);
     return name;
   }
   // Creating the candidate claims it in one step, so two writers in the

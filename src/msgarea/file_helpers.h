@@ -6,6 +6,7 @@
 #ifndef TESSLINE_MSGAREA_FILE_HELPERS_H_
 #define TESSLINE_MSGAREA_FILE_HELPERS_H_
 
+#include <memory>
 #include <string>
 
 #include "core/flavour.h"
@@ -37,8 +38,11 @@ inline constexpr int kMaxNumberedTempName = 999;
 // name never ends in ".msg" in any letter case, so a scan for stored
 // messages never counts a message still being written.  Empty on failure,
 // with *error set (EEXIST when every number is taken).
+// With `file` not null, the file may come back open in *file (kDos);
+// otherwise the caller opens it by its name.
 std::string UniqueTempName(FileSystem& files, const std::string& directory,
-                           Flavour flavour, int* error);
+                           Flavour flavour, int* error,
+                           std::unique_ptr<File>* file = nullptr);
 
 }  // namespace tess
 

@@ -1,6 +1,8 @@
 #include "msgarea/message_area.h"
 
 #include <cerrno>
+#include <memory>
+#include <utility>
 
 #include "core/dates.h"
 #include "core/files.h"
@@ -60,13 +62,17 @@ void MessageArea::StartNewMessage() {
   if (newMessagePending_) DiscardPending();
 
   int error = 0;
-  messageFileName_ = UniqueTempName(files_, areaPath_, flavour_, &error);
+  std::unique_ptr<File> created;
+  messageFileName_ =
+      UniqueTempName(files_, areaPath_, flavour_, &error, &created);
   if (messageFileName_.empty()) {
     failureCode_ = kNoTempName;
     writeError_ = error != 0 ? error : ENOENT;
     return;
   }
-  if (!messageFile_.Open(messageFileName_, OpenMode::kSharedReadWrite)) {
+  if (created != nullptr) {
+    messageFile_.Adopt(std::move(created));
+  } else if (!messageFile_.Open(messageFileName_, OpenMode::kSharedReadWrite)) {
     failureCode_ = kTempNotOpened;
     writeError_ = messageFile_.error();
     // The name was claimed by creating the file; it must not stay.

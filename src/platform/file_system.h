@@ -189,6 +189,9 @@ class RawFile {
                          Access access);
   // Creates the file, or empties an existing one, for reading and writing.
   [[nodiscard]] int Create(FileSystem& files, const std::string& path);
+  // Takes over a file opened by the FileSystem (a file already open is
+  // closed first, ignoring errors).
+  void Adopt(std::unique_ptr<File> file);
   // Closes; a file that is not open closes successfully.
   [[nodiscard]] int Close();
   bool is_open() const { return file_ != nullptr; }

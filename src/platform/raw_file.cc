@@ -2,7 +2,9 @@
 
 #include <errno.h>
 
+#include <memory>
 #include <string>
+#include <utility>
 
 #include "platform/file_system.h"
 
@@ -19,6 +21,11 @@ int RawFile::Open(FileSystem& files, const std::string& path, Access access) {
 int RawFile::Create(FileSystem& files, const std::string& path) {
   static_cast<void>(Close());
   return files.Open(path, FileOpen::kCreate, &file_);
+}
+
+void RawFile::Adopt(std::unique_ptr<File> file) {
+  static_cast<void>(Close());
+  file_ = std::move(file);
 }
 
 int RawFile::Close() {

@@ -26,7 +26,9 @@ constexpr size_t kWriteBufferSize = 65536;
 
 // Cuts a byte stream into lines as it comes, in pieces of any size.
 class LineSplitter {
-  static constexpr std::string_view kStopCharacters{"\r\n\x1a", 3};
+  static bool IsStop(char c) {
+    return c == '\n' || c == '\r' || c == kEndOfText;
+  }
 
  public:
   explicit LineSplitter(const std::function<bool(std::string&&)>& onLine)
@@ -45,7 +47,10 @@ class LineSplitter {
           continue;
         }
       }
-      const size_t stop = bytes.find_first_of(kStopCharacters, at);
+      // A plain loop: find_first_of searches the set once per character.
+      size_t stop = at;
+      while (stop < bytes.size() && !IsStop(bytes[stop])) ++stop;
+      if (stop == bytes.size()) stop = std::string_view::npos;
       const size_t end = stop == std::string_view::npos ? bytes.size() : stop;
       if (end > at) {
         open_ = true;

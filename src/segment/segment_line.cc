@@ -53,12 +53,10 @@ NodelistFields SplitNodelistFields(std::string_view line) {
   return fields;
 }
 
-std::string WithoutControlCharacters(std::string_view text) {
-  std::string clean(text);
-  for (char& c : clean) {
+void ReplaceControlCharacters(std::string& text) {
+  for (char& c : text) {
     if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
   }
-  return clean;
 }
 
 SegmentLine MakeSegmentLine(std::string_view text,

@@ -103,9 +103,9 @@ struct SegmentLine {
   std::string flags;  // everything behind the speed, commas included
 };
 
-// The text with every control character but the tab turned into "?": a NUL
+// Turns every control character of the text but the tab into "?": a NUL
 // would cut a reply short at the tosser, an ESC talk to a terminal.
-std::string WithoutControlCharacters(std::string_view text);
+void ReplaceControlCharacters(std::string& text);
 
 // The record of a line whose keyword has been found in the table; each
 // field keeps the first characters up to its width.

@@ -36,7 +36,7 @@ const NodelistIndex* Nodelist::Load() {
         ChooseNodelistFile(files, context_.settings.nodelistName, &error);
     if (error == 0 && ReadTextLines(files, path, &lines, &error)) {
       // Its fields reach stored copies and replies.
-      for (std::string& line : lines) line = WithoutControlCharacters(line);
+      for (std::string& line : lines) ReplaceControlCharacters(line);
       index_.emplace(std::move(lines));
     } else if (error != ENOENT) {
       readError_ = error;

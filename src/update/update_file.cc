@@ -38,8 +38,8 @@ void LeaveOut(UpdateFile* update, const std::string& line) {
 // kept, never the whole file.
 class UpdateParser {
  public:
-  void Add(const std::string& read) {
-    const std::string raw = WithoutControlCharacters(read);
+  void Add(std::string&& raw) {
+    ReplaceControlCharacters(raw);
     const size_t start = raw.find_first_not_of(kLeadingBlanks);
     if (start == std::string::npos) return;
     const std::string_view line = std::string_view(raw).substr(start);
@@ -76,7 +76,7 @@ class UpdateParser {
 
 UpdateFile ParseUpdateLines(const std::vector<std::string>& lines) {
   UpdateParser parser;
-  for (const std::string& line : lines) parser.Add(line);
+  for (const std::string& line : lines) parser.Add(std::string(line));
   return std::move(parser.update());
 }
 
@@ -85,7 +85,7 @@ bool ReadUpdateFile(FileSystem& files, const std::string& path,
   *update = UpdateFile();
   UpdateParser parser;
   *error = ForEachTextLine(files, path, [&parser](std::string&& line) {
-    parser.Add(line);
+    parser.Add(std::move(line));
     return true;
   });
   if (*error != 0) return false;
