@@ -259,8 +259,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string storedPath =
       (check.accepted() ? settings.updateDir : settings.wasteDir) +
       source.fileName;
+  WasteCopies waste(context);
   const StoreResult stored =
-      StoreSegment(context, source, update, check, reply);
+      StoreSegment(context, source, update, check, reply, waste);
   Require(stored.stored, "the copy is stored");
   if (!update.lines.empty()) {
     CheckStoredCopy(storedPath, update);

@@ -5,6 +5,7 @@
 #include <errno.h>
 
 #include <algorithm>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -26,8 +27,18 @@ constexpr size_t kWriteBufferSize = 65536;
 
 // Cuts a byte stream into lines as it comes, in pieces of any size.
 class LineSplitter {
-  static bool IsStop(char c) {
-    return c == '\n' || c == '\r' || c == kEndOfText;
+  // Where the first CR, LF or ^Z stands from `at` on; npos for none.  The
+  // line end is searched first and the rest only in front of it, each with
+  // memchr: find_first_of would search the set once per character.
+  static size_t NextStop(std::string_view bytes, size_t at) {
+    const char* from = bytes.data() + at;
+    size_t length = bytes.size() - at;
+    for (const char stop : {'\n', '\r', kEndOfText}) {
+      if (const void* found = std::memchr(from, stop, length)) {
+        length = static_cast<size_t>(static_cast<const char*>(found) - from);
+      }
+    }
+    return at + length == bytes.size() ? std::string_view::npos : at + length;
   }
 
  public:
@@ -47,10 +58,7 @@ class LineSplitter {
           continue;
         }
       }
-      // A plain loop: find_first_of searches the set once per character.
-      size_t stop = at;
-      while (stop < bytes.size() && !IsStop(bytes[stop])) ++stop;
-      if (stop == bytes.size()) stop = std::string_view::npos;
+      const size_t stop = NextStop(bytes, at);
       const size_t end = stop == std::string_view::npos ? bytes.size() : stop;
       if (end > at) {
         open_ = true;

@@ -35,8 +35,6 @@ const NodelistIndex* Nodelist::Load() {
     const std::string path =
         ChooseNodelistFile(files, context_.settings.nodelistName, &error);
     if (error == 0 && ReadTextLines(files, path, &lines, &error)) {
-      // Its fields reach stored copies and replies.
-      for (std::string& line : lines) ReplaceControlCharacters(line);
       index_.emplace(std::move(lines));
     } else if (error != ENOENT) {
       readError_ = error;
@@ -51,7 +49,14 @@ const NodelistIndex* Nodelist::Load() {
 
 const std::string* Nodelist::FindEntry(const NetAddress& address) {
   const NodelistIndex* index = Load();
-  return index == nullptr ? nullptr : index->FindEntry(address);
+  const std::string* entry =
+      index == nullptr ? nullptr : index->FindEntry(address);
+  if (entry == nullptr) return nullptr;
+  // Its fields reach stored copies and replies; only the lines looked up
+  // are cleaned, not the whole nodelist.
+  entry_ = *entry;
+  ReplaceControlCharacters(entry_);
+  return &entry_;
 }
 
 NodelistComparison Nodelist::CompareWithNodelist(const NetAddress& boss,
@@ -65,7 +70,7 @@ NodelistComparison Nodelist::CompareWithNodelist(const NetAddress& boss,
   }
   context_.LogLine(LogLevel::kInfo, context_.Text(kComparingText));
 
-  const std::string* entry = index->FindEntry(boss);
+  const std::string* entry = FindEntry(boss);
   if (entry == nullptr) {
     result.errors = kErrNotListed;
     return result;

@@ -29,8 +29,9 @@ class Nodelist {
  public:
   explicit Nodelist(const Context& context);
 
-  // The entry line of the system (nodelist_index.h for the lookup);
-  // nullptr when it is not listed or no nodelist can be read.
+  // The entry line of the system (nodelist_index.h for the lookup), its
+  // control characters replaced (ReplaceControlCharacters); valid until the
+  // next lookup.  nullptr when it is not listed or no nodelist can be read.
   const std::string* FindEntry(const NetAddress& address);
 
   // Compares line 1 of an update with the nodelist: empty when the boss
@@ -56,6 +57,7 @@ class Nodelist {
   bool loaded_ = false;
   std::optional<NodelistIndex> index_;  // empty when none could be read
   int readError_ = 0;
+  std::string entry_;  // the last entry found, control characters replaced
 };
 
 }  // namespace tess

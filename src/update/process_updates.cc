@@ -88,7 +88,7 @@ enum class Outcome { kDone, kKept };
 // deleted only when both its stored copy and its reply are complete.
 Outcome ProcessClaimed(const Context& context, const UpdateSource& source,
                        const std::string& claim, Nodelist& nodelist,
-                       Reply& reply) {
+                       WasteCopies& waste, Reply& reply) {
   context.LogLine(LogLevel::kStep, std::string(context.Text(kProcessingText)) +
                                        source.fileName + ".");
   UpdateFile update;
@@ -111,7 +111,7 @@ Outcome ProcessClaimed(const Context& context, const UpdateSource& source,
       check.replyTarget == ReplyTarget::kBossSysop && !update.lines.empty();
   reply.Start(check.boss, toBossSysop ? update.lines.front().sysopName : "");
   const StoreResult stored =
-      StoreSegment(context, source, update, check, reply);
+      StoreSegment(context, source, update, check, reply, waste);
   if (!stored.stored) {
     // Deleting the update now would lose it: it stays for the next run,
     // and so the boss is not answered yet.
@@ -161,6 +161,7 @@ void ProcessUpdates(const Context& context, Reply& reply) {
   context.LogLine(LogLevel::kStep, context.Text(kLookingText));
   // Read at the first comparison, then shared by every update of the run.
   Nodelist nodelist(context);
+  WasteCopies waste(context);
   std::vector<std::string> answered;
   // Claims left by a run that could not finish them, read once per
   // directory rather than looked for once per source.
@@ -180,7 +181,7 @@ void ProcessUpdates(const Context& context, Reply& reply) {
       // under the file's own name, so it goes first.
       if (leftClaims.contains(claim) &&
           files.EntryKindOf(claim) == EntryKind::kFile) {
-        if (ProcessClaimed(context, source, claim, nodelist, reply) ==
+        if (ProcessClaimed(context, source, claim, nodelist, waste, reply) ==
             Outcome::kKept) {
           GiveBack(files, claim, updatePath);
           continue;
@@ -207,7 +208,7 @@ void ProcessUpdates(const Context& context, Reply& reply) {
         LogWarning(context, kCannotReadText, path, error);
         continue;
       }
-      if (ProcessClaimed(context, source, claim, nodelist, reply) ==
+      if (ProcessClaimed(context, source, claim, nodelist, waste, reply) ==
           Outcome::kKept) {
         GiveBack(files, claim, path);
       } else {

@@ -22,6 +22,8 @@
 #ifndef TESSLINE_UPDATE_SEGMENT_STORE_H_
 #define TESSLINE_UPDATE_SEGMENT_STORE_H_
 
+#include <map>
+#include <set>
 #include <string>
 
 #include "core/context.h"
@@ -40,13 +42,39 @@ struct StoreResult {
   bool anyErrors = false;
 };
 
+// The rejected copies in the WASTE directory during one run.  The
+// directory is read at the first question and the copies stored and
+// deleted afterwards are noted, so that finding a boss's old copy in any
+// letter case costs no directory read per update.
+class WasteCopies {
+ public:
+  explicit WasteCopies(const Context& context) : context_(context) {}
+
+  // The path of the copy named `fileName`: of exactly that name when there
+  // is one, else the first in byte order that differs only in letter case;
+  // empty when there is none.
+  std::string Find(const std::string& fileName);
+  // A copy of that name has been stored, or deleted.
+  void Stored(const std::string& fileName);
+  void Deleted(const std::string& fileName);
+
+ private:
+  void Load();
+
+  const Context& context_;
+  bool loaded_ = false;
+  // Upper-case name -> the names on the disk, in byte order.
+  std::map<std::string, std::set<std::string>> names_;
+};
+
 // Writes the stored copy of a checked update and gives `reply` one error
-// block for every line with errors.  When the copy cannot be written, a
-// "! " line names it and the reason, and `stored` is false: the caller
-// keeps the update file.
+// block for every line with errors; an accepted update's old copy in
+// `waste` is deleted.  When the copy cannot be written, a "! " line names
+// it and the reason, and `stored` is false: the caller keeps the update
+// file.
 StoreResult StoreSegment(const Context& context, const UpdateSource& source,
                          const UpdateFile& update, const SegmentCheck& check,
-                         Reply& reply);
+                         Reply& reply, WasteCopies& waste);
 
 }  // namespace tess
 

@@ -52,8 +52,11 @@ class SegmentStoreTest : public ::testing::Test, public UpdateFixture {
     Nodelist nodelist(context);
     const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
     logBeforeStore_ = LogLines().size();
-    return StoreSegment(context, source, update, check, reply);
+    return StoreSegment(context, source, update, check, reply, waste);
   }
+
+  // The WASTE directory as one run sees it.
+  WasteCopies waste{context};
 
   // The log lines written by StoreSegment.
   std::vector<std::string> StoreLog() const {
@@ -200,6 +203,8 @@ TEST_F(SegmentStoreTest, ARejectedRegionOrPointLineMarksOnlyItself) {
   }
 }
 
+// One WasteCopies for the whole test, as for a run: the copies it stores
+// and deletes are noted without reading the directory again.
 TEST_F(SegmentStoreTest, AnAcceptedUpdateErasesTheOldRejectedCopy) {
   temp.WriteFile("waste/boss.pnt", "old rejected copy\r\n");
   Store(HostSource(), {kGoodHost});
