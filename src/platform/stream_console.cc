@@ -48,7 +48,7 @@ void StreamConsole::Clear() {
   } else {
     Put(kClearScreen);
   }
-  std::fflush(stream_);
+  ShowNow();
 }
 
 void StreamConsole::WriteAt(int column, int row, int colour,
@@ -66,7 +66,7 @@ void StreamConsole::WriteAt(int column, int row, int colour,
     if (!text.empty()) out += kEraseToLineEnd;
     Put(out);
   }
-  std::fflush(stream_);
+  ShowNow();
 }
 
 void StreamConsole::SetColour(int colour) {
@@ -95,7 +95,15 @@ void StreamConsole::NewLine() {
   } else {
     Put("\n");
   }
-  std::fflush(stream_);
+  ShowNow();
+}
+
+void StreamConsole::ShowNow() {
+  // A terminal shows the run as it goes.  A file or a pipe (the mail of a
+  // cron job) gets whole buffers: a write per line would cost a run of a
+  // thousand updates thousands of system calls.  The buffer is emptied
+  // before another program starts and when the run ends.
+  if (style_ != ConsoleStyle::kPlain) std::fflush(stream_);
 }
 
 void StreamConsole::Put(std::string_view bytes) {

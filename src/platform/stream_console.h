@@ -5,8 +5,10 @@
 // other output (a pipe, a file, a scheduler's mail) gets plain text without
 // a single escape sequence, laid out by PlainConsoleLayout.
 //
-// The stream is flushed at each line end and after each WriteAt and Clear,
-// so the output stays in order with that of programs started in between.
+// On a terminal the stream is flushed at each line end and after each
+// WriteAt and Clear, so that the keeper sees the run as it goes; plain
+// output is written in whole buffers (the Env empties the buffer before it
+// starts another program, so the output stays in order with its output).
 
 #ifndef TESSLINE_PLATFORM_STREAM_CONSOLE_H_
 #define TESSLINE_PLATFORM_STREAM_CONSOLE_H_
@@ -42,6 +44,8 @@ class StreamConsole : public Console {
 
  private:
   void Put(std::string_view bytes);
+  // Flushes the stream where someone watches it.
+  void ShowNow();
 
   std::FILE* stream_;
   ConsoleStyle style_;

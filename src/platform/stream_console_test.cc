@@ -110,17 +110,17 @@ TEST_F(StreamConsoleTest, PcColoursMapToAnsiColours) {
   EXPECT_EQ(Written(), expected + "\x1b[0m");
 }
 
-TEST_F(StreamConsoleTest, OutputIsOnTheStreamBeforeTheNextProgramStarts) {
-  StreamConsole console(file_, ConsoleStyle::kPlain);
+TEST_F(StreamConsoleTest, ATerminalSeesEachTextAtOnce) {
+  StreamConsole console(file_, ConsoleStyle::kAnsiMonochrome);
   console.WriteAt(1, 1, 7, "placed");
   // Read through a second handle: only flushed bytes are visible there.
   std::FILE* reader = std::fopen(
       ("/proc/self/fd/" + std::to_string(fileno(file_))).c_str(), "rb");
   ASSERT_NE(reader, nullptr);
-  char buffer[16] = {};
+  char buffer[32] = {};
   size_t got = std::fread(buffer, 1, sizeof buffer, reader);
   std::fclose(reader);
-  EXPECT_EQ(std::string(buffer, got), "placed");
+  EXPECT_EQ(std::string(buffer, got), "\x1b[1;1Hplaced\x1b[K");
 }
 
 }  // namespace

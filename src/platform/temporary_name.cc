@@ -47,21 +47,20 @@ std::string HostTag(std::string_view hostName) {
 }
 
 std::string TemporaryNamePrefix() {
-  // Made once per process: the host name and the start mark cost a few
-  // system calls, and a run makes two temporary files per update.
-  static int64_t madeFor = -1;
-  static std::string made;
-  const int64_t processId = CurrentProcessId();
-  if (processId == madeFor) return made;
-  std::string prefix(kLead);
-  prefix += HostTag(HostName());
-  prefix += kSeparator;
-  prefix += std::to_string(processId);
-  prefix += kSeparator;
-  prefix += ProcessStartMark(processId);
-  prefix += kSeparator;
-  madeFor = processId;
-  made = prefix;
+  // Made once: the host name and the start mark cost a few system calls,
+  // and a run makes two temporary files per update.  The program never
+  // forks without starting another program, so the process stays the same.
+  static const std::string prefix = [] {
+    const int64_t processId = CurrentProcessId();
+    std::string made(kLead);
+    made += HostTag(HostName());
+    made += kSeparator;
+    made += std::to_string(processId);
+    made += kSeparator;
+    made += ProcessStartMark(processId);
+    made += kSeparator;
+    return made;
+  }();
   return prefix;
 }
 
