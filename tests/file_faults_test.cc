@@ -127,6 +127,8 @@ TEST_F(FileFaultsTest, EveryOperationFailingKeepsUpdatesAndFilesWhole) {
     const Files reference = Run(files, &referenceLog);
     const std::vector<std::string> operations = files.operations();
     ASSERT_GT(operations.size(), 50u);
+    RecordProperty(once ? "operations_once" : "operations_from_then_on",
+                   static_cast<int>(operations.size()));
     // The reference run answered and stored every update.
     for (const std::string& name : kUpdates) {
       ASSERT_EQ(reference.count("inbound/" + name), 0u) << referenceLog;
