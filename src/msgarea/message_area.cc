@@ -179,7 +179,8 @@ void MessageArea::SetAttribute(MessageAttribute bit, AttributeSwitch state) {
 }
 
 void MessageArea::WriteText(std::string_view text) {
-  for (char c : text) WriteTextByte(static_cast<uint8_t>(c));
+  WriteAt(textPosition_, text.data(), text.size());
+  textPosition_ += static_cast<int64_t>(text.size());
 }
 
 void MessageArea::WriteTextByte(uint8_t byte) {
