@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
 #include "platform/file_system.h"
 #include "update/nodelist.h"
 #include "update/segment_checks.h"
