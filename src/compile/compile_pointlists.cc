@@ -144,9 +144,12 @@ void LogFigures(const Context& context, const PublicationDay& day,
     const std::string previousText = ZeroPadded(*previousDay, 3);
     const std::string path =
         files.ResolveCase(ListFileName(settings, base, previousText));
-    if (!path.empty() && !ReadTextLines(files, path, &previous, &error)) {
-      LogReadFailure(context, path, error);
-    } else if (!path.empty()) {
+    const bool readable =
+        !path.empty() && ReadTextLines(files, path, &previous, &error);
+    // A previous list that is there but cannot be read is named; without
+    // one the line gives this week's figures alone.
+    if (!path.empty() && !readable) LogReadFailure(context, path, error);
+    if (readable) {
       const ListChanges changes = CompareLists(CountList(previous), figures);
       text += "; " + std::to_string(changes.added);
       text += context.Text(kFiguresAdded);
