@@ -6,6 +6,7 @@
 #include "core/files.h"
 #include "core/log.h"
 #include "core/text.h"
+#include "platform/path.h"
 
 namespace tess {
 

@@ -7,6 +7,7 @@
 #include "core/reply_texts.h"
 #include "core/text.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/text_file.h"
 
 namespace tess {
@@ -123,7 +124,7 @@ constexpr int kToEnd = static_cast<int>(kMaxTextLength);
 // directories: "../in/BOSS.PNT" would make the update and its stored copy
 // one file.
 bool IsPlainName(std::string_view name) {
-  return !name.empty() && name.find(kDirectorySeparator) == std::string::npos &&
+  return !name.empty() && IsBareName(name) &&
          name.find("..") == std::string::npos;
 }
 
@@ -377,7 +378,7 @@ void EnsureDirectory(FileSystem& files, const std::string& path, Log& log,
                               full +
                               std::string(kCreatingDirectory.Pick(language));
   for (size_t end = 1; end < full.size(); ++end) {
-    if (full[end] != kDirectorySeparator) continue;
+    if (!IsDirectorySeparator(full[end])) continue;
     // A level that exists already, or cannot be made, is passed over: the
     // phase that needs the directory finds it missing.
     if (files.MakeDirectory(full.substr(0, end)) != 0) continue;

@@ -1,6 +1,7 @@
 #include "core/files.h"
 
 #include "platform/file_system.h"
+#include "platform/path.h"
 
 namespace tess {
 
@@ -17,14 +18,10 @@ bool HasWildcard(const std::string& name) {
 
 std::string AddBackslash(std::string_view text) {
   std::string result(text);
-  if (result.empty() || result.back() != kDirectorySeparator) {
-    result.push_back(kDirectorySeparator);
+  if (result.empty() || !IsDirectorySeparator(result.back())) {
+    result.push_back(DirectorySeparator());
   }
   return result;
-}
-
-bool IsAbsolutePath(std::string_view path) {
-  return !path.empty() && path.front() == kDirectorySeparator;
 }
 
 bool EntryExists(FileSystem& files, const std::string& path) {

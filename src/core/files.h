@@ -1,6 +1,6 @@
-// Path and file helpers on top of the platform's file system: the
-// directory separator, existence tests that tolerate letter case, deleting
-// files the way the program always has.
+// Path and file helpers on top of the platform's file system: directory
+// names that end in a separator, existence tests that tolerate letter
+// case, deleting files the way the program always has.
 
 #ifndef TESSLINE_CORE_FILES_H_
 #define TESSLINE_CORE_FILES_H_
@@ -12,12 +12,9 @@
 
 namespace tess {
 
-inline constexpr char kDirectorySeparator = '/';
-
-// A "/" appended unless the text already ends with one; "" gives "/".
+// The machine's directory separator appended unless the text already ends
+// with a separator; "" gives the separator alone.
 std::string AddBackslash(std::string_view text);
-// True when the path is absolute (begins with "/").
-bool IsAbsolutePath(std::string_view path);
 
 // True when a directory entry of that name exists, of any kind; the last
 // component may differ in letter case, and may hold the wildcards "*" and

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
 
@@ -14,20 +15,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FilesTest, AddBackslash) {
-  EXPECT_EQ(AddBackslash("/tess"), "/tess/");
-  EXPECT_EQ(AddBackslash("/tess/"), "/tess/");
-  EXPECT_EQ(AddBackslash(""), "/");
-  EXPECT_EQ(AddBackslash("/"), "/");
-  EXPECT_EQ(AddBackslash("seg"), "seg/");
-}
-
-TEST(FilesTest, IsAbsolutePath) {
-  EXPECT_TRUE(IsAbsolutePath("/etc/tesslin.cfg"));
-  EXPECT_TRUE(IsAbsolutePath("/"));
-  EXPECT_FALSE(IsAbsolutePath("tesslin.cfg"));
-  EXPECT_FALSE(IsAbsolutePath("./tesslin.cfg"));
-  EXPECT_FALSE(IsAbsolutePath(""));
+TEST(FilesTest, AddBackslashEndsWithTheMachinesSeparator) {
+  const std::string sep(1, DirectorySeparator());
+  EXPECT_EQ(AddBackslash("tess"), "tess" + sep);
+  EXPECT_EQ(AddBackslash("tess" + sep), "tess" + sep);
+  EXPECT_EQ(AddBackslash("tess/"), "tess/");
+  EXPECT_EQ(AddBackslash(""), sep);
 }
 
 TEST(FilesTest, EntryExistsFindsAnyKindOfEntry) {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "platform/env.h"
+#include "platform/path.h"
 
 namespace tess {
 
@@ -37,16 +38,6 @@ std::string ErrorText(int error);
 // True for the errors that can go away when the same call is repeated at
 // once (interrupted call, resource busy or temporarily unavailable).
 bool IsTransientError(int error);
-
-// The last component of a path, and everything in front of it (with its
-// trailing "/"; empty when the path has no "/").
-std::string BaseName(const std::string& path);
-std::string DirectoryPart(const std::string& path);
-// `path` when it begins with "/" (or is empty); otherwise the current
-// directory + "/" + `path`.  Nothing is looked up beyond the current
-// directory; "." and ".." stay as they are.  `path` unchanged when the
-// current directory cannot be read.
-std::string AbsolutePath(const std::string& path);
 
 // The kind of a directory entry itself; a symbolic link is not followed.
 enum class EntryKind { kMissing, kFile, kDirectory, kLink, kOther };
