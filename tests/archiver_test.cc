@@ -25,6 +25,19 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
+// Quotes a word for /bin/sh.
+std::string ShellQuote(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) {
+    if (c == '\'') {
+      quoted += "'\\''";
+    } else {
+      quoted += c;
+    }
+  }
+  return quoted + "'";
+}
+
 std::string CrLfLines(const Strings& lines) {
   std::string text;
   for (const std::string& line : lines) text += line + "\r\n";

@@ -14,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "core/files.h"
+#include "platform/child_process.h"
+
 namespace tess::e2e {
 
 struct CommandResult {
@@ -21,51 +24,31 @@ struct CommandResult {
   std::string output;  // standard output and standard error together
 };
 
-// Quotes a word for /bin/sh.
-inline std::string ShellQuote(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) {
-    if (c == '\'') {
-      quoted += "'\\''";
-    } else {
-      quoted += c;
-    }
-  }
-  return quoted + "'";
-}
-
-// Runs `program` with `arguments` in `directory` through /bin/sh, with the
-// extra environment assignments ("NAME=value") in front; standard input is
-// empty.
+// Runs `program` (a path, or a bare name looked up on PATH) with
+// `arguments` in `directory`, with the extra environment assignments
+// ("NAME=value"); standard input is empty.
 inline CommandResult RunCommand(const std::string& directory,
                                 const std::vector<std::string>& environment,
                                 const std::string& program,
                                 const std::vector<std::string>& arguments) {
-  const std::string outputFile = directory + "/.command-output";
-  std::string command = "cd " + ShellQuote(directory) + " && env";
-  for (const std::string& assignment : environment) {
-    command += " " + ShellQuote(assignment);
-  }
-  command += " " + ShellQuote(program);
-  for (const std::string& argument : arguments) {
-    command += " " + ShellQuote(argument);
-  }
-  command += " </dev/null >" + ShellQuote(outputFile) + " 2>&1";
+  const std::string outputFile = AddBackslash(directory) + ".command-output";
   CommandResult result;
-  int status = std::system(command.c_str());
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  ChildProcess child;
+  if (child.Start(program, arguments, environment, directory, outputFile) ==
+      0) {
+    result.exitCode = child.Wait();
+  }
   std::ifstream in(outputFile, std::ios::binary);
   result.output.assign(std::istreambuf_iterator<char>(in),
                        std::istreambuf_iterator<char>());
+  in.close();
   std::remove(outputFile.c_str());
   return result;
 }
 
 // True when `tool` is found on PATH.
 inline bool ToolAvailable(const std::string& tool) {
-  const std::string command =
-      "command -v " + ShellQuote(tool) + " >/dev/null 2>&1";
-  return std::system(command.c_str()) == 0;
+  return ProgramOnPath(tool);
 }
 
 }  // namespace tess::e2e

@@ -38,7 +38,7 @@ Files Snapshot(const std::string& root) {
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     std::string bytes(static_cast<size_t>(entry.file_size()), '\0');
-    FILE* file = std::fopen(entry.path().c_str(), "rb");
+    FILE* file = std::fopen(entry.path().string().c_str(), "rb");
     if (file != nullptr) {
       bytes.resize(std::fread(bytes.data(), 1, bytes.size(), file));
       std::fclose(file);

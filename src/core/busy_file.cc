@@ -156,7 +156,7 @@ BusyFileLock TakeBusyFile(const Context& context, const std::string& path) {
     }
     const int error = OpenExisting(context.env.files(), path, &file);
     // Removed or replaced since it was found: look again.
-    if (error == ESTALE || error == ENOENT) continue;
+    if (error == kErrorFileReplaced || error == ENOENT) continue;
     std::string text;
     if (error != 0 || file.Read(kReadLimit, &text) != 0) {
       return BusyFileLock::kHeld;

@@ -19,7 +19,8 @@ class ChildProcess {
   ChildProcess(const ChildProcess&) = delete;
   ChildProcess& operator=(const ChildProcess&) = delete;
 
-  // Starts `program` (a path) with `arguments` in `directory`, with the
+  // Starts `program` (a path, or a bare name looked up on PATH) with
+  // `arguments` in `directory`, with the
   // environment of this process plus `assignments` ("NAME=value"); its
   // input is empty and its output goes to `outputFile`.  An errno value.
   [[nodiscard]] int Start(const std::string& program,
@@ -38,10 +39,16 @@ class ChildProcess {
 
  private:
   int64_t id_ = -1;
+  // Where the system names a process by a handle besides its id (Windows).
+  intptr_t handle_ = 0;
 };
 
+// True when a program of that bare name is found on PATH.
+bool ProgramOnPath(const std::string& name);
+
 // A named pipe at `path`.  A run that opens it for reading stops until a
-// writer comes and gives it an end.
+// writer comes and gives it an end.  Windows keeps named pipes out of the
+// file system: Make gives ENOSYS there.
 class NamedPipe {
  public:
   NamedPipe() = default;

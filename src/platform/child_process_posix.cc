@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -65,7 +66,11 @@ int ChildProcess::Start(const std::string& program,
     for (const std::string& assignment : assignments) {
       putenv(const_cast<char*>(assignment.c_str()));
     }
-    execv(program.c_str(), argv.data());
+    if (program.find('/') == std::string::npos) {
+      execvp(program.c_str(), argv.data());
+    } else {
+      execv(program.c_str(), argv.data());
+    }
     _exit(127);
   }
   id_ = child;
@@ -101,6 +106,20 @@ bool ChildProcess::WaitFor(int milliseconds, int* exitCode) {
     }
     if (waited >= milliseconds) return false;
     Pause();
+  }
+}
+
+bool ProgramOnPath(const std::string& name) {
+  const char* path = std::getenv("PATH");
+  std::string directories = path != nullptr ? path : "/usr/bin:/bin";
+  size_t start = 0;
+  for (;;) {
+    const size_t end = directories.find(':', start);
+    std::string directory = directories.substr(start, end - start);
+    if (directory.empty()) directory = ".";
+    if (access((directory + "/" + name).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) return false;
+    start = end + 1;
   }
 }
 

@@ -30,9 +30,12 @@ namespace tess {
 // The error of a file that is read or deleted as a regular file but is
 // something else (a pipe, a device, a socket).
 inline constexpr int kErrorNotRegularFile = -2;
+// The error of a locked file whose name was removed or given to another
+// file while the lock was awaited (locked_file.h).
+inline constexpr int kErrorFileReplaced = -3;
 
 // The error text of an errno value, e.g. "No such file or directory", or
-// of kErrorNotRegularFile.
+// of one of the two errors above.
 std::string ErrorText(int error);
 
 // True for the errors that can go away when the same call is repeated at

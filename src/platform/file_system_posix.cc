@@ -14,10 +14,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/name_match.h"
 
 namespace tess {
 namespace {
@@ -33,46 +34,6 @@ constexpr int kUniqueNameAttempts = 100;
 }
 [[maybe_unused]] const char* ErrorTextOf(const char* result, const char*) {
   return result;
-}
-
-char AsciiLower(char c) {
-  return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualIgnoringCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
-  }
-  return true;
-}
-
-// "*" matches any run of characters, "?" any one; letters compare ignoring
-// ASCII case.  Backtracks only to the last "*", which is enough because an
-// earlier "*" can never need to take more once a later one has matched.
-bool WildcardMatch(std::string_view pattern, std::string_view name) {
-  size_t p = 0;
-  size_t n = 0;
-  size_t starAt = std::string_view::npos;
-  size_t resumeAt = 0;
-  while (n < name.size()) {
-    if (p < pattern.size() && pattern[p] == '*') {
-      starAt = p++;
-      resumeAt = n;
-    } else if (p < pattern.size() &&
-               (pattern[p] == '?' ||
-                AsciiLower(pattern[p]) == AsciiLower(name[n]))) {
-      ++p;
-      ++n;
-    } else if (starAt != std::string_view::npos) {
-      p = starAt + 1;
-      n = ++resumeAt;
-    } else {
-      return false;
-    }
-  }
-  while (p < pattern.size() && pattern[p] == '*') ++p;
-  return p == pattern.size();
 }
 
 bool IsDotOrDotDot(const char* name) {
@@ -102,6 +63,7 @@ std::vector<std::string> ListDirectory(const std::string& directory,
 
 std::string ErrorText(int error) {
   if (error == kErrorNotRegularFile) return "Not a regular file";
+  if (error == kErrorFileReplaced) return "File replaced meanwhile";
   char buffer[256] = "";
   const char* text =
       ErrorTextOf(strerror_r(error, buffer, sizeof buffer), buffer);
@@ -357,14 +319,8 @@ int PosixFileSystem::CreateUniqueFile(const std::string& directory,
   // cannot be taken for a stored message.  Made here rather than by mkstemp,
   // which would create the file for its owner alone and need another call
   // to give it the mode every file made here gets.
-  static constexpr std::string_view kLetters =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
-  static std::mt19937_64 random{std::random_device{}()};
-  std::uniform_int_distribution<size_t> pick(0, kLetters.size() - 1);
   for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
-    std::string candidate = base;
-    for (int k = 0; k < kUniqueLetters; ++k)
-      candidate += kLetters[pick(random)];
+    const std::string candidate = base + RandomNameLetters(kUniqueLetters);
     const int fd =
         open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {

@@ -7,8 +7,11 @@
 #ifndef TESSLINE_PLATFORM_LOCKED_FILE_H_
 #define TESSLINE_PLATFORM_LOCKED_FILE_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "platform/file_system.h"  // kErrorFileReplaced
 
 namespace tess {
 
@@ -20,8 +23,8 @@ class LockedFile {
   LockedFile& operator=(const LockedFile&) = delete;
 
   // Opens the existing regular file `path` for reading and writing and waits
-  // for its lock.  ESTALE when, once the lock is held, `path` no longer
-  // names the opened file (its holder removed or replaced it meanwhile);
+  // for its lock.  kErrorFileReplaced when, once the lock is held, `path` no
+  // longer names the opened file (its holder removed or replaced it meanwhile);
   // EINVAL for an entry that is no regular file (a directory, a pipe).
   [[nodiscard]] int Open(const std::string& path);
   // Creates `path` only when no entry of that name exists, in one step, and
@@ -40,7 +43,9 @@ class LockedFile {
   void Close();
 
  private:
-  int fd_ = -1;
+  // The system's handle of the open file (a descriptor on POSIX); -1 when
+  // none is open.
+  intptr_t handle_ = -1;
 };
 
 }  // namespace tess

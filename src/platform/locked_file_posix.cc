@@ -45,9 +45,9 @@ int LockedFile::Open(const std::string& path) {
   if (stat(path.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
       named.st_ino != opened.st_ino) {
     close(fd);
-    return ESTALE;
+    return kErrorFileReplaced;
   }
-  fd_ = fd;
+  handle_ = fd;
   return 0;
 }
 
@@ -59,18 +59,19 @@ int LockedFile::CreateExclusive(const std::string& path) {
   // The file is ours once created; where the file system has no locks, a
   // reader may only find it still empty, which keeps it away all the same.
   static_cast<void>(LockWaiting(fd));
-  fd_ = fd;
+  handle_ = fd;
   return 0;
 }
 
 int LockedFile::Read(size_t limit, std::string* text) {
   text->clear();
-  if (fd_ < 0) return EBADF;
+  const int fd = static_cast<int>(handle_);
+  if (fd < 0) return EBADF;
   text->resize(limit);
   size_t done = 0;
   while (done < limit) {
     const ssize_t got =
-        pread(fd_, text->data() + done, limit - done, static_cast<off_t>(done));
+        pread(fd, text->data() + done, limit - done, static_cast<off_t>(done));
     if (got < 0) {
       if (errno == EINTR) continue;
       const int error = errno;
@@ -85,10 +86,11 @@ int LockedFile::Read(size_t limit, std::string* text) {
 }
 
 int LockedFile::Rewrite(std::string_view text) {
-  if (fd_ < 0) return EBADF;
+  const int fd = static_cast<int>(handle_);
+  if (fd < 0) return EBADF;
   size_t done = 0;
   while (done < text.size()) {
-    const ssize_t put = pwrite(fd_, text.data() + done, text.size() - done,
+    const ssize_t put = pwrite(fd, text.data() + done, text.size() - done,
                                static_cast<off_t>(done));
     if (put < 0) {
       if (errno == EINTR) continue;
@@ -97,15 +99,15 @@ int LockedFile::Rewrite(std::string_view text) {
     if (put == 0) return ENOSPC;
     done += static_cast<size_t>(put);
   }
-  if (ftruncate(fd_, static_cast<off_t>(text.size())) != 0) return errno;
-  return fsync(fd_) == 0 ? 0 : errno;
+  if (ftruncate(fd, static_cast<off_t>(text.size())) != 0) return errno;
+  return fsync(fd) == 0 ? 0 : errno;
 }
 
 void LockedFile::Close() {
-  if (fd_ < 0) return;
+  if (handle_ < 0) return;
   // Closing the last descriptor releases the lock.
-  close(fd_);
-  fd_ = -1;
+  close(static_cast<int>(handle_));
+  handle_ = -1;
 }
 
 }  // namespace tess

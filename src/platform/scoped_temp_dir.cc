@@ -5,15 +5,24 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/name_match.h"
+#include "platform/path.h"
+
 namespace tess {
 
 ScopedTempDir::ScopedTempDir() {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern =
-      std::string(base != nullptr && *base != '\0' ? base : "/tmp") +
-      "/tesslin-test-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) std::abort();
-  path_ = pattern + "/";
+  std::error_code error;
+  std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  if (error) base = ".";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate =
+        base / ("tesslin-test-" + RandomNameLetters(6));
+    if (std::filesystem::create_directory(candidate, error)) {
+      path_ = candidate.string() + DirectorySeparator();
+      return;
+    }
+  }
+  std::abort();
 }
 
 ScopedTempDir::~ScopedTempDir() {

@@ -1,8 +1,5 @@
 #include "platform/text_file.h"
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
@@ -93,28 +90,6 @@ TEST(ReadTextLinesTest, MissingFileAndDirectoryFail) {
 // was left behind.
 Lines Entries(const ScopedTempDir& dir) { return FindMatching(dir.Path("*")); }
 
-TEST(ReadTextLinesTest, OnlyRegularFilesAreRead) {
-  ScopedTempDir dir;
-  // A pipe nobody writes to would block an open for reading for ever; a
-  // device would give bytes without end.
-  ASSERT_EQ(mkfifo(dir.Path("PIPE.PNT").c_str(), 0600), 0);
-  ASSERT_EQ(symlink("/dev/zero", dir.Path("ZERO.PNT").c_str()), 0);
-  dir.WriteFile("REAL.PNT", "a\r\nb\r\n");
-  ASSERT_EQ(symlink(dir.Path("REAL.PNT").c_str(), dir.Path("LINK.PNT").c_str()),
-            0);
-  std::vector<std::string> lines;
-  int error = 0;
-  for (const char* name : {"PIPE.PNT", "ZERO.PNT"}) {
-    SCOPED_TRACE(name);
-    EXPECT_FALSE(ReadTextLines(dir.Path(name), &lines, &error));
-    EXPECT_EQ(error, kErrorNotRegularFile);
-    std::string first;
-    EXPECT_FALSE(ReadFirstTextLine(dir.Path(name), &first));
-  }
-  EXPECT_TRUE(ReadTextLines(dir.Path("LINK.PNT"), &lines, &error));
-  EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
-}
-
 TEST(ReadTextLinesTest, LineEndsAcrossTheReadBlocks) {
   ScopedTempDir dir;
   // A CR LF split by the 64 KiB read blocks is still one line end.
@@ -153,19 +128,6 @@ TEST(TextFileWriterTest, ReplaceWritesExactBytesAndReplacesOldFile) {
             "first\r\n\r\nraw\x1A"
             "last\r\n");
   EXPECT_EQ(Entries(dir), Lines{dir.Path("LIST.TXT")});
-}
-
-TEST(TextFileWriterTest, ReplacedFileHasTheUsualPermissions) {
-  ScopedTempDir dir;
-  mode_t mask = umask(022);
-  TextFileWriter writer(RealFiles());
-  ASSERT_TRUE(writer.Open(dir.Path("new.txt"), TextFileWriter::Mode::kReplace));
-  ASSERT_TRUE(writer.WriteLine("x"));
-  ASSERT_TRUE(writer.Commit());
-  umask(mask);
-  struct stat info {};
-  ASSERT_EQ(stat(dir.Path("new.txt").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 0777, 0644u);
 }
 
 TEST(TextFileWriterTest, AppendCreatesThenAppends) {

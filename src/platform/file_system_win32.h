@@ -1,0 +1,48 @@
+// The machine's file system on the Windows API; FileSystem::Default() gives
+// the one instance.
+//
+// Files are opened deny-none (other programs may read, write and delete
+// them meanwhile), as the message files have always been shared, and never
+// inherited by the programs the run starts.  Windows has no call with which
+// a program without administrator rights writes a whole volume's caches to
+// the disk: every file opened for writing is flushed as it is closed, so
+// that Flush finds nothing left to do.
+
+#ifndef TESSLINE_PLATFORM_FILE_SYSTEM_WIN32_H_
+#define TESSLINE_PLATFORM_FILE_SYSTEM_WIN32_H_
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/file_system.h"
+
+namespace tess {
+
+class Win32FileSystem final : public FileSystem {
+ public:
+  EntryKind EntryKindOf(const std::string& path) override;
+  bool IsDirectory(const std::string& path) override;
+  bool SameFile(const std::string& a, const std::string& b) override;
+  std::string ResolveCase(const std::string& path) override;
+  std::vector<std::string> FindMatching(const std::string& pattern) override;
+  std::vector<std::string> FindMatchingNonDirectories(
+      const std::string& pattern) override;
+  bool ModifiedTime(const std::string& path, LocalTime* time) override;
+  int Open(const std::string& path, FileOpen how,
+           std::unique_ptr<File>* file) override;
+  int MakeDirectory(const std::string& path) override;
+  int RemoveFile(const std::string& path) override;
+  int RenameFile(const std::string& from, const std::string& to) override;
+  int RenameNoReplace(const std::string& from, const std::string& to) override;
+  int MakeWritable(const std::string& path) override;
+  int SetModifiedTime(const std::string& path, const LocalTime& time) override;
+  int Flush(const std::string& path) override;
+  int CreateExclusive(const std::string& path) override;
+  int CreateUniqueFile(const std::string& directory, const std::string& prefix,
+                       std::string* name, std::unique_ptr<File>* file) override;
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_PLATFORM_FILE_SYSTEM_WIN32_H_
