@@ -19,6 +19,7 @@
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess::e2e {
 namespace {
@@ -188,6 +189,7 @@ TEST_F(ArchiverRunTest, ZipPacksEachListAndPointdiff) {
 }
 
 TEST_F(ArchiverRunTest, ArchiverGetsParametersArchiveAndFileAsArguments) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   // A bare program name is found on PATH.
   WriteFakeArchiver("bin/fakearc", 3);
   Configure({"ARC_CMD fakearc  -a   -m5 ", "ARC_EXT q"});
@@ -258,6 +260,7 @@ TEST_F(ArchiverRunTest, ProgramThatCannotBeStartedShows127) {
 }
 
 TEST_F(ArchiverRunTest, WithoutOlderListOnlyTheListsArePacked) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   const std::string archiver = WriteFakeArchiver("fakearc", 0);
   Configure({"ARC_CMD " + archiver, "ARC_EXT Z"});
   // A work file and an archive of another day are no older lists.
@@ -280,6 +283,7 @@ TEST_F(ArchiverRunTest, WithoutOlderListOnlyTheListsArePacked) {
 }
 
 TEST_F(ArchiverRunTest, EachBuildStartsItsOwnArchiver) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   struct Build {
     const char* executable;
     const char* record;

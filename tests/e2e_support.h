@@ -16,6 +16,7 @@
 
 #include "core/files.h"
 #include "platform/child_process.h"
+#include "platform/test_platform.h"
 
 namespace tess::e2e {
 
@@ -54,9 +55,11 @@ inline bool ToolAvailable(const std::string& tool) {
 }  // namespace tess::e2e
 
 // Skips the test when `tool` is missing, or fails it when
-// TESSLINE_REQUIRE_TOOLS is set.
+// TESSLINE_REQUIRE_TOOLS is set.  The tools are POSIX programs: elsewhere
+// the test is skipped.
 #define TESSLINE_REQUIRE_TOOL(tool)                              \
   do {                                                           \
+    TESSLINE_POSIX_ONLY(::tess::PosixNeed::kShell);              \
     if (!::tess::e2e::ToolAvailable(tool)) {                     \
       if (std::getenv("TESSLINE_REQUIRE_TOOLS") != nullptr) {    \
         FAIL() << "required tool not found on PATH: " << (tool); \

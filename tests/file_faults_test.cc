@@ -74,11 +74,11 @@ class FileFaultsTest : public ::testing::Test {
   // the three updates sent again.
   static void SetUpTestSuite() {
     start_ = new ScopedTempDir;
-    fs::copy(kExampleHome, start_->path(), fs::copy_options::recursive);
+    start_->CopyIn(kExampleHome);
     FakeEnv env;
     env.variables["TESSLIN"] = start_->path();
     env.now = kLastWeek;
-    ASSERT_EQ(RunIn(start_->path(), env), 0);
+    ASSERT_EQ(RunIn(start_->path(), env), 0) << start_->ReadFile("TESSLIN.LOG");
     ASSERT_FALSE(fs::exists(start_->Path("inbound/BOSS100.PNT")))
         << start_->ReadFile("TESSLIN.LOG");
     for (const std::string& name : kUpdates) {
@@ -95,9 +95,7 @@ class FileFaultsTest : public ::testing::Test {
   // Runs on a fresh copy of the start; the files afterwards.
   Files Run(FaultyFileSystem& files, std::string* log) {
     ScopedTempDir home;
-    fs::copy(
-        start_->path(), home.path(),
-        fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    home.CopyIn(start_->path());
     FakeEnv env;
     env.variables["TESSLIN"] = home.path();
     env.now = kThisWeek;

@@ -19,6 +19,7 @@
 #include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess::e2e {
 namespace {
@@ -30,9 +31,7 @@ constexpr int kPatienceMilliseconds = 10000;
 constexpr int kStillWorkingMilliseconds = 50;
 constexpr char kExampleHome[] = TESSLINE_SOURCE_DIR "/examples/home";
 
-void CopyExampleHome(const ScopedTempDir& home) {
-  fs::copy(kExampleHome, home.path(), fs::copy_options::recursive);
-}
+void CopyExampleHome(const ScopedTempDir& home) { home.CopyIn(kExampleHome); }
 
 // Every file under the home directory but the log and the serial file,
 // with its bytes; replies only by name, since they carry the time they were
@@ -107,6 +106,7 @@ std::string KilledRunsBusyLine(const ScopedTempDir& dir) {
 }
 
 TEST(InterruptedRunTest, TheNextRunTakesOverAndEndsAsAnUninterruptedOne) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kFileKinds);
   for (const char* executable : {TESSLIN_EXE, TESSLIN2_EXE}) {
     SCOPED_TRACE(executable);
     ScopedTempDir scratch;
@@ -164,6 +164,7 @@ TEST(InterruptedRunTest, TheNextRunTakesOverAndEndsAsAnUninterruptedOne) {
 }
 
 TEST(InterruptedRunTest, RunsStartedTogetherExcludeEachOther) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kFileKinds);
   // Half of the rounds meet at a free home directory, half at the stale
   // busy file of a killed run, which only one of them may take over.
   constexpr int kRounds = 20;

@@ -24,6 +24,7 @@
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess::e2e {
 namespace {

@@ -19,6 +19,7 @@
 #include "platform/process.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -169,6 +170,7 @@ TEST_F(RunProgramTest, ConfigurationAndLogNamedOnTheCommandLine) {
 }
 
 TEST_F(RunProgramTest, FilesOfAnotherLetterCaseAreFound) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   std::filesystem::rename(home_.Path("TESSLIN.CFG"), home_.Path("tesslin.cfg"));
   home_.WriteFile("tesslin.cfg", "LANGUAGE 1\r\n");
   home_.WriteFile("tesslin.log", "old\r\n");
@@ -265,6 +267,7 @@ TEST_F(RunProgramTest, RunGoesOnWhenTheOtherCopyEndsWhileWaiting) {
 }
 
 TEST_F(RunProgramTest, AnOtherCopyKilledWhileThisOneWaitsIsTakenOver) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   // The other copy runs; after two pauses it is killed and its busy file,
   // still naming it, has gone stale.
   ChildProcess other;

@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess::e2e {
 namespace {
@@ -92,6 +93,7 @@ TEST_F(RunTest, EmptyRunOfEachBuild) {
 }
 
 TEST_F(RunTest, MissingDirectoriesAreCreatedRelativeToTheCurrentDirectory) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
   home_.WriteFile("TESSLIN.CFG",
                   "UPDATE points/upd\r\n"
                   "PNTLIST lists\r\n"
@@ -136,6 +138,7 @@ TEST_F(RunTest, AnotherCopyActive) {
 }
 
 TEST_F(RunTest, WaitsUntilTheOtherCopyHasEnded) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   home_.WriteFile("TESSLIN.CFG", "");
   home_.WriteFile("TESSLIN.BSY", "");
   // The other copy ends a second after this one has started waiting.
@@ -151,6 +154,7 @@ TEST_F(RunTest, WaitsUntilTheOtherCopyHasEnded) {
 }
 
 TEST_F(RunTest, AFileSizeLimitFailsWritesButNotTheRun) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   // Lists of some 20 KB under a limit of 8 KB: every write past it fails,
   // and the run reports it and ends as usual.
   std::filesystem::copy(TESSLINE_SOURCE_DIR "/examples/home", home_.path(),

@@ -11,6 +11,7 @@
 #include "core/log_test_support.h"
 #include "platform/fake_env.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_platform.h"
 #include "platform/text_file.h"
 
 namespace tess {
@@ -188,6 +189,7 @@ TEST_F(PackOutputsTest, CommandWithoutParametersGetsArchiveAndFileOnly) {
 // is completed with the run's current directory before it is handed on;
 // the log keeps the archive as configured.
 TEST_F(PackOutputsTest, RelativeArchiveIsMadeAbsolute) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
   settings_.listDir = "lists/";
   settings_.archiveDir = "lists/arc/";
   Pack(PackDiffs::kNo);
@@ -243,6 +245,7 @@ TEST_F(PackOutputsTest, EmptyLetterOrCommandPacksAndLogsNothing) {
 }
 
 TEST_F(PackOutputsTest, EachBuildUsesItsOwnArchiverPair) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   struct Case {
     Flavour flavour;
     std::string program;

@@ -10,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -96,6 +97,7 @@ TEST_F(ConfigurationTest, FileOfAnotherLetterCaseIsFound) {
 }
 
 TEST_F(ConfigurationTest, WordSettings) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
   const Settings s = Apply({
       "; a comment line", "",
       "UPDATEC:/x",  // keyword glued to its value
@@ -122,6 +124,7 @@ TEST_F(ConfigurationTest, WordSettings) {
 }
 
 TEST_F(ConfigurationTest, ArchiveDirDefaultsToListDir) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
   EXPECT_EQ(Apply({"PNTLIST lists"}).archiveDir, "lists/");
   EXPECT_EQ(Apply({"PNTLIST lists", "ARCLIST arc"}).archiveDir, "arc/");
   EXPECT_EQ(Apply({"ARCLIST /arc/"}).archiveDir, "/arc/");
@@ -142,6 +145,7 @@ TEST_F(ConfigurationTest, FileNamesAreCompletedWithTheHomeDirectory) {
 }
 
 TEST_F(ConfigurationTest, InboundDirectories) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
   const Settings s = Apply({"INBOUND /in/One", "INBOUND /in/two/", "INBOUND",
                             "INBOUND in3", "INBOUND /in/four"});
   EXPECT_EQ(s.inboundDirs,
@@ -363,6 +367,7 @@ TEST_F(ConfigurationTest, SourcesBeyondTheThousandthArePassedOverOnce) {
 
 TEST_F(ConfigurationTest,
        SourcesAndInboundsThatWouldMeetTheStoreArePassedOver) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
   const std::string base = home_.path();
   home_.WriteFile("TESSLIN.CFG",
                   "UPDATE " + base + "upd\r\nWASTE " + base + "waste\r\n" +
@@ -431,6 +436,7 @@ TEST_F(ConfigurationTest, ReplyTextLines) {
 }
 
 TEST_F(ConfigurationTest, MissingDirectoriesAreCreatedLevelByLevel) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
   const std::string base = home_.path();
   home_.WriteFile("TESSLIN.CFG", "UPDATE " + base +
                                      "Points/Upd\r\n"
@@ -471,6 +477,7 @@ TEST_F(ConfigurationTest, MissingDirectoriesAreCreatedLevelByLevel) {
 }
 
 TEST_F(ConfigurationTest, DirectoriesAreMadeInAFixedOrderWhateverTheLines) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
   // Update, list, archive, then waste directory, not the order of the file.
   const std::string base = home_.path();
   home_.WriteFile("TESSLIN.CFG", "WASTE " + base + "w\r\nARCLIST " + base +
@@ -487,6 +494,7 @@ TEST_F(ConfigurationTest, DirectoriesAreMadeInAFixedOrderWhateverTheLines) {
 }
 
 TEST_F(ConfigurationTest, DirectoryLinesFollowTheLanguage) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
   home_.WriteFile("TESSLIN.CFG",
                   "LANGUAGE 1\r\nPNTLIST " + home_.Path("liste") + "\r\n");
   Settings settings = settings_;

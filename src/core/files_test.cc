@@ -9,6 +9,7 @@
 #include "platform/path.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -94,6 +95,7 @@ TEST(FilesTest, DeleteFileLeavesDirectoriesAlone) {
 }
 
 TEST(FilesTest, DeleteFileRemovesALinkButNeverTouchesItsTarget) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kFileKinds);
   ScopedTempDir dir;
   dir.WriteFile("outside/secret", "kept");
   const std::string target = dir.Path("outside/secret");

@@ -16,6 +16,7 @@
 #include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -85,6 +86,7 @@ TEST_F(LeftoversTest, OnlyTemporariesOfDeadRunsOfThisHostGo) {
 }
 
 TEST_F(LeftoversTest, WorkFilesGoInAnyLetterCaseAndOthersStay) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   settings_.language = Language::kGerman;
   dir_.WriteFile("list/pntlst3d.$$$", "body");
   dir_.WriteFile("list/OTHER.$$$", "another program's");

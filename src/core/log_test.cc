@@ -6,6 +6,7 @@
 
 #include "platform/fake_env.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -86,6 +87,7 @@ TEST_F(LogTest, ExistingLogIsAppendedToAndNeverEmptied) {
 }
 
 TEST_F(LogTest, LogOfAnotherLetterCaseIsTheSameLog) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   dir_.WriteFile("tesslin.log", "earlier run\r\n");
   Log log(env_, dir_.Path("TESSLIN.LOG"), "V1.27 DOS");
   log.LogLine(LogLevel::kRun, "Ready.");

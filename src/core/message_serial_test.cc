@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -114,6 +115,7 @@ TEST_F(MessageSerialsTest, TheFileAlwaysClaimsEverySerialHandedOut) {
 }
 
 TEST_F(MessageSerialsTest, AFileOfAnotherLetterCaseIsTheSameFile) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   home_.WriteFile("tesslin.ser", "3577FFFF\r\n");
   MessageSerials serials(env_, home_.path());
   EXPECT_EQ(serials.Next(), 0x35780000u);

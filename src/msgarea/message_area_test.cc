@@ -11,6 +11,7 @@
 #include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -342,6 +343,7 @@ TEST_F(MessageAreaTest, ANumberTakenMeanwhileInAnyLetterCaseIsTaken) {
 }
 
 TEST_F(MessageAreaTest, PathsWithAndWithoutSlashGiveTheSameNames) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
   for (std::string path :
        {dir_.path(), dir_.path().substr(0, dir_.path().size() - 1)}) {
     SCOPED_TRACE(path);

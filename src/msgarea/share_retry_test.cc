@@ -20,7 +20,7 @@ TEST(ShareRetryTest, RepeatsOnlyTransientErrorsUpToTheLimit) {
       {"busy for ever", {EBUSY}, kShareRetryLimit, EBUSY},
       {"interrupted for ever", {EINTR}, kShareRetryLimit, EINTR},
       {"busy twice, then success", {EAGAIN, EBUSY, 0}, 3, 0},
-      {"access denied", {EACCES}, 1, EACCES},
+      {"no such file", {ENOENT}, 1, ENOENT},
       {"busy, then missing", {EBUSY, ENOENT}, 2, ENOENT},
   };
   for (const Case& c : cases) {

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -98,6 +99,7 @@ TEST(StoredMessageTest, FileNamesUseTheLowerCaseExtension) {
 }
 
 TEST(StoredMessageTest, ANumberTakenInAnotherCaseIsFoundByName) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   struct Case {
     const char* present;
     bool taken;

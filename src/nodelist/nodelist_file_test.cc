@@ -8,6 +8,7 @@
 
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -74,6 +75,7 @@ TEST(ChooseNodelistFileTest, TakesTheNewestCandidate) {
 }
 
 TEST(ChooseNodelistFileTest, FindsTheBaseNameInAnyCase) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   ScopedTempDir temp;
   int error = -1;
   temp.WriteFile("nodelist", "x");

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/child_process.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -108,6 +109,8 @@ bool ChildProcess::WaitFor(int milliseconds, int* exitCode) {
     Pause();
   }
 }
+
+bool MachineIsPosix() { return true; }
 
 bool ProgramOnPath(const std::string& name) {
   const char* path = std::getenv("PATH");

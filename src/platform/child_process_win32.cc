@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/child_process.h"
+#include "platform/test_platform.h"
 #include "platform/win32_error.h"
 
 namespace tess {
@@ -150,6 +151,8 @@ bool ChildProcess::WaitFor(int milliseconds, int* exitCode) {
   id_ = -1;
   return true;
 }
+
+bool MachineIsPosix() { return false; }
 
 bool ProgramOnPath(const std::string& name) {
   char found[MAX_PATH];

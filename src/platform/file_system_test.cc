@@ -8,6 +8,7 @@
 #include "gtest/gtest.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -35,6 +36,7 @@ TEST(PathPartsTest, BaseNameAndDirectoryPart) {
 }
 
 TEST(ResolveCaseTest, ExactNameWinsElseFirstCaseInsensitiveMatch) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   ScopedTempDir dir;
   dir.WriteFile("Points.Txt", "1");
   dir.WriteFile("points.txt", "2");
@@ -65,6 +67,7 @@ TEST(ResolveCaseTest, ExactNameWinsElseFirstCaseInsensitiveMatch) {
 }
 
 TEST(ResolveCaseTest, BareNameInCurrentDirectory) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   ScopedTempDir dir;
   dir.WriteFile("Bare.Cfg", "");
   char previous[4096];
@@ -123,6 +126,7 @@ TEST(FindMatchingTest, MissingDirectoryGivesNothing) {
 }
 
 TEST(FileSystemTest, ExistenceAndDirectories) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   ScopedTempDir dir;
   dir.WriteFile("file", "abc");
   EXPECT_TRUE(PathExists(dir.Path("file")));
@@ -243,7 +247,8 @@ TEST(ErrorTextTest, WordsAndTransientErrors) {
   EXPECT_TRUE(IsTransientError(EAGAIN));
   EXPECT_TRUE(IsTransientError(EBUSY));
   EXPECT_FALSE(IsTransientError(ENOENT));
-  EXPECT_FALSE(IsTransientError(EACCES));
+  // DOS and Windows say "access denied" for a file another program holds.
+  EXPECT_EQ(IsTransientError(EACCES), !MachineIsPosix());
   EXPECT_FALSE(IsTransientError(0));
 }
 

@@ -9,6 +9,7 @@
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -40,6 +41,7 @@ TEST(LockedFileTest, CreatesOnlyWhatIsNotThere) {
 }
 
 TEST(LockedFileTest, OpensOnlyAnExistingRegularFile) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kFileKinds);
   ScopedTempDir dir;
   ASSERT_EQ(MakeDirectory(dir.Path("DIR")), 0);
   NamedPipe pipe;
@@ -60,6 +62,7 @@ TEST(LockedFileTest, OpensOnlyAnExistingRegularFile) {
 }
 
 TEST(LockedFileTest, WaitsForTheHolderOfTheLock) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   ScopedTempDir dir;
   dir.WriteFile("BUSY", "");
   // A shell holds the lock for a moment and writes while holding it.

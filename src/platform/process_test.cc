@@ -6,6 +6,7 @@
 
 #include "platform/child_process.h"
 #include "platform/scoped_temp_dir.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -23,6 +24,7 @@ TEST(ProcessTest, ThisProcessRunsUnderItsOwnMark) {
 }
 
 TEST(ProcessTest, AProcessThatEndedIsGone) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   ScopedTempDir dir;
   ChildProcess child;
   ASSERT_EQ(child.Start("/bin/sleep", {"5"}, {}, dir.path(), "/dev/null"), 0);

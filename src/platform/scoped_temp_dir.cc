@@ -49,3 +49,25 @@ std::string ScopedTempDir::ReadFile(std::string_view name) const {
 }
 
 }  // namespace tess
+
+namespace tess {
+
+void ScopedTempDir::CopyIn(const std::string& from) const {
+  // Entry by entry: the Windows standard library copies nothing into a
+  // directory named with a trailing separator, and refuses to copy into an
+  // existing one.
+  namespace fs = std::filesystem;
+  const fs::path source(from);
+  const fs::path target(path_);
+  for (const fs::directory_entry& entry :
+       fs::recursive_directory_iterator(source)) {
+    const fs::path to = target / fs::relative(entry.path(), source);
+    if (entry.is_directory()) {
+      fs::create_directories(to);
+    } else {
+      fs::copy_file(entry.path(), to, fs::copy_options::overwrite_existing);
+    }
+  }
+}
+
+}  // namespace tess

@@ -25,6 +25,9 @@ class ScopedTempDir {
   // on the way are created), read one back ("" when missing).
   void WriteFile(std::string_view name, std::string_view bytes) const;
   std::string ReadFile(std::string_view name) const;
+  // Copies everything in the directory `from` into this one, replacing
+  // files of the same names.
+  void CopyIn(const std::string& from) const;
 
  private:
   std::string path_;

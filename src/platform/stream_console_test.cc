@@ -4,6 +4,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
+#include "platform/test_platform.h"
 
 namespace tess {
 namespace {
@@ -111,6 +112,7 @@ TEST_F(StreamConsoleTest, PcColoursMapToAnsiColours) {
 }
 
 TEST_F(StreamConsoleTest, ATerminalSeesEachTextAtOnce) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kTerminal);
   StreamConsole console(file_, ConsoleStyle::kAnsiMonochrome);
   console.WriteAt(1, 1, 7, "placed");
   // Read through a second handle: only flushed bytes are visible there.

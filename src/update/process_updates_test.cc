@@ -10,6 +10,7 @@
 #include "platform/child_process.h"
 #include "platform/file_system.h"
 #include "platform/test_files.h"
+#include "platform/test_platform.h"
 #include "update/update_test_support.h"
 
 namespace tess {
@@ -110,6 +111,7 @@ TEST_F(ProcessUpdatesTest, WithoutNodelistUpdatesAreRejected) {
 }
 
 TEST_F(ProcessUpdatesTest, KeepsAnUpdateWhoseCopyCannotBeWritten) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kFileKinds);
   temp.WriteFile("update/BOSS.PNT/inner", "x");
   temp.WriteFile("in1/BOSS.PNT", CrLf({kGoodHost}));
   Run();
@@ -134,6 +136,7 @@ TEST_F(ProcessUpdatesTest, KeepsAnUpdateWhoseCopyCannotBeWritten) {
 }
 
 TEST_F(ProcessUpdatesTest, PassesOverWhatIsNoRegularFile) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kFileKinds);
   // A directory, a pipe (which would hold the run) and a link (which could
   // lead anywhere) named like updates.
   temp.WriteFile("in1/BOSS.PNT/inner", "x");
