@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "log_entries.h"
+#include "msgarea/stored_message.h"
 #include "platform/fake_env.h"
 #include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
@@ -173,7 +174,7 @@ TEST_F(FileFaultsTest, EveryOperationFailingKeepsUpdatesAndFilesWhole) {
             EndsWith(path, ".$$$")) {
           continue;
         }
-        if (EndsWith(path, ".msg")) {
+        if (EndsWith(path, MessageExtension())) {
           EXPECT_TRUE(CompleteMessage(bytes)) << path;
           continue;
         }

@@ -19,6 +19,7 @@
 #include "core/language.h"
 #include "core/settings.h"
 #include "e2e_support.h"
+#include "msgarea/stored_message.h"
 #include "platform/child_process.h"
 #include "platform/env.h"
 #include "platform/file_system.h"
@@ -103,7 +104,7 @@ void ExpectCompleteReplies(const ScopedTempDir& home) {
   std::set<std::string> answered;
   for (const auto& entry : fs::directory_iterator(home.Path("mail"))) {
     const std::string name = entry.path().filename().string();
-    ASSERT_EQ(entry.path().extension(), ".msg") << name;
+    ASSERT_EQ(entry.path().extension().string(), MessageExtension()) << name;
     const std::string bytes = home.ReadFile("mail/" + name);
     const std::string end = std::string(kTearLine) + '\0';
     ASSERT_GE(bytes.size(), end.size()) << name;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "msgarea/stored_message.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
@@ -15,6 +16,9 @@
 
 namespace tess {
 namespace {
+
+// The name of stored message n as this system writes it.
+std::string Written(int n) { return std::to_string(n) + MessageExtension(); }
 
 // The names in a directory, bare.
 std::vector<std::string> Entries(const ScopedTempDir& dir) {
@@ -113,7 +117,7 @@ TEST_F(MessageAreaTest, StoresHeaderAndTextByteForByte) {
   EXPECT_EQ(bytes.substr(176, 8), std::string("\0\0\0\x88\0\0\0\x88", 8));
   EXPECT_EQ(bytes.substr(144, 20), std::string("03 Feb 99  09:05:06\0", 20));
   EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\r\0", 2));
-  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{Written(1)});
   EXPECT_EQ(area->origAddress(), ParseNetAddress("2:240/5.3"));
   EXPECT_EQ(area->destAddress(), ParseNetAddress("2:241/100"));
 }
@@ -282,8 +286,8 @@ TEST_F(MessageAreaTest, NumbersFollowTheHighestInUse) {
     EXPECT_EQ(area->GetMessageNumber(), expected);
   }
   EXPECT_EQ(Entries(dir_),
-            (std::vector<std::string>{"1.MSG", "2.MSG", "7.Msg", "8.msg",
-                                      "9.msg", "READ.ME"}));
+            (std::vector<std::string>{"1.MSG", "2.MSG", "7.Msg", Written(8),
+                                      Written(9), "READ.ME"}));
 }
 
 TEST_F(MessageAreaTest, AtTheTopOfTheNumbersTheLowestFreeOneIsTaken) {
@@ -328,7 +332,7 @@ TEST_F(MessageAreaTest, TheDirectoryIsReadOnceForMessagesInARow) {
   area->StartNewMessage();
   ASSERT_EQ(area->WriteMessage(), 0);
   EXPECT_EQ(area->GetMessageNumber(), 4);
-  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"4.msg"});
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{Written(4)});
 }
 
 TEST_F(MessageAreaTest, ANumberTakenMeanwhileInAnyLetterCaseIsTaken) {
@@ -338,7 +342,7 @@ TEST_F(MessageAreaTest, ANumberTakenMeanwhileInAnyLetterCaseIsTaken) {
   dir_.WriteFile("1.MSG", "theirs");
   ASSERT_EQ(area->WriteMessage(), 0);
   EXPECT_EQ(area->GetMessageNumber(), 2);
-  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"1.MSG", "2.msg"}));
+  EXPECT_EQ(Entries(dir_), (std::vector<std::string>{"1.MSG", Written(2)}));
   EXPECT_EQ(dir_.ReadFile("1.MSG"), "theirs");
 }
 
@@ -368,7 +372,7 @@ TEST_F(MessageAreaTest, TheMessageIsWrittenUnderATemporaryName) {
   EXPECT_EQ(MessageNumberOfName(BaseName(temporary)), 0);
   ASSERT_EQ(area->WriteMessage(), 0);
   EXPECT_FALSE(PathExists(temporary));
-  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{Written(1)});
 }
 
 TEST_F(MessageAreaTest, NumberedTemporaryNamesSkipTakenOnes) {
@@ -381,7 +385,7 @@ TEST_F(MessageAreaTest, NumberedTemporaryNamesSkipTakenOnes) {
   EXPECT_EQ(area->messageFileName(), dir_.Path(prefix + "3"));
   ASSERT_EQ(area->WriteMessage(), 0);
   EXPECT_EQ(Entries(dir_), (std::vector<std::string>{prefix + "1", prefix + "2",
-                                                     "1.msg", "3"}));
+                                                     Written(1), "3"}));
 }
 
 TEST_F(MessageAreaTest, NoNumberedTemporaryNameLeftFailsTheMessage) {
@@ -438,7 +442,7 @@ TEST_F(MessageAreaTest, AMessageNotStoredIsDeleted) {
     ASSERT_EQ(area->WriteMessage(), 0);
     EXPECT_EQ(area->CloseArea(), 0);
   }
-  EXPECT_EQ(Entries(dir_), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(Entries(dir_), std::vector<std::string>{Written(1)});
 }
 
 }  // namespace

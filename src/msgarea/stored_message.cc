@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/path.h"
 
 namespace tess {
 namespace {
@@ -40,7 +41,7 @@ MessageNumberSet ScanMessageNumbers(FileSystem& files,
                                     const std::string& areaPath) {
   MessageNumberSet numbers;
   for (const std::string& name :
-       files.FindMatchingNonDirectories(areaPath + "*" + kMessageExtension)) {
+       files.FindMatchingNonDirectories(areaPath + "*" + MessageExtension())) {
     const int number = MessageNumberOfName(name);
     if (number > 0) numbers.set(static_cast<size_t>(number));
   }
@@ -62,15 +63,19 @@ int NextFreeNumber(const MessageNumberSet& numbers, int highest) {
   return 0;
 }
 
+const char* MessageExtension() {
+  return NamesIgnoreCase() ? kMessageExtensionMixed : kMessageExtensionLower;
+}
+
 std::string MessageFileName(const std::string& areaPath, int number) {
-  return areaPath + std::to_string(number) + kMessageExtension;
+  return areaPath + std::to_string(number) + MessageExtension();
 }
 
 bool TakenInAnotherCase(FileSystem& files, const std::string& areaPath,
                         int number) {
   const std::string stem = areaPath + std::to_string(number) + ".";
   const std::string_view letters =
-      std::string_view(kMessageExtension).substr(1);
+      std::string_view(kMessageExtensionLower).substr(1);
   // Every spelling but the lower-case one: bit k upper-cases letter k.
   for (unsigned spelling = 1; spelling < (1u << letters.size()); ++spelling) {
     std::string name = stem;

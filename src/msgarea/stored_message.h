@@ -86,9 +86,13 @@ enum MessageAttribute : uint16_t {
 inline constexpr char kLineEnd = 13;
 inline constexpr char kKludgeMark = 1;
 
-// The extension of stored messages as this system writes it.  Tools that
-// pick up stored messages on POSIX systems look for the lower-case form.
-inline constexpr const char* kMessageExtension = ".msg";
+// The extension of stored messages as this system writes it: the mixed
+// case of the format where the file system ignores letter case (Windows);
+// the lower-case form on POSIX systems, where the tools that pick up
+// stored messages look for it.
+inline constexpr const char* kMessageExtensionMixed = ".Msg";
+inline constexpr const char* kMessageExtensionLower = ".msg";
+const char* MessageExtension();
 
 // The numbers the scan counts; a new message gets at most one more.
 inline constexpr int kMaxScannedNumber = 31999;
@@ -113,11 +117,11 @@ int HighestNumber(const MessageNumberSet& numbers);
 // The number a file name stands for, or 0 when it names no message.
 int MessageNumberOfName(const std::string& name);
 
-// areaPath + "<n>.msg".
+// areaPath + "<n>" + MessageExtension().
 std::string MessageFileName(const std::string& areaPath, int number);
 
 // True when message `number` stands in `areaPath` under a spelling of its
-// extension other than kMessageExtension ("7.MSG", "7.Msg", ...).
+// extension other than the lower-case one ("7.MSG", "7.Msg", ...).
 bool TakenInAnotherCase(FileSystem& files, const std::string& areaPath,
                         int number);
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
 #include "platform/test_platform.h"
@@ -93,9 +94,13 @@ TEST(StoredMessageTest, AMissingDirectoryHasNoMessages) {
             0);
 }
 
-TEST(StoredMessageTest, FileNamesUseTheLowerCaseExtension) {
-  EXPECT_EQ(MessageFileName("/var/mail/net/", 12), "/var/mail/net/12.msg");
-  EXPECT_EQ(MessageFileName("", 1), "1.msg");
+TEST(StoredMessageTest, FileNamesUseTheExtensionOfTheMachine) {
+  // Mixed case as the format has it where letter case is ignored anyway;
+  // lower case where the tools that pick messages up look for it.
+  const std::string extension = NamesIgnoreCase() ? ".Msg" : ".msg";
+  EXPECT_EQ(MessageFileName("/var/mail/net/", 12),
+            "/var/mail/net/12" + extension);
+  EXPECT_EQ(MessageFileName("", 1), "1" + extension);
 }
 
 TEST(StoredMessageTest, ANumberTakenInAnotherCaseIsFoundByName) {

@@ -20,6 +20,9 @@ char DirectorySeparator();
 bool IsDirectorySeparator(char c);
 // True when the path names its place without the current directory.
 bool IsAbsolutePath(std::string_view path);
+// True where the file system takes names that differ only in letter case
+// for one name (Windows).
+bool NamesIgnoreCase();
 // True when the name has no directory part at all: no separator and, on
 // Windows, no drive.
 bool IsBareName(std::string_view name);

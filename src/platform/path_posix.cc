@@ -18,6 +18,8 @@ bool IsAbsolutePath(std::string_view path) {
   return !path.empty() && path.front() == '/';
 }
 
+bool NamesIgnoreCase() { return false; }
+
 bool IsBareName(std::string_view name) {
   return name.find('/') == std::string_view::npos;
 }

@@ -38,6 +38,8 @@ bool IsAbsolutePath(std::string_view path) {
   return HasDrive(path) && path.size() >= 3 && IsDirectorySeparator(path[2]);
 }
 
+bool NamesIgnoreCase() { return true; }
+
 bool IsBareName(std::string_view name) {
   return name.find_first_of("\\/") == std::string_view::npos && !HasDrive(name);
 }

@@ -11,6 +11,7 @@
 #include "core/net_address.h"
 #include "core/reply_texts.h"
 #include "core/settings.h"
+#include "msgarea/stored_message.h"
 #include "platform/fake_env.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
@@ -19,6 +20,9 @@
 
 namespace tess {
 namespace {
+
+// The name of stored message n as this system writes it.
+std::string Written(int n) { return std::to_string(n) + MessageExtension(); }
 
 constexpr const char* kStoredHostLine =
     ";E Host,240,Boss_Box,Somewhere,Bert_Boss,49-4-4,9600,CM";
@@ -126,7 +130,7 @@ TEST_F(NotificationTest, ACleanUpdateIsThanked) {
                            "Your pointlist update has been processed without "
                            "errors - thank you !",
                            "", "--- Tessaline+ V1.27 DOS"}));
-  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{Written(1)});
   EXPECT_EQ(LogEntries(), std::vector<std::string>{
                               "# Writing " + settings_.netmailDir + "1.MSG"});
 }
@@ -437,7 +441,7 @@ TEST_F(NotificationTest, TheOs2BuildNamesItselfInEveryFixedPart) {
   EXPECT_NE(text.find("\r\x01PID: Tessaline+ V1.27 OS/2\r"), std::string::npos);
   EXPECT_EQ(text.substr(text.size() - 28),
             std::string("\r--- Tessaline+ V1.27 OS/2\r\0", 28));
-  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{Written(1)});
 }
 
 TEST_F(NotificationTest, RepliesInARowTakeTheNextNumbers) {
@@ -446,7 +450,7 @@ TEST_F(NotificationTest, RepliesInARowTakeTheNextNumbers) {
   Reply("2:240/1234", "Bert_Boss",
         {{kStoredHostLine, SegmentLineKind::kHost, 0x001, ""}});
   EXPECT_EQ(NetmailEntries(),
-            (std::vector<std::string>{"5.MSG", "6.msg", "7.msg"}));
+            (std::vector<std::string>{"5.MSG", Written(6), Written(7)}));
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{
                               "# Writing " + settings_.netmailDir + "6.MSG",
                               "# Writing " + settings_.netmailDir + "7.MSG"}));
@@ -490,7 +494,7 @@ TEST_F(NotificationTest, AnAbandonedReplyLeavesNothing) {
     EXPECT_FALSE(reply.Finish(true));
     reply.Abandon();
   }
-  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{Written(1)});
   EXPECT_TRUE(LogEntries().size() == 1);
 }
 
