@@ -8,6 +8,7 @@ set -e
 export WINEPREFIX="$TESSLINE_WINEPREFIX"
 export WINEDEBUG=-all
 mkdir -p "$WINEPREFIX"
-wineserver -p
+# A server that already runs for the prefix serves as well.
+wineserver -p 2>/dev/null || true
 wine wineboot -i >/dev/null 2>&1 </dev/null
 exit 0
