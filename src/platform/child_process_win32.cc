@@ -11,6 +11,7 @@
 
 #include "platform/child_process.h"
 #include "platform/test_platform.h"
+#include "platform/win32_command_line.h"
 #include "platform/win32_error.h"
 
 namespace tess {
@@ -20,29 +21,6 @@ namespace {
 constexpr UINT kKilledExitCode = 128 + 9;
 
 HANDLE AsHandle(intptr_t handle) { return reinterpret_cast<HANDLE>(handle); }
-
-void AppendQuoted(const std::string& argument, std::string* line) {
-  if (!argument.empty() &&
-      argument.find_first_of(" \t\n\v\"") == std::string::npos) {
-    *line += argument;
-    return;
-  }
-  *line += '"';
-  for (size_t i = 0;; ++i) {
-    size_t backslashes = 0;
-    while (i < argument.size() && argument[i] == '\\') {
-      ++backslashes;
-      ++i;
-    }
-    if (i == argument.size()) {
-      line->append(backslashes * 2, '\\');
-      break;
-    }
-    line->append(argument[i] == '"' ? backslashes * 2 + 1 : backslashes, '\\');
-    *line += argument[i];
-  }
-  *line += '"';
-}
 
 // This process's environment with the assignments put over it, as the
 // block CreateProcess takes.

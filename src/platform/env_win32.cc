@@ -17,6 +17,7 @@
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/stream_console.h"
+#include "platform/win32_command_line.h"
 
 namespace tess {
 namespace {
@@ -43,35 +44,6 @@ ConsoleStyle StyleOfStdout() {
     return ConsoleStyle::kAnsiMonochrome;
   }
   return ConsoleStyle::kAnsiColour;
-}
-
-// One argument as the C runtime of the started program splits it again.
-void AppendQuoted(const std::string& argument, std::string* line) {
-  if (!argument.empty() &&
-      argument.find_first_of(" \t\n\v\"") == std::string::npos) {
-    *line += argument;
-    return;
-  }
-  *line += '"';
-  for (size_t i = 0;; ++i) {
-    size_t backslashes = 0;
-    while (i < argument.size() && argument[i] == '\\') {
-      ++backslashes;
-      ++i;
-    }
-    if (i == argument.size()) {
-      // Doubled, so that the closing quote stays a quote.
-      line->append(backslashes * 2, '\\');
-      break;
-    }
-    if (argument[i] == '"') {
-      line->append(backslashes * 2 + 1, '\\');
-    } else {
-      line->append(backslashes, '\\');
-    }
-    *line += argument[i];
-  }
-  *line += '"';
 }
 
 // The standard handles of this process that a child may inherit: the only
