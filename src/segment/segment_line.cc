@@ -1,6 +1,9 @@
 #include "segment/segment_line.h"
 
+#include <algorithm>
+
 #include "core/text.h"
+#include "platform/name_match.h"
 
 namespace tess {
 
@@ -16,7 +19,7 @@ std::string_view SpellingOf(SegmentLineKind kind) {
 
 // The text up to the next comma, and `rest` moved behind that comma; the
 // whole of `rest` when no comma follows.
-std::string_view NextField(std::string_view* rest) {
+inline std::string_view NextField(std::string_view* rest) {
   const size_t comma = rest->find(',');
   const std::string_view field = rest->substr(0, comma);
   rest->remove_prefix(comma == std::string_view::npos ? rest->size()
@@ -24,14 +27,19 @@ std::string_view NextField(std::string_view* rest) {
   return field;
 }
 
+// Sets `field` to the first `width` characters of `text`, in place: the
+// fields of tens of thousands of lines are filled this way.
+void Keep(std::string* field, std::string_view text, size_t width) {
+  field->assign(text.data(), std::min(text.size(), width));
+}
+
 }  // namespace
 
 const SegmentKeyword* FindSegmentKeyword(std::string_view keyword,
                                          KeywordCase match) {
   const auto same = [&](std::string_view spelling) {
-    if (spelling.size() != keyword.size()) return false;
     if (match == KeywordCase::kExact) return spelling == keyword;
-    return UpperCase(spelling) == UpperCase(keyword);
+    return EqualIgnoringCase(spelling, keyword);
   };
   for (const SegmentKeyword& entry : kSegmentKeywords) {
     if (same(entry.spelling)) return &entry;
@@ -54,8 +62,11 @@ NodelistFields SplitNodelistFields(std::string_view line) {
 }
 
 void ReplaceControlCharacters(std::string& text) {
+  // Written without a branch so that the compiler can take many characters
+  // at a time: every line of every update passes here.
   for (char& c : text) {
-    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') c = '?';
+    const bool control = static_cast<unsigned char>(c) < 0x20 && c != '\t';
+    c = control ? '?' : c;
   }
 }
 
@@ -65,38 +76,42 @@ SegmentLine MakeSegmentLine(std::string_view text,
   SegmentLine line;
   line.kind = keyword.kind;
   if (keyword.kind == SegmentLineKind::kPoint) line.keyword = keyword.spelling;
-  line.number = CutTo(fields.number, kNumberWidth);
-  line.systemName = CutTo(fields.systemName, kSystemNameWidth);
-  line.location = CutTo(fields.location, kLocationWidth);
-  line.sysopName = CutTo(fields.sysopName, kSysopNameWidth);
-  line.phone = CutTo(fields.phone, kPhoneWidth);
-  line.speed = CutTo(fields.speed, kSpeedWidth);
-  line.flags = CutTo(fields.flags, kFlagsWidth);
+  Keep(&line.number, fields.number, kNumberWidth);
+  Keep(&line.systemName, fields.systemName, kSystemNameWidth);
+  Keep(&line.location, fields.location, kLocationWidth);
+  Keep(&line.sysopName, fields.sysopName, kSysopNameWidth);
+  Keep(&line.phone, fields.phone, kPhoneWidth);
+  Keep(&line.speed, fields.speed, kSpeedWidth);
+  Keep(&line.flags, fields.flags, kFlagsWidth);
   if (keyword.kind == SegmentLineKind::kBoss) {
     // "Boss,2:240/100": the address is the only field.
-    line.systemName = CutTo(fields.number, kSystemNameWidth);
+    Keep(&line.systemName, fields.number, kSystemNameWidth);
     line.number.clear();
   }
   return line;
 }
 
-std::string FormatSegmentLine(const SegmentLine& line) {
-  std::string text(line.kind == SegmentLineKind::kPoint
-                       ? std::string_view(line.keyword)
-                       : SpellingOf(line.kind));
+void AppendSegmentLine(const SegmentLine& line, std::string* text) {
+  const std::string_view keyword = line.kind == SegmentLineKind::kPoint
+                                       ? std::string_view(line.keyword)
+                                       : SpellingOf(line.kind);
   if (line.kind == SegmentLineKind::kBoss) {
-    text += ',';
-    text += line.systemName;
-    return text;
+    text->append(keyword).append(1, ',').append(line.systemName);
+    return;
   }
-  for (const std::string* field :
-       {&line.number, &line.systemName, &line.location, &line.sysopName,
-        &line.phone, &line.speed}) {
-    text += ',';
-    text += *field;
-  }
-  text += ',';
-  text += line.flags;
+  const std::string* const fields[] = {
+      &line.number, &line.systemName, &line.location, &line.sysopName,
+      &line.phone,  &line.speed,      &line.flags};
+  size_t size = text->size() + keyword.size();
+  for (const std::string* field : fields) size += 1 + field->size();
+  text->reserve(size);
+  text->append(keyword);
+  for (const std::string* field : fields) text->append(1, ',').append(*field);
+}
+
+std::string FormatSegmentLine(const SegmentLine& line) {
+  std::string text;
+  AppendSegmentLine(line, &text);
   return text;
 }
 

@@ -116,6 +116,8 @@ SegmentLine MakeSegmentLine(std::string_view line,
 // number, systemName, location, sysopName, phone, speed and flags joined
 // by ","; a Boss line is "Boss," and its address.
 std::string FormatSegmentLine(const SegmentLine& line);
+// The same appended to `text`.
+void AppendSegmentLine(const SegmentLine& line, std::string* text);
 
 }  // namespace tess
 

@@ -31,7 +31,9 @@ class StoreWriter {
   bool Write(const UpdateFile& update, const SegmentCheck& check);
 
  private:
-  void WriteLine(std::string_view text) { file_.WriteLine(CutText(text)); }
+  void WriteLine(std::string_view text) {
+    file_.WriteLine(text.substr(0, kMaxTextLength));
+  }
   void WriteErrorName(ErrorSet errors) {
     WriteLine(std::string(kErrorNameOpen) +
               ErrorName(errors, context_.settings.replyTexts,
@@ -62,6 +64,7 @@ bool StoreWriter::Write(const UpdateFile& update, const SegmentCheck& check) {
   bool anyErrors = false;
   bool underRejectedHost = false;
   std::string hostLineText;
+  std::string text;  // one buffer for all lines
   for (size_t i = 0; i < update.lines.size(); ++i) {
     const SegmentLine& line = update.lines[i];
     if (i > 0 && line.kind == SegmentLineKind::kHost)
@@ -73,8 +76,9 @@ bool StoreWriter::Write(const UpdateFile& update, const SegmentCheck& check) {
       underRejectedHost = false;
     }
     const bool marked = line.errors != 0 || underRejectedHost;
-    const std::string text = CutText(std::string(marked ? kErrorMarker : "") +
-                                     FormatSegmentLine(line));
+    text.assign(marked ? kErrorMarker : "");
+    AppendSegmentLine(line, &text);
+    if (text.size() > kMaxTextLength) text.resize(kMaxTextLength);
     if (line.kind == SegmentLineKind::kHost ||
         line.kind == SegmentLineKind::kRegion) {
       hostLineText = text;
