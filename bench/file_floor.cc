@@ -3,6 +3,7 @@
 // plan, one operation a line, that the benchmark script derives from a
 // reference run, and carries it out in the current directory:
 //
+//   list <directory>        read the names in the directory (ends in "/")
 //   read <path>             read the whole file
 //   write <path> <size>     write <size> bytes under a temporary name in the
 //                           file's directory and rename it into place
@@ -99,7 +100,9 @@ int main(int argc, char** argv) {
     long long number = 0;
     fields >> operation >> path >> number;
     bool ok = true;
-    if (operation == "read") {
+    if (operation == "list") {
+      static_cast<void>(Files().FindMatching(path + "*"));
+    } else if (operation == "read") {
       ok = ReadWhole(path);
     } else if (operation == "write") {
       ok = WriteReplacing(path, static_cast<size_t>(number));

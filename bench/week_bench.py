@@ -39,6 +39,8 @@ HOMES = {
 MODES = {"update": [], "-N -D": ["-N", "-D"]}
 
 OPEN_RE = re.compile(r'openat\(AT_FDCWD, "([^"]+)", ([A-Z_|]+)')
+# An update is read under the name that claims it: inbound/.tesslin-claim-X
+CLAIM_RE = re.compile(r"^(.*/)?\.tesslin-claim-(.+)$")
 
 
 def make_home(work, name):
@@ -85,6 +87,7 @@ def make_plan(exe, home, work, arguments):
                     TESSLIN=copy + "/"), stdout=subprocess.DEVNULL, check=True)
     after = snapshot(copy)
     plan = []
+    listed = []  # directories the run reads, each listed once by the floor
     read_back = []  # reads of files the run wrote itself: after the writes
     with open(trace) as f:
         for line in f:
@@ -92,9 +95,17 @@ def make_plan(exe, home, work, arguments):
             if not match or "= -1" in line:
                 continue
             path, flags = match.groups()
-            if "O_DIRECTORY" in flags or not flags.startswith("O_RDONLY"):
-                continue
             relative = os.path.relpath(os.path.join(copy, path), copy)
+            if "O_DIRECTORY" in flags:
+                directory = "" if relative == "." else relative + "/"
+                if not directory.startswith("..") and directory not in listed:
+                    listed.append(directory)
+                continue
+            if not flags.startswith("O_RDONLY"):
+                continue
+            claimed = CLAIM_RE.match(relative)
+            if claimed:
+                relative = (claimed.group(1) or "") + claimed.group(2)
             # Files the run wrote itself and reads back (the stored
             # segments and the lists of the compile) count as reads too.
             if relative.startswith(".."):
@@ -103,6 +114,7 @@ def make_plan(exe, home, work, arguments):
                 plan.append("read " + relative)
             elif relative in after:
                 read_back.append("read " + relative)
+    plan = ["list " + directory for directory in listed] + plan
     for relative, (size, mtime, inode) in sorted(after.items()):
         if relative == "TESSLIN.LOG":
             continue

@@ -241,16 +241,25 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   if (!lock.has_value()) return kExitOtherCopyActive;
   // Only a run that holds the busy file may take the work files of a compile
   // for leftovers; without it another copy may be compiling.
+  DirectoryListings listings;
   if (*lock == BusyFileLock::kTaken) {
     const WorkPlaces places = WorkPlacesOf(settings);
-    RemoveLeftovers(context, places.directories, places.workFiles);
+    listings = RemoveLeftovers(context, places.directories, places.workFiles);
   }
 
   // A phase that misses a setting leaves everything as it is, and the run
   // ends with the configuration's exit code.
   int exitCode = kExitOk;
   if (PhaseCanRun(context, UnsetForUpdates(settings), kUpdatesNotRun)) {
-    NotificationReply reply(context);
+    // The netmail directory was just read for leftovers: its numbers are
+    // taken from that listing rather than from a second reading.
+    std::optional<std::vector<std::string>> netmailNames;
+    if (auto found = listings.find(settings.netmailDir);
+        found != listings.end()) {
+      netmailNames = std::move(found->second);
+    }
+    listings.clear();
+    NotificationReply reply(context, std::move(netmailNames));
     ProcessUpdates(context, reply);
   } else {
     exitCode = kExitNoConfiguration;

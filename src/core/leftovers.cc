@@ -7,6 +7,7 @@
 #include "core/files.h"
 #include "core/language.h"
 #include "platform/file_system.h"
+#include "platform/name_match.h"
 #include "platform/process.h"
 #include "platform/temporary_name.h"
 
@@ -44,24 +45,36 @@ void LogRemoval(const Context& context, const std::string& path, int error) {
 
 }  // namespace
 
-void RemoveLeftovers(const Context& context,
-                     const std::vector<std::string>& directories,
-                     const std::vector<std::string>& workFiles) {
+DirectoryListings RemoveLeftovers(const Context& context,
+                                  const std::vector<std::string>& directories,
+                                  const std::vector<std::string>& workFiles) {
   FileSystem& files = context.env.files();
   const std::string hostTag = HostTag(HostName());
-  std::vector<std::string> searched;
+  DirectoryListings listings;
   for (const std::string& directory : directories) {
-    if (std::find(searched.begin(), searched.end(), directory) !=
-        searched.end()) {
-      continue;
+    const auto [at, first] = listings.try_emplace(directory);
+    if (!first) continue;
+    // All names at once: the netmail directory may hold tens of thousands
+    // of messages, and the run needs their numbers anyway.
+    std::vector<std::string>& names = at->second;
+    names = files.FindMatchingNonDirectories(directory + "*");
+    std::vector<std::string> leftovers;
+    for (const std::string& name : names) {
+      if (WildcardMatch(kTemporaryPattern, name)) leftovers.push_back(name);
     }
-    searched.push_back(directory);
-    for (const std::string& path :
-         files.FindMatching(directory + std::string(kTemporaryPattern))) {
-      if (IsDeadRunsTemporary(files, path, hostTag)) {
-        LogRemoval(context, path, files.RemoveFile(path));
-      }
+    if (leftovers.empty()) continue;
+    std::sort(leftovers.begin(), leftovers.end());  // the log in name order
+    std::vector<std::string> removed;
+    for (const std::string& name : leftovers) {
+      const std::string path = directory + name;
+      if (!IsDeadRunsTemporary(files, path, hostTag)) continue;
+      const int error = files.RemoveFile(path);
+      LogRemoval(context, path, error);
+      if (error == 0) removed.push_back(name);
     }
+    std::erase_if(names, [&removed](const std::string& name) {
+      return std::binary_search(removed.begin(), removed.end(), name);
+    });
   }
   for (const std::string& workFile : workFiles) {
     const std::string actual = files.ResolveCase(workFile);
@@ -69,6 +82,7 @@ void RemoveLeftovers(const Context& context,
       LogRemoval(context, actual, DeleteFile(files, actual));
     }
   }
+  return listings;
 }
 
 }  // namespace tess

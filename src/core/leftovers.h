@@ -8,6 +8,7 @@
 #ifndef TESSLINE_CORE_LEFTOVERS_H_
 #define TESSLINE_CORE_LEFTOVERS_H_
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,19 @@
 
 namespace tess {
 
+// The names of the entries other than directories in each directory
+// searched, without the leftovers removed: what a later step would read
+// from the same directory again.
+using DirectoryListings = std::map<std::string, std::vector<std::string>>;
+
 // Removes the leftover temporary files in each of `directories` (each
 // ending in "/", or "" for the current directory; one named twice is
 // searched once) and each of `workFiles` that exists (any letter case).
 // Every file removed, or found and not removable, gets one "! " line.
-void RemoveLeftovers(const Context& context,
-                     const std::vector<std::string>& directories,
-                     const std::vector<std::string>& workFiles);
+// Each directory searched is read once; its listing is returned.
+DirectoryListings RemoveLeftovers(const Context& context,
+                                  const std::vector<std::string>& directories,
+                                  const std::vector<std::string>& workFiles);
 
 }  // namespace tess
 

@@ -69,15 +69,23 @@ TEST_F(LeftoversTest, OnlyTemporariesOfDeadRunsOfThisHostGo) {
   ASSERT_EQ(MakeDirectory(dir_.Path("mail/" + deadPrefix_ + "dir")), 0);
   dir_.WriteFile("list/" + deadPrefix_ + "Gh56Ij", "half a list");
 
-  RemoveLeftovers(context_,
-                  {dir_.Path("mail/"), dir_.Path("list/"), dir_.Path("mail/")},
-                  {});
+  DirectoryListings listings = RemoveLeftovers(
+      context_, {dir_.Path("mail/"), dir_.Path("list/"), dir_.Path("mail/")},
+      {});
 
   Strings kept = kForeign;
   kept.push_back(deadPrefix_ + "dir");
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(Entries("mail/"), kept);
   EXPECT_EQ(Entries("list/"), Strings{});
+  // The listings are the files left, directories not among them.
+  ASSERT_EQ(listings.size(), 2u);
+  Strings listed = listings[dir_.Path("mail/")];
+  std::sort(listed.begin(), listed.end());
+  Strings keptFiles = kForeign;
+  std::sort(keptFiles.begin(), keptFiles.end());
+  EXPECT_EQ(listed, keptFiles);
+  EXPECT_EQ(listings[dir_.Path("list/")], Strings{});
   const std::string lead = "! Leftover of an interrupted run removed: ";
   EXPECT_EQ(LogTexts(),
             (Strings{lead + dir_.Path("mail/" + deadPrefix_ + "3"),

@@ -41,6 +41,12 @@ int MessageArea::OpenArea() {
   return AreaExists() ? 0 : kAreaMissing;
 }
 
+int MessageArea::OpenArea(const std::vector<std::string>& names) {
+  usedNumbers_ = MessageNumbersOfNames(names);
+  highestNumber_ = HighestNumber(usedNumbers_);
+  return AreaExists() ? 0 : kAreaMissing;
+}
+
 bool MessageArea::AreaExists() { return DirectoryExists(files_, areaPath_); }
 
 void MessageArea::DropMessage() {

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/flavour.h"
 #include "core/net_address.h"
@@ -59,6 +60,9 @@ class MessageArea : public MessageBase {
   // Scans the numbers in use; kAreaMissing when the directory does not
   // exist (the scan then finds none), else 0.
   int OpenArea() override;
+  // OpenArea with the names of the area's files (not directories) as the
+  // caller has just read them: the directory is not read again.
+  int OpenArea(const std::vector<std::string>& names);
   bool AreaExists() override;
   void SetMailKind(uint8_t kind) override { mailKind_ = kind; }
 

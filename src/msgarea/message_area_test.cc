@@ -290,6 +290,22 @@ TEST_F(MessageAreaTest, NumbersFollowTheHighestInUse) {
                                       Written(9), "READ.ME"}));
 }
 
+TEST_F(MessageAreaTest, NumbersComeFromAListingTheCallerRead) {
+  // The listing stands for the directory; what the directory holds besides
+  // is not read, and a number taken there is still never overwritten.
+  dir_.WriteFile("4.msg", "theirs");
+  MessageArea area(RealFiles(), Flavour::kDos);
+  area.SetAreaPath(dir_.path());
+  ASSERT_EQ(area.OpenArea({"2.msg", "3.MSG", "9.txt", "READ.ME"}), 0);
+  area.SetMailKind(kNetmailKind);
+  for (int expected : {5, 6}) {
+    area.StartNewMessage();
+    ASSERT_EQ(area.WriteMessage(), 0);
+    EXPECT_EQ(area.GetMessageNumber(), expected);
+  }
+  EXPECT_EQ(dir_.ReadFile("4.msg"), "theirs");
+}
+
 TEST_F(MessageAreaTest, AtTheTopOfTheNumbersTheLowestFreeOneIsTaken) {
   dir_.WriteFile("1.msg", "mark");
   dir_.WriteFile("2.msg", "two");

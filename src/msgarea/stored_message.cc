@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/name_match.h"
 #include "platform/path.h"
 
 namespace tess {
@@ -42,6 +43,17 @@ MessageNumberSet ScanMessageNumbers(FileSystem& files,
   MessageNumberSet numbers;
   for (const std::string& name :
        files.FindMatchingNonDirectories(areaPath + "*" + MessageExtension())) {
+    const int number = MessageNumberOfName(name);
+    if (number > 0) numbers.set(static_cast<size_t>(number));
+  }
+  return numbers;
+}
+
+MessageNumberSet MessageNumbersOfNames(const std::vector<std::string>& names) {
+  MessageNumberSet numbers;
+  const std::string pattern = std::string("*") + MessageExtension();
+  for (const std::string& name : names) {
+    if (!WildcardMatch(pattern, name)) continue;
     const int number = MessageNumberOfName(name);
     if (number > 0) numbers.set(static_cast<size_t>(number));
   }

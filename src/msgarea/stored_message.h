@@ -39,6 +39,7 @@
 #include <bitset>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -110,6 +111,10 @@ int NextFreeNumber(const MessageNumberSet& numbers, int highest);
 // missing directory gives the empty set.
 MessageNumberSet ScanMessageNumbers(FileSystem& files,
                                     const std::string& areaPath);
+
+// The numbers of the stored messages among `names`, the files (not
+// directories) of an area as FindMatchingNonDirectories gives them.
+MessageNumberSet MessageNumbersOfNames(const std::vector<std::string>& names);
 
 // The highest number in the set; 0 when it is empty.
 int HighestNumber(const MessageNumberSet& numbers);

@@ -49,8 +49,12 @@ std::string ToNameOf(std::string_view sysopName) {
 
 }  // namespace
 
-NotificationReply::NotificationReply(const Context& context)
-    : context_(context), serials_(context.env, context.settings.homeDir) {}
+NotificationReply::NotificationReply(
+    const Context& context,
+    std::optional<std::vector<std::string>> netmailNames)
+    : context_(context),
+      serials_(context.env, context.settings.homeDir),
+      netmailNames_(std::move(netmailNames)) {}
 
 NotificationReply::~NotificationReply() {
   if (area_) area_->CloseArea();
@@ -68,7 +72,12 @@ void NotificationReply::Start(const NetAddress& boss,
     area_ =
         std::make_unique<MessageArea>(context_.env.files(), settings.flavour);
     area_->SetAreaPath(settings.netmailDir);
-    area_->OpenArea();
+    if (netmailNames_.has_value()) {
+      area_->OpenArea(*netmailNames_);
+      netmailNames_.reset();
+    } else {
+      area_->OpenArea();
+    }
     area_->SetMailKind(kNetmailKind);
   }
   area_->StartNewMessage();

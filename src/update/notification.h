@@ -11,7 +11,10 @@
 #define TESSLINE_UPDATE_NOTIFICATION_H_
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/context.h"
 #include "core/message_serial.h"
@@ -25,7 +28,12 @@ inline constexpr std::string_view kInfoFileName = "tesslin.not";
 
 class NotificationReply : public Reply {
  public:
-  explicit NotificationReply(const Context& context);
+  // `netmailNames`, when given, are the netmail directory's files (not
+  // directories) as the run has just read them: the area takes the numbers
+  // in use from them instead of reading the directory again.
+  explicit NotificationReply(
+      const Context& context,
+      std::optional<std::vector<std::string>> netmailNames = std::nullopt);
   ~NotificationReply() override;
 
   // Opens the netmail area and writes the header (from the own address
@@ -64,6 +72,8 @@ class NotificationReply : public Reply {
   bool started_ = false;  // a reply was started and not finished
   // The MSGID serials of every reply of the run.
   MessageSerials serials_;
+  // Until the area is made: the files the run found in its directory.
+  std::optional<std::vector<std::string>> netmailNames_;
 };
 
 }  // namespace tess
