@@ -40,11 +40,7 @@ GoneBosses::GoneBosses(const Context& context) : context_(context) {
   int error = 0;
   const std::string path =
       ChooseNodelistFile(files, context.settings.nodelistName, &error);
-  std::vector<std::string> lines;
-  if (error == 0 && ReadTextLines(files, path, &lines)) {
-    index_.emplace(std::move(lines));
-    return;
-  }
+  if (error == 0 && ReadNodelistIndex(files, path, &index_) == 0) return;
   context.LogLine(LogLevel::kWarning,
                   std::string(context.Text(kNoNodelist)) + path +
                       std::string(context.Text(kNoNodelistEnd)));
@@ -59,7 +55,7 @@ BossStanding GoneBosses::Check(std::string_view hostLine,
   boss.zone = static_cast<uint16_t>(TextToLong(settings.ownZone));
   boss.point = 0;
 
-  const std::string* entry = index_->FindEntry(boss);
+  const std::string_view* entry = index_->FindEntry(boss);
   BossStanding standing = BossStanding::kListed;
   if (entry == nullptr) {
     standing = BossStanding::kNotListed;

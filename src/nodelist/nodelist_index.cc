@@ -2,8 +2,10 @@
 
 #include <optional>
 #include <string_view>
+#include <utility>
 
-#include "core/text.h"
+#include "platform/name_match.h"
+#include "platform/text_file.h"
 
 namespace tess {
 
@@ -12,10 +14,10 @@ namespace {
 constexpr uint32_t kLargestNumber = 65535;
 constexpr size_t kLongestNumberText = 5;
 
-enum class EntryKind { kZone, kNet, kNode };
+enum class ListEntryKind { kZone, kNet, kNode };
 
 struct Entry {
-  EntryKind kind;
+  ListEntryKind kind;
   uint16_t number;
 };
 
@@ -47,18 +49,39 @@ std::optional<Entry> ReadEntry(std::string_view line) {
   const std::optional<uint16_t> number =
       NumberField(line.substr(first + 1, second - first - 1));
   if (!number) return std::nullopt;
-  const std::string keyword = UpperCase(line.substr(0, first));
-  if (keyword == "ZONE") return Entry{EntryKind::kZone, *number};
-  if (keyword == "REGION" || keyword == "HOST") {
-    return Entry{EntryKind::kNet, *number};
+  const std::string_view keyword = line.substr(0, first);
+  if (EqualIgnoringCase(keyword, "ZONE")) {
+    return Entry{ListEntryKind::kZone, *number};
   }
-  return Entry{EntryKind::kNode, *number};
+  if (EqualIgnoringCase(keyword, "REGION") ||
+      EqualIgnoringCase(keyword, "HOST")) {
+    return Entry{ListEntryKind::kNet, *number};
+  }
+  return Entry{ListEntryKind::kNode, *number};
 }
 
 }  // namespace
 
-NodelistIndex::NodelistIndex(std::vector<std::string> lines)
-    : lines_(std::move(lines)) {
+void NodelistIndex::JoinedLines::Add(std::string_view line) {
+  spans.emplace_back(static_cast<uint32_t>(text.size()),
+                     static_cast<uint32_t>(line.size()));
+  text += line;
+}
+
+NodelistIndex::NodelistIndex(const std::vector<std::string>& lines)
+    : NodelistIndex([&lines] {
+        JoinedLines joined;
+        for (const std::string& line : lines) joined.Add(line);
+        return joined;
+      }()) {}
+
+NodelistIndex::NodelistIndex(JoinedLines joined)
+    : text_(std::make_unique<const std::string>(std::move(joined.text))) {
+  lines_.reserve(joined.spans.size());
+  for (const auto& [start, length] : joined.spans) {
+    lines_.push_back(std::string_view(*text_).substr(start, length));
+  }
+  entries_.reserve(lines_.size());
   uint16_t zone = 0;
   std::optional<uint32_t> net;  // the net opened last, counted in file order
   uint32_t netsSeen = 0;
@@ -66,12 +89,12 @@ NodelistIndex::NodelistIndex(std::vector<std::string> lines)
     const std::optional<Entry> entry = ReadEntry(lines_[i]);
     if (!entry) continue;
     const uint32_t line = static_cast<uint32_t>(i);
-    if (entry->kind == EntryKind::kNode) {
+    if (entry->kind == ListEntryKind::kNode) {
       // Entries in front of the first net belong to no net.
       if (net) entries_.try_emplace(EntryKey(*net, entry->number), line);
       continue;
     }
-    if (entry->kind == EntryKind::kZone) {
+    if (entry->kind == ListEntryKind::kZone) {
       zone = entry->number;
       hasZones_ = true;
     }
@@ -83,7 +106,8 @@ NodelistIndex::NodelistIndex(std::vector<std::string> lines)
   }
 }
 
-const std::string* NodelistIndex::FindEntry(const NetAddress& address) const {
+const std::string_view* NodelistIndex::FindEntry(
+    const NetAddress& address) const {
   uint32_t net = 0;
   if (hasZones_ && address.zone != 0) {
     const auto found =
@@ -98,6 +122,19 @@ const std::string* NodelistIndex::FindEntry(const NetAddress& address) const {
   const auto entry = entries_.find(EntryKey(net, address.node));
   if (entry == entries_.end()) return nullptr;
   return &lines_[entry->second];
+}
+
+int ReadNodelistIndex(FileSystem& files, const std::string& path,
+                      std::optional<NodelistIndex>* index) {
+  index->reset();
+  NodelistIndex::JoinedLines joined;
+  // Appended, not moved from: the reader's buffer serves every line.
+  const int error = ForEachTextLine(files, path, [&joined](std::string&& line) {
+    joined.Add(line);
+    return true;
+  });
+  if (error == 0) index->emplace(NodelistIndex(std::move(joined)));
+  return error;
 }
 
 }  // namespace tess

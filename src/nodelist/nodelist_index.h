@@ -23,33 +23,55 @@
 // asked for is 0.  Numbers are decimal, at most 65535.
 //
 // Lookups take constant time; the index grows with the number of entries.
+// The text is held in one piece and the lines point into it: a nodelist
+// has tens of thousands of lines.
 
 #ifndef TESSLINE_NODELIST_NODELIST_INDEX_H_
 #define TESSLINE_NODELIST_NODELIST_INDEX_H_
 
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "core/net_address.h"
+#include "platform/file_system.h"
 
 namespace tess {
 
 class NodelistIndex {
  public:
-  explicit NodelistIndex(std::vector<std::string> lines);
+  explicit NodelistIndex(const std::vector<std::string>& lines);
+  NodelistIndex(NodelistIndex&&) = default;
+  NodelistIndex& operator=(NodelistIndex&&) = default;
 
   // The entry line of the system at address.zone:net/node (the point is
-  // not looked at); nullptr when it is not listed.  The pointer stays
-  // valid as long as the index.
-  const std::string* FindEntry(const NetAddress& address) const;
+  // not looked at); nullptr when it is not listed.  The pointer, and the
+  // text it shows, stay valid as long as the index.
+  const std::string_view* FindEntry(const NetAddress& address) const;
 
   // The nodelist's lines as read.
-  const std::vector<std::string>& lines() const { return lines_; }
+  const std::vector<std::string_view>& lines() const { return lines_; }
 
  private:
-  std::vector<std::string> lines_;
+  friend int ReadNodelistIndex(FileSystem& files, const std::string& path,
+                               std::optional<NodelistIndex>* index);
+  // The lines one behind the other, and where each stands in the text:
+  // its first character and its length.
+  struct JoinedLines {
+    std::string text;
+    std::vector<std::pair<uint32_t, uint32_t>> spans;
+    void Add(std::string_view line);
+  };
+  explicit NodelistIndex(JoinedLines joined);
+
+  // Every line, one behind the other; on the heap, so that the lines stay
+  // where they are when the index is moved.
+  std::unique_ptr<const std::string> text_;
+  std::vector<std::string_view> lines_;
   bool hasZones_ = false;
   // zone << 16 | net -> the first net of that number in the zone
   std::unordered_map<uint32_t, uint32_t> zoneNets_;
@@ -58,6 +80,12 @@ class NodelistIndex {
   // net (counted in file order) << 16 | node -> entry line
   std::unordered_map<uint64_t, uint32_t> entries_;
 };
+
+// Reads the nodelist file at `path`, its lines as ForEachTextLine splits
+// them, into `index`; the error of the reading (the index then stays
+// empty), or 0.
+[[nodiscard]] int ReadNodelistIndex(FileSystem& files, const std::string& path,
+                                    std::optional<NodelistIndex>* index);
 
 }  // namespace tess
 

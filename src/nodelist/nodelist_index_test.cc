@@ -13,7 +13,7 @@ namespace {
 
 std::optional<size_t> IndexSearch(const NodelistIndex& index,
                                   const NetAddress& address) {
-  const std::string* line = index.FindEntry(address);
+  const std::string_view* line = index.FindEntry(address);
   if (line == nullptr) return std::nullopt;
   return static_cast<size_t>(line - index.lines().data());
 }
@@ -117,7 +117,7 @@ TEST(NodelistIndexTest, LinesThatAreNoEntriesHoldNobody) {
   EXPECT_EQ(IndexSearch(index, {0, 0, 0, 0}), std::nullopt);
   EXPECT_EQ(IndexSearch(index, {0, 240, 1, 0}), std::nullopt);
   EXPECT_EQ(IndexSearch(index, {0, 240, 4464, 0}), std::nullopt);
-  const NodelistIndex empty({});
+  const NodelistIndex empty(std::vector<std::string>{});
   EXPECT_EQ(IndexSearch(empty, {2, 240, 0, 0}), std::nullopt);
 }
 

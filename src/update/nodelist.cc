@@ -29,14 +29,12 @@ Nodelist::Nodelist(const Context& context) : context_(context) {}
 const NodelistIndex* Nodelist::Load() {
   if (!loaded_) {
     loaded_ = true;
-    std::vector<std::string> lines;
     FileSystem& files = context_.env.files();
     int error = 0;
     const std::string path =
         ChooseNodelistFile(files, context_.settings.nodelistName, &error);
-    if (error == 0 && ReadTextLines(files, path, &lines, &error)) {
-      index_.emplace(std::move(lines));
-    } else if (error != ENOENT) {
+    if (error == 0) error = ReadNodelistIndex(files, path, &index_);
+    if (error != 0 && error != ENOENT) {
       readError_ = error;
       context_.LogLine(LogLevel::kWarning,
                        std::string(context_.Text(kCannotReadText)) + path +
@@ -49,7 +47,7 @@ const NodelistIndex* Nodelist::Load() {
 
 const std::string* Nodelist::FindEntry(const NetAddress& address) {
   const NodelistIndex* index = Load();
-  const std::string* entry =
+  const std::string_view* entry =
       index == nullptr ? nullptr : index->FindEntry(address);
   if (entry == nullptr) return nullptr;
   // Its fields reach stored copies and replies; only the lines looked up
