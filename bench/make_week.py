@@ -39,10 +39,10 @@ def write_crlf(path, lines):
         f.write("".join(line + "\r\n" for line in lines).encode("latin-1"))
 
 
-def point_lines(rng, i, points, fault):
+def point_lines(speeds, i, points, fault):
     lines = []
     for p in range(1, points + 1):
-        speed = rng.choice(["9600", "14400", "33600"])
+        speed = speeds[p - 1]
         phone = "-Unpublished-" if p % 3 else "49-30-%07d" % (i * 100 + p)
         number = str(p)
         if fault == "speed" and p == 3:
@@ -93,20 +93,31 @@ def make_nodelist(path, sources, lines_wanted, day):
     write_crlf(path, lines[:-1])
 
 
-def make_previous_lists(home, rng, sources, points, prev_day):
-    """Lists of the week before: the same bosses, a few points changed."""
+def make_previous_lists(home, sources, points, prev_day):
+    """Lists of the week before: the same bosses and points as this week's
+    updates, but a point fewer for every third boss and other flags of one
+    point for every seventh."""
     body3, body4 = [], []
     for i in range(sources):
         net, node = boss_address(i)
         body3.append(host_line(i))
         body4.append("Boss,2:%d/%d" % (net, node))
-        for line in point_lines(rng, i, points - (i % 3 == 0), None):
+        for p in range(1, points + (i % 3 != 0)):
+            # As a compile writes them: the points' numbers unpublished,
+            # their speed the configuration's first.
+            line = ",%d,Point_%d_%d,Town_%d,Pat_Point_%d,-unpublished-,9600,MO" % (
+                p, i, p, i % 97, p)
+            if i % 7 == 0 and p == 2:
+                line = line.replace(",MO", ",MO,V34")
             body3.append(line)
             body4.append(line)
     for name, body in (("PLIST3D", body3), ("PLIST4D", body4)):
         base = LIST_NAME if name == "PLIST3D" else LIST_NAME + "_4D"
-        header = (";A BENCH Pointlist for Friday, the week before -- Day "
-                  "number %03d : 12345" % prev_day)
+        # The date in the header is how a run finds the list of the week
+        # before (and builds a pointdiff against it).
+        week_before = datetime.date.today() - datetime.timedelta(days=7)
+        header = (";A BENCH Pointlist for %s -- Day number %03d : 12345" %
+                  (week_before.strftime("%A, %B %d, %Y"), prev_day))
         write_crlf(os.path.join(home, "lists", "%s.%03d" % (base, prev_day)),
                    [header] + body + [";S Pointlist compiled earlier."])
 
@@ -143,6 +154,7 @@ def main():
         "INCLFAKE TRUE", "SPEED    " + SPEEDS, "LANGUAGE 0",
     ]
     faulty = 0
+    speeds = []  # of each boss's points
     for i in range(args.sources):
         name = "B%05d.PNT" % i
         password = "pw%d" % i
@@ -159,7 +171,9 @@ def main():
                                               "9999/%d" % (i + 1)))
         elif fault != "no_host":
             lines.append(host_line(i))
-        lines += point_lines(rng, i, args.points, fault)
+        speeds.append([rng.choice(["9600", "14400", "33600"])
+                       for _ in range(args.points)])
+        lines += point_lines(speeds[i], i, args.points, fault)
         write_crlf(os.path.join(home, "inbound", name), lines)
     write_crlf(os.path.join(home, "TESSLIN.CFG"), config)
     write_crlf(os.path.join(home, "prolog.txt"),
@@ -169,7 +183,7 @@ def main():
     make_nodelist(os.path.join(home, "nodelist", "NODELIST.%03d" % today),
                   args.sources, args.nodelist_lines, today)
     if prev_day is not None:
-        make_previous_lists(home, rng, args.sources, args.points, prev_day)
+        make_previous_lists(home, args.sources, args.points, prev_day)
 
     # Stored messages waiting to be sent, numbered from 1 on.
     stub = bytes(190) + b"\x01MSGID: 2:99/1 1\rwaiting\r\x00"

@@ -16,6 +16,7 @@ resident memory of the run.  Needs strace.
 """
 
 import argparse
+import datetime
 import os
 import re
 import resource
@@ -44,12 +45,20 @@ CLAIM_RE = re.compile(r"^(.*/)?\.tesslin-claim-(.+)$")
 
 
 def make_home(work, name):
+    """The home of a case, made anew on another day: its nodelist and the
+    lists of the week before are named by the day they were made for."""
     home = os.path.join(work, "home-" + name)
-    if not os.path.isdir(home):
+    stamp = home + ".made-on"
+    today = datetime.date.today().isoformat()
+    made_on = open(stamp).read() if os.path.exists(stamp) else None
+    if not os.path.isdir(home) or made_on != today:
+        shutil.rmtree(home, ignore_errors=True)
         sources, lines, messages = HOMES[name]
         subprocess.run([sys.executable, os.path.join(HERE, "make_week.py"),
                         home, "--sources", str(sources), "--nodelist-lines",
                         str(lines), "--messages", str(messages)], check=True)
+        with open(stamp, "w") as f:
+            f.write(today)
     return home
 
 

@@ -124,33 +124,34 @@ void LogFigures(const Context& context, const PublicationDay& day,
                 ListForm form, std::optional<int> previousDay) {
   const Settings& settings = context.settings;
   const std::string& base = ListBaseName(settings, form);
-  std::vector<std::string> lines;
+  TextLines lines;
   FileSystem& files = context.env.files();
   const std::string listPath = ListFileName(settings, base, day.dayText);
-  int error = 0;
-  if (!ReadTextLines(files, listPath, &lines, &error)) {
+  int error = ReadTextLines(files, listPath, &lines);
+  if (error != 0) {
     LogReadFailure(context, listPath, error);
     return;
   }
-  const ListFigures figures = CountList(lines);
+  const ListFigures figures = CountList(lines.lines);
   std::string text(
       context.Text(form == ListForm::k3D ? kFigures3D : kFigures4D));
   text += std::to_string(figures.bosses);
   text += context.Text(kFiguresBosses);
   text += std::to_string(figures.points.size());
   text += context.Text(kFiguresPoints);
-  std::vector<std::string> previous;
+  TextLines previous;
   if (previousDay) {
     const std::string previousText = ZeroPadded(*previousDay, 3);
     const std::string path =
         files.ResolveCase(ListFileName(settings, base, previousText));
-    const bool readable =
-        !path.empty() && ReadTextLines(files, path, &previous, &error);
+    if (!path.empty()) error = ReadTextLines(files, path, &previous);
+    const bool readable = !path.empty() && error == 0;
     // A previous list that is there but cannot be read is named; without
     // one the line gives this week's figures alone.
     if (!path.empty() && !readable) LogReadFailure(context, path, error);
     if (readable) {
-      const ListChanges changes = CompareLists(CountList(previous), figures);
+      const ListChanges changes =
+          CompareLists(CountList(previous.lines), figures);
       text += "; " + std::to_string(changes.added);
       text += context.Text(kFiguresAdded);
       text += std::to_string(changes.removed);

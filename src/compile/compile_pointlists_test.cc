@@ -623,17 +623,25 @@ TEST_F(KeeperViewTest, TheWeekInNumbers) {
 }
 
 TEST(ListFiguresTest, CountsBossesAndPointsByTheirKeys) {
-  const ListFigures previous =
-      CountList({";A header", "Host,1,240/1,T,S,1,300,", ",1,A,T,S,1,300,",
-                 ",2,B,T,S,1,300,", "Region,24,R,T,S,1,300,", ",1,C,T,S,1,300,",
-                 "Host,2,240/2,T,S,1,300,", ",1,D,T,S,1,300,"});
+  // The figures point into the lines: both stay for the comparison.
+  const std::vector<std::string_view> previousLines = {
+      ";A header",
+      "Host,1,240/1,T,S,1,300,",
+      ",1,A,T,S,1,300,",
+      ",2,B,T,S,1,300,",
+      "Region,24,R,T,S,1,300,",
+      ",1,C,T,S,1,300,",
+      "Host,2,240/2,T,S,1,300,",
+      ",1,D,T,S,1,300,"};
+  const ListFigures previous = CountList(previousLines);
   EXPECT_EQ(previous.bosses, 2u);
   EXPECT_EQ(previous.points.size(), 4u);
   // Point 1 of 240/2 moved to 240/3; point 2 of 240/1 became private.
-  const ListFigures current = CountList(
-      {";A header", "Host,1,240/1,T,S,1,300,", ",1,A,T,S,1,300,",
-       "Pvt,2,B,T,S,1,300,", ";E ,3,E,T,S,1,300,", "Region,24,R,T,S,1,300,",
-       ",1,C,T,S,1,300,", "Host,3,240/3,T,S,1,300,", ",1,D,T,S,1,300,"});
+  const std::vector<std::string_view> currentLines = {
+      ";A header",          "Host,1,240/1,T,S,1,300,", ",1,A,T,S,1,300,",
+      "Pvt,2,B,T,S,1,300,", ";E ,3,E,T,S,1,300,",      "Region,24,R,T,S,1,300,",
+      ",1,C,T,S,1,300,",    "Host,3,240/3,T,S,1,300,", ",1,D,T,S,1,300,"};
+  const ListFigures current = CountList(currentLines);
   const ListChanges changes = CompareLists(previous, current);
   EXPECT_EQ(changes.added, 1u);
   EXPECT_EQ(changes.removed, 1u);

@@ -5,15 +5,17 @@
 
 namespace tess {
 
-ListFigures CountList(const std::vector<std::string>& lines) {
+ListFigures CountList(const std::vector<std::string_view>& lines) {
   ListFigures figures;
+  figures.points.reserve(lines.size());
   std::string boss;
-  for (const std::string& line : lines) {
+  std::string key;  // one buffer for the keys of all points
+  for (const std::string_view line : lines) {
     const NodelistFields fields = SplitNodelistFields(line);
     // Lists are written in the table's spellings; ";E" lines and comments
     // find no keyword.
     const SegmentKeyword* keyword =
-        line.find(',') == std::string::npos
+        line.find(',') == std::string_view::npos
             ? nullptr
             : FindSegmentKeyword(fields.keyword, KeywordCase::kExact);
     if (keyword == nullptr) continue;
@@ -30,8 +32,9 @@ ListFigures CountList(const std::vector<std::string>& lines) {
         boss = "Region " + std::string(fields.number);
         break;
       default:
-        figures.points.insert_or_assign(
-            boss + "/" + std::to_string(TextToLong(fields.number)), line);
+        key.assign(boss).append(1, '/').append(
+            std::to_string(TextToLong(fields.number)));
+        figures.points.insert_or_assign(key, line);
         break;
     }
   }

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -21,8 +22,8 @@ namespace tess {
 
 struct ListFigures {
   size_t bosses = 0;
-  // boss key + "/" + point number -> the point line
-  std::unordered_map<std::string, std::string> points;
+  // boss key + "/" + point number -> the point line, in the lines counted
+  std::unordered_map<std::string, std::string_view> points;
 };
 
 struct ListChanges {
@@ -31,7 +32,9 @@ struct ListChanges {
   size_t changed = 0;
 };
 
-ListFigures CountList(const std::vector<std::string>& lines);
+// The figures of a list's lines; they point into `lines`, which must stay
+// as long as the figures.
+ListFigures CountList(const std::vector<std::string_view>& lines);
 ListChanges CompareLists(const ListFigures& previous,
                          const ListFigures& current);
 

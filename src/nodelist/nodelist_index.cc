@@ -62,31 +62,14 @@ std::optional<Entry> ReadEntry(std::string_view line) {
 
 }  // namespace
 
-void NodelistIndex::JoinedLines::Add(std::string_view line) {
-  spans.emplace_back(static_cast<uint32_t>(text.size()),
-                     static_cast<uint32_t>(line.size()));
-  text += line;
-}
-
-NodelistIndex::NodelistIndex(const std::vector<std::string>& lines)
-    : NodelistIndex([&lines] {
-        JoinedLines joined;
-        for (const std::string& line : lines) joined.Add(line);
-        return joined;
-      }()) {}
-
-NodelistIndex::NodelistIndex(JoinedLines joined)
-    : text_(std::make_unique<const std::string>(std::move(joined.text))) {
-  lines_.reserve(joined.spans.size());
-  for (const auto& [start, length] : joined.spans) {
-    lines_.push_back(std::string_view(*text_).substr(start, length));
-  }
-  entries_.reserve(lines_.size());
+NodelistIndex::NodelistIndex(TextLines text) : text_(std::move(text)) {
+  const std::vector<std::string_view>& lines = text_.lines;
+  entries_.reserve(lines.size());
   uint16_t zone = 0;
   std::optional<uint32_t> net;  // the net opened last, counted in file order
   uint32_t netsSeen = 0;
-  for (size_t i = 0; i < lines_.size(); ++i) {
-    const std::optional<Entry> entry = ReadEntry(lines_[i]);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const std::optional<Entry> entry = ReadEntry(lines[i]);
     if (!entry) continue;
     const uint32_t line = static_cast<uint32_t>(i);
     if (entry->kind == ListEntryKind::kNode) {
@@ -121,19 +104,15 @@ const std::string_view* NodelistIndex::FindEntry(
   }
   const auto entry = entries_.find(EntryKey(net, address.node));
   if (entry == entries_.end()) return nullptr;
-  return &lines_[entry->second];
+  return &text_.lines[entry->second];
 }
 
 int ReadNodelistIndex(FileSystem& files, const std::string& path,
                       std::optional<NodelistIndex>* index) {
   index->reset();
-  NodelistIndex::JoinedLines joined;
-  // Appended, not moved from: the reader's buffer serves every line.
-  const int error = ForEachTextLine(files, path, [&joined](std::string&& line) {
-    joined.Add(line);
-    return true;
-  });
-  if (error == 0) index->emplace(NodelistIndex(std::move(joined)));
+  TextLines lines;
+  const int error = ReadTextLines(files, path, &lines);
+  if (error == 0) index->emplace(std::move(lines));
   return error;
 }
 

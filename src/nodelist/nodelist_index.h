@@ -39,14 +39,15 @@
 
 #include "core/net_address.h"
 #include "platform/file_system.h"
+#include "platform/text_file.h"
 
 namespace tess {
 
 class NodelistIndex {
  public:
-  explicit NodelistIndex(const std::vector<std::string>& lines);
-  NodelistIndex(NodelistIndex&&) = default;
-  NodelistIndex& operator=(NodelistIndex&&) = default;
+  explicit NodelistIndex(TextLines text);
+  explicit NodelistIndex(const std::vector<std::string>& lines)
+      : NodelistIndex(JoinLines(lines)) {}
 
   // The entry line of the system at address.zone:net/node (the point is
   // not looked at); nullptr when it is not listed.  The pointer, and the
@@ -54,24 +55,10 @@ class NodelistIndex {
   const std::string_view* FindEntry(const NetAddress& address) const;
 
   // The nodelist's lines as read.
-  const std::vector<std::string_view>& lines() const { return lines_; }
+  const std::vector<std::string_view>& lines() const { return text_.lines; }
 
  private:
-  friend int ReadNodelistIndex(FileSystem& files, const std::string& path,
-                               std::optional<NodelistIndex>* index);
-  // The lines one behind the other, and where each stands in the text:
-  // its first character and its length.
-  struct JoinedLines {
-    std::string text;
-    std::vector<std::pair<uint32_t, uint32_t>> spans;
-    void Add(std::string_view line);
-  };
-  explicit NodelistIndex(JoinedLines joined);
-
-  // Every line, one behind the other; on the heap, so that the lines stay
-  // where they are when the index is moved.
-  std::unique_ptr<const std::string> text_;
-  std::vector<std::string_view> lines_;
+  TextLines text_;
   bool hasZones_ = false;
   // zone << 16 | net -> the first net of that number in the zone
   std::unordered_map<uint32_t, uint32_t> zoneNets_;

@@ -148,6 +148,53 @@ bool ReadTextLines(FileSystem& files, const std::string& path,
   return failure == 0;
 }
 
+namespace {
+
+// Collects lines into one text; the views are made once the text stands
+// still.
+class LineJoiner {
+ public:
+  void Add(std::string_view line) {
+    spans_.emplace_back(text_.size(), line.size());
+    text_ += line;
+  }
+  TextLines Finish() {
+    TextLines joined;
+    joined.text = std::make_unique<const std::string>(std::move(text_));
+    joined.lines.reserve(spans_.size());
+    for (const auto& [start, length] : spans_) {
+      joined.lines.push_back(
+          std::string_view(*joined.text).substr(start, length));
+    }
+    return joined;
+  }
+
+ private:
+  std::string text_;
+  std::vector<std::pair<size_t, size_t>> spans_;
+};
+
+}  // namespace
+
+int ReadTextLines(FileSystem& files, const std::string& path,
+                  TextLines* lines) {
+  *lines = TextLines();
+  LineJoiner joiner;
+  // Appended, not moved from: the reader's line buffer serves every line.
+  const int error = ForEachTextLine(files, path, [&joiner](std::string&& line) {
+    joiner.Add(line);
+    return true;
+  });
+  if (error == 0) *lines = joiner.Finish();
+  return error;
+}
+
+TextLines JoinLines(const std::vector<std::string>& lines) {
+  LineJoiner joiner;
+  for (const std::string& line : lines) joiner.Add(line);
+  return joiner.Finish();
+}
+
 int ReadFirstTextLine(FileSystem& files, const std::string& path,
                       std::string* line) {
   line->clear();

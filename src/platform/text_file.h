@@ -41,6 +41,22 @@ int ForEachTextLine(FileSystem& files, const std::string& path,
 bool ReadTextLines(FileSystem& files, const std::string& path,
                    std::vector<std::string>* lines, int* error = nullptr);
 
+// The lines of a text held in one piece: a list or a nodelist has tens of
+// thousands of lines, and a string apiece would cost as much again.  The
+// text is on the heap, so the lines stay valid when TextLines is moved.
+struct TextLines {
+  std::unique_ptr<const std::string> text;  // the lines, one behind the other
+  std::vector<std::string_view> lines;      // pointing into *text
+};
+
+// Reads all lines of a text file, as ReadTextLines does, into *lines.  0,
+// or the error that kept the file from being read (*lines is then empty).
+[[nodiscard]] int ReadTextLines(FileSystem& files, const std::string& path,
+                                TextLines* lines);
+
+// Lines given one by one, held as one piece.
+TextLines JoinLines(const std::vector<std::string>& lines);
+
 // Reads the first line of a text file only (empty for an empty file).
 // 0, or the error that kept the file from being opened or read.
 int ReadFirstTextLine(FileSystem& files, const std::string& path,
