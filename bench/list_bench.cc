@@ -5,6 +5,7 @@
 
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compile/list_crc.h"
@@ -34,6 +35,9 @@ std::vector<std::string> MakeList(int points, std::mt19937& random) {
 struct ListPair {
   std::vector<std::string> older;
   std::vector<std::string> newer;
+  // As the pointdiff takes them.
+  std::vector<std::string_view> olderLines;
+  std::vector<std::string_view> newerLines;
 };
 
 const ListPair& BusyWeek() {
@@ -48,6 +52,8 @@ const ListPair& BusyWeek() {
       lists.newer.push_back(change == 2 ? lists.older[i] + ",V34"
                                         : lists.older[i]);
     }
+    lists.olderLines.assign(lists.older.begin(), lists.older.end());
+    lists.newerLines.assign(lists.newer.begin(), lists.newer.end());
     return lists;
   }();
   return pair;
@@ -56,9 +62,9 @@ const ListPair& BusyWeek() {
 void BM_PointdiffOfABusyWeek(benchmark::State& state) {
   const ListPair& lists = BusyWeek();
   for (auto _ : state) {
-    benchmark::DoNotOptimize(
-        EmitPointdiff(lists.older, lists.newer,
-                      MatchLists(lists.older, lists.newer, RefusalRules::k3D)));
+    benchmark::DoNotOptimize(EmitPointdiff(
+        lists.olderLines, lists.newerLines,
+        MatchLists(lists.olderLines, lists.newerLines, RefusalRules::k3D)));
   }
 }
 BENCHMARK(BM_PointdiffOfABusyWeek)->Unit(benchmark::kMillisecond);

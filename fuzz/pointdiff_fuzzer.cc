@@ -139,10 +139,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Lines newList;
   SplitLists(InputLines(data + 1, size - 1), &oldList, &newList);
 
-  const std::vector<DiffBlock> blocks = MatchLists(oldList, newList, rules);
+  const std::vector<std::string_view> oldLines(oldList.begin(), oldList.end());
+  const std::vector<std::string_view> newLines(newList.begin(), newList.end());
+  const std::vector<DiffBlock> blocks = MatchLists(oldLines, newLines, rules);
   Require(ValidBlocks(oldList, newList, blocks),
           "the blocks are runs of equal lines in list order");
-  const Lines diff = EmitPointdiff(oldList, newList, blocks);
+  const Lines diff = EmitPointdiff(oldLines, newLines, blocks);
   const std::optional<Lines> rebuilt = ApplyPointdiff(oldList, newList, diff);
   Require(rebuilt.has_value(), "the pointdiff is well formed and fits");
   Require(*rebuilt == newList, "the pointdiff gives the new list exactly");

@@ -13,6 +13,7 @@
 #define TESSLINE_COMPILE_LIST_FIGURES_H_
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -22,8 +23,11 @@ namespace tess {
 
 struct ListFigures {
   size_t bosses = 0;
-  // boss key + "/" + point number -> the point line, in the lines counted
-  std::unordered_map<std::string, std::string_view> points;
+  // The keys of the bosses (and regions), numbered as they come.
+  std::unordered_map<std::string, uint32_t> bossNumbers;
+  // boss number << 32 | point number -> the point line, in the lines
+  // counted
+  std::unordered_map<uint64_t, std::string_view> points;
 };
 
 struct ListChanges {

@@ -63,7 +63,7 @@ void AppendCount(std::vector<std::string>* lines, char command, int64_t count) {
 
 // Lines `first`..`last` (counted from 1) of `list`, after their "A" count.
 void AppendAdded(std::vector<std::string>* lines,
-                 const std::vector<std::string>& list, uint32_t first,
+                 const std::vector<std::string_view>& list, uint32_t first,
                  uint32_t last) {
   if (last < first) return;
   AppendCount(lines, 'A', int64_t{last} - first + 1);
@@ -81,16 +81,12 @@ int DayOfExtension(std::string_view extension) {
 
 }  // namespace
 
-std::vector<DiffBlock> MatchLists(const std::vector<std::string>& oldList,
-                                  const std::vector<std::string>& newList,
+std::vector<DiffBlock> MatchLists(const std::vector<std::string_view>& oldList,
+                                  const std::vector<std::string_view>& newList,
                                   RefusalRules rules) {
   // Line numbers count from 1 as in the pointdiff, the header being 1.
-  const auto oldLine = [&](uint32_t i) -> const std::string& {
-    return oldList[i - 1];
-  };
-  const auto newLine = [&](uint32_t i) -> const std::string& {
-    return newList[i - 1];
-  };
+  const auto oldLine = [&](uint32_t i) { return oldList[i - 1]; };
+  const auto newLine = [&](uint32_t i) { return newList[i - 1]; };
   const uint32_t oldCount = static_cast<uint32_t>(oldList.size());
   const uint32_t newCount = static_cast<uint32_t>(newList.size());
 
@@ -139,11 +135,12 @@ std::vector<DiffBlock> MatchLists(const std::vector<std::string>& oldList,
   return blocks;
 }
 
-std::vector<std::string> EmitPointdiff(const std::vector<std::string>& oldList,
-                                       const std::vector<std::string>& newList,
-                                       const std::vector<DiffBlock>& blocks) {
-  std::vector<std::string> lines = {oldList.front(), "D1", "A1",
-                                    newList.front()};
+std::vector<std::string> EmitPointdiff(
+    const std::vector<std::string_view>& oldList,
+    const std::vector<std::string_view>& newList,
+    const std::vector<DiffBlock>& blocks) {
+  std::vector<std::string> lines = {std::string(oldList.front()), "D1", "A1",
+                                    std::string(newList.front())};
   uint32_t previousNew = 1;
   uint32_t previousOld = 1;
   for (const DiffBlock& block : blocks) {
@@ -205,18 +202,20 @@ bool BuildPointdiff(const Context& context, const std::string& base,
   FileSystem& files = context.env.files();
   const std::string oldPath = files.ResolveCase(
       ListFileName(settings, base, ZeroPadded(previousDay, kDayTextWidth)));
-  std::vector<std::string> oldList;
-  int error = 0;
+  // Each list in one piece: they have tens of thousands of lines.
+  TextLines oldText;
   if (oldPath.empty()) return false;
-  if (!ReadTextLines(files, oldPath, &oldList, &error)) {
+  if (const int error = ReadTextLines(files, oldPath, &oldText); error != 0) {
     LogReadFailure(context, oldPath, error);
     return false;
   }
+  const std::vector<std::string_view>& oldList = oldText.lines;
   if (oldList.empty()) return false;
 
   const std::string newPath = ListFileName(settings, base, day.dayText);
-  std::vector<std::string> newList;
-  if (!ReadTextLines(files, newPath, &newList) || newList.empty()) {
+  TextLines newText;
+  const std::vector<std::string_view>& newList = newText.lines;
+  if (ReadTextLines(files, newPath, &newText) != 0 || newList.empty()) {
     context.LogLine(LogLevel::kWarning,
                     std::string(context.Text(kNewListUnreadable)) + newPath +
                         std::string(context.Text(kNewListUnreadableEnd)));

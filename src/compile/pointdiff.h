@@ -34,6 +34,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "compile/publication_day.h"
@@ -70,15 +71,16 @@ struct DiffBlock {
 // Pairs the lines of `newList` with those of `oldList` (headers excluded;
 // both headers are taken as paired).  The blocks come in list order, never
 // overlap, and cover equal lines only; at most kMaxDiffBlocks of them.
-std::vector<DiffBlock> MatchLists(const std::vector<std::string>& oldList,
-                                  const std::vector<std::string>& newList,
+std::vector<DiffBlock> MatchLists(const std::vector<std::string_view>& oldList,
+                                  const std::vector<std::string_view>& newList,
                                   RefusalRules rules);
 
 // Every line of the pointdiff for the given blocks (from MatchLists), the
 // four opening lines included.  Both lists must hold at least their header.
-std::vector<std::string> EmitPointdiff(const std::vector<std::string>& oldList,
-                                       const std::vector<std::string>& newList,
-                                       const std::vector<DiffBlock>& blocks);
+std::vector<std::string> EmitPointdiff(
+    const std::vector<std::string_view>& oldList,
+    const std::vector<std::string_view>& newList,
+    const std::vector<DiffBlock>& blocks);
 
 // The day number of the list the pointdiffs start from: among the 3D list
 // files of ListDir (ListDir + List3DName + "." + one to three digits,

@@ -44,8 +44,16 @@ std::string H(const std::string& form, int dayNumber) {
   return HeaderLine("H" + form, DayOf(1998, dayNumber), Language::kEnglish, 0);
 }
 
+// The lines as the pointdiff takes them: views of the list's lines.
+std::vector<std::string_view> Views(const Lines& lines) {
+  return std::vector<std::string_view>(lines.begin(), lines.end());
+}
+
 Lines Diff(const Lines& oldList, const Lines& newList, RefusalRules rules) {
-  return EmitPointdiff(oldList, newList, MatchLists(oldList, newList, rules));
+  const auto oldLines = Views(oldList);
+  const auto newLines = Views(newList);
+  return EmitPointdiff(oldLines, newLines,
+                       MatchLists(oldLines, newLines, rules));
 }
 
 // Applies a pointdiff the way a receiver does: its first line must be the
@@ -399,10 +407,11 @@ class ListGenerator {
 
 void ExpectPointdiffRebuildsNewList(const Lines& oldList, const Lines& newList,
                                     RefusalRules rules) {
-  const std::vector<DiffBlock> blocks = MatchLists(oldList, newList, rules);
+  const std::vector<DiffBlock> blocks =
+      MatchLists(Views(oldList), Views(newList), rules);
   ExpectValidBlocks(oldList, newList, blocks);
-  const std::optional<Lines> rebuilt =
-      ApplyPointdiff(oldList, EmitPointdiff(oldList, newList, blocks));
+  const std::optional<Lines> rebuilt = ApplyPointdiff(
+      oldList, EmitPointdiff(Views(oldList), Views(newList), blocks));
   ASSERT_TRUE(rebuilt.has_value());
   EXPECT_TRUE(*rebuilt == newList) << "the pointdiff does not give the new "
                                       "list";
@@ -435,7 +444,8 @@ TEST(PointdiffPropertyTest, MoreThanAThousandChangedRunsStillGiveTheNewList) {
       newList[i] = "changed " + std::to_string(generator.Below(1000000));
     }
     for (RefusalRules rules : {RefusalRules::k3D, RefusalRules::k4D}) {
-      EXPECT_EQ(MatchLists(oldList, newList, rules).size(), kMaxDiffBlocks);
+      EXPECT_EQ(MatchLists(Views(oldList), Views(newList), rules).size(),
+                kMaxDiffBlocks);
       ExpectPointdiffRebuildsNewList(oldList, newList, rules);
     }
   }
