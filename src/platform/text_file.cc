@@ -176,17 +176,98 @@ class LineJoiner {
 
 }  // namespace
 
+namespace {
+
+// Where the first CR, LF or ^Z stands in `text` from `at` on; npos for
+// none.  Searched a window at a time: a file with other line ends than LF
+// would otherwise have memchr run to its end for every line.
+size_t FindStop(std::string_view text, size_t at) {
+  constexpr size_t kWindow = 4096;
+  while (at < text.size()) {
+    const size_t end = at + std::min(kWindow, text.size() - at);
+    const char* from = text.data() + at;
+    size_t length = end - at;
+    for (const char stop : {'\n', '\r', kEndOfText}) {
+      if (const void* found = std::memchr(from, stop, length)) {
+        length = static_cast<size_t>(static_cast<const char*>(found) - from);
+      }
+    }
+    if (at + length < end) return at + length;
+    at = end;
+  }
+  return std::string_view::npos;
+}
+
+// The whole file, read at once.
+int ReadWholeFile(FileSystem& files, const std::string& path,
+                  std::string* text) {
+  std::unique_ptr<File> file;
+  if (const int error = files.Open(path, FileOpen::kReadRegular, &file);
+      error != 0) {
+    return error;
+  }
+  // One more than the size, so that a file that has not grown meanwhile is
+  // read to its end in one go.
+  const int64_t size = file->Size();
+  text->resize(size > 0 ? static_cast<size_t>(size) + 1 : kReadSize);
+  size_t have = 0;
+  for (;;) {
+    if (have == text->size()) text->resize(text->size() * 2);
+    const size_t asked = text->size() - have;
+    size_t got = 0;
+    if (const int error = file->Read(text->data() + have, asked, &got);
+        error != 0) {
+      return error;
+    }
+    have += got;
+    // Read gives less than asked for only at the end of the file.
+    if (got < asked) break;
+  }
+  text->resize(have);
+  return 0;
+}
+
+}  // namespace
+
 int ReadTextLines(FileSystem& files, const std::string& path,
                   TextLines* lines) {
   *lines = TextLines();
-  LineJoiner joiner;
-  // Appended, not moved from: the reader's line buffer serves every line.
-  const int error = ForEachTextLine(files, path, [&joiner](std::string&& line) {
-    joiner.Add(line);
-    return true;
-  });
-  if (error == 0) *lines = joiner.Finish();
-  return error;
+  auto text = std::make_unique<std::string>();
+  if (const int error = ReadWholeFile(files, path, text.get()); error != 0) {
+    return error;
+  }
+  // The lines are cut as LineSplitter cuts them, but in place.
+  const std::string_view all(*text);
+  std::vector<std::string_view> found;
+  const auto add = [&found, &all](size_t from, size_t to) {
+    found.push_back(all.substr(from, std::min(to - from, kMaxLineLength)));
+  };
+  size_t at = 0;
+  bool afterCr = false;
+  while (at < all.size()) {
+    if (afterCr) {
+      afterCr = false;
+      if (all[at] == '\n') {
+        ++at;
+        continue;
+      }
+    }
+    const size_t stop = FindStop(all, at);
+    if (stop == std::string_view::npos) {
+      add(at, all.size());
+      break;
+    }
+    if (all[stop] == kEndOfText) {
+      if (stop > at) add(at, stop);
+      break;
+    }
+    add(at, stop);
+    afterCr = all[stop] == '\r';
+    at = stop + 1;
+  }
+  lines->text = std::move(text);
+  lines->lines = std::move(found);
+  return 0;
 }
 
 TextLines JoinLines(const std::vector<std::string>& lines) {

@@ -1,5 +1,6 @@
 #include "platform/text_file.h"
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,43 @@ TEST(ReadTextLinesTest, MissingFileAndDirectoryFail) {
   EXPECT_FALSE(ReadTextLines(dir.path(), &lines, &error));
   EXPECT_NE(error, 0);
   EXPECT_TRUE(lines.empty());
+}
+
+TEST(ReadTextLinesTest, InOnePieceGivesTheLinesOfTheStreamedReading) {
+  ScopedTempDir dir;
+  std::mt19937 random(7);
+  // Texts of few letters and many line ends of every kind, long lines that
+  // pass the search window of the reading in one piece, and lines ended
+  // by lone CRs only.
+  const std::string kLetters = "ab\r\n\r\n\x1A";
+  std::vector<std::string> texts = {std::string(9000, 'x') + "\r\ny",
+                                    std::string(5000, 'q'), "\r\r\n\n\r"};
+  std::string crOnly;
+  for (int i = 0; i < 3000; ++i) crOnly += "line " + std::to_string(i) + "\r";
+  texts.push_back(crOnly);
+  for (int i = 0; i < 200; ++i) {
+    std::string text;
+    const size_t length = random() % 3000;
+    for (size_t k = 0; k < length; ++k) {
+      // Now and then a long run of one letter.
+      text.append(random() % 50 == 0 ? 300 : 1,
+                  kLetters[random() % kLetters.size()]);
+    }
+    texts.push_back(text);
+  }
+  for (size_t i = 0; i < texts.size(); ++i) {
+    SCOPED_TRACE("text " + std::to_string(i));
+    dir.WriteFile("t.txt", texts[i]);
+    Lines streamed;
+    ASSERT_TRUE(ReadTextLines(dir.Path("t.txt"), &streamed));
+    TextLines whole;
+    ASSERT_EQ(ReadTextLines(RealFiles(), dir.Path("t.txt"), &whole), 0);
+    EXPECT_EQ(Lines(whole.lines.begin(), whole.lines.end()), streamed);
+  }
+  TextLines missing;
+  EXPECT_EQ(ReadTextLines(RealFiles(), dir.Path("missing.txt"), &missing),
+            ENOENT);
+  EXPECT_TRUE(missing.lines.empty());
 }
 
 // The names in the directory, so a test can see that no temporary file
