@@ -1,5 +1,7 @@
 #include "compile/list_figures.h"
 
+#include <algorithm>
+
 #include "core/text.h"
 #include "segment/segment_line.h"
 
@@ -20,6 +22,21 @@ std::vector<uint32_t> BossesIn(const ListFigures& from, const ListFigures& to) {
     if (found != to.bossNumbers.end()) numbers[number] = found->second;
   }
   return numbers;
+}
+
+// The line of the point of `key` (in the numbering of the other list,
+// whose bosses `bosses` translates) in `figures`; nullptr when it has none.
+const std::string_view* FindPoint(const ListFigures& figures,
+                                  const std::vector<uint32_t>& bosses,
+                                  uint64_t key) {
+  const uint32_t boss = bosses[key >> 32];
+  if (boss == kNoBoss) return nullptr;
+  const uint64_t wanted = PointKey(boss, static_cast<long>(key & UINT32_MAX));
+  const auto found = std::lower_bound(
+      figures.points.begin(), figures.points.end(), wanted,
+      [](const auto& point, uint64_t k) { return point.first < k; });
+  if (found == figures.points.end() || found->first != wanted) return nullptr;
+  return &found->second;
 }
 
 }  // namespace
@@ -43,25 +60,36 @@ ListFigures CountList(const std::vector<std::string_view>& lines) {
     const SegmentKeyword* keyword =
         FindSegmentKeyword(line.substr(0, comma), KeywordCase::kExact);
     if (keyword == nullptr) continue;
-    const NodelistFields fields = SplitNodelistFields(line);
+    // Only the number and the field behind it are wanted.
+    std::string_view rest = line.substr(comma + 1);
+    const std::string_view number = rest.substr(0, rest.find(','));
+    rest.remove_prefix(std::min(rest.size(), number.size() + 1));
+    const std::string_view systemName = rest.substr(0, rest.find(','));
     switch (keyword->kind) {
       case SegmentLineKind::kHost:
         ++figures.bosses;
-        openBoss(std::string(fields.systemName));
+        openBoss(std::string(systemName));
         break;
       case SegmentLineKind::kBoss:
         ++figures.bosses;
-        openBoss(std::string(fields.number));
+        openBoss(std::string(number));
         break;
       case SegmentLineKind::kRegion:
-        openBoss("Region " + std::string(fields.number));
+        openBoss("Region " + std::string(number));
         break;
       default:
-        figures.points.insert_or_assign(
-            PointKey(boss, TextToLong(fields.number)), line);
+        figures.points.emplace_back(PointKey(boss, TextToLong(number)), line);
         break;
     }
   }
+  // In key order, and of a key given twice the last line only.
+  std::stable_sort(
+      figures.points.begin(), figures.points.end(),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
+  const auto last = std::unique(
+      figures.points.rbegin(), figures.points.rend(),
+      [](const auto& a, const auto& b) { return a.first == b.first; });
+  figures.points.erase(figures.points.begin(), last.base());
   return figures;
 }
 
@@ -70,26 +98,16 @@ ListChanges CompareLists(const ListFigures& previous,
   ListChanges changes;
   const std::vector<uint32_t> inPrevious = BossesIn(current, previous);
   for (const auto& [key, line] : current.points) {
-    const uint32_t boss = inPrevious[key >> 32];
-    const auto old =
-        boss == kNoBoss
-            ? previous.points.end()
-            : previous.points.find(static_cast<uint64_t>(boss) << 32 |
-                                   (key & UINT32_MAX));
-    if (old == previous.points.end()) {
+    const std::string_view* old = FindPoint(previous, inPrevious, key);
+    if (old == nullptr) {
       ++changes.added;
-    } else if (old->second != line) {
+    } else if (*old != line) {
       ++changes.changed;
     }
   }
   const std::vector<uint32_t> inCurrent = BossesIn(previous, current);
   for (const auto& [key, line] : previous.points) {
-    const uint32_t boss = inCurrent[key >> 32];
-    if (boss == kNoBoss ||
-        !current.points.contains(static_cast<uint64_t>(boss) << 32 |
-                                 (key & UINT32_MAX))) {
-      ++changes.removed;
-    }
+    if (FindPoint(current, inCurrent, key) == nullptr) ++changes.removed;
   }
   return changes;
 }

@@ -17,6 +17,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace tess {
@@ -25,9 +26,9 @@ struct ListFigures {
   size_t bosses = 0;
   // The keys of the bosses (and regions), numbered as they come.
   std::unordered_map<std::string, uint32_t> bossNumbers;
-  // boss number << 32 | point number -> the point line, in the lines
-  // counted
-  std::unordered_map<uint64_t, std::string_view> points;
+  // Each point's key (boss number << 32 | point number) and line, in the
+  // lines counted; in key order, one entry per key.
+  std::vector<std::pair<uint64_t, std::string_view>> points;
 };
 
 struct ListChanges {
