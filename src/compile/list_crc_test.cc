@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <random>
 #include <string>
 
 #include "platform/scoped_temp_dir.h"
@@ -19,10 +20,36 @@ TEST(ListCrcTest, KnownAnswers) {
   EXPECT_EQ(UpdateListCrc(UpdateListCrc(0, "12345"), "6789"), 12739);
 }
 
+// The CRC bit by bit, as the polynomial defines it.
+uint16_t BitwiseCrc(uint16_t crc, const std::string& bytes) {
+  for (unsigned char byte : bytes) {
+    crc ^= static_cast<uint16_t>(byte << 8);
+    for (int bit = 0; bit < 8; ++bit) {
+      crc = (crc & 0x8000) != 0 ? static_cast<uint16_t>((crc << 1) ^ 0x1021)
+                                : static_cast<uint16_t>(crc << 1);
+    }
+  }
+  return crc;
+}
+
+TEST(ListCrcTest, AgreesWithTheBitwiseCrcForAnyBytesAndPieces) {
+  std::mt19937 random(5);
+  for (int round = 0; round < 500; ++round) {
+    std::string bytes(random() % 40, '\0');
+    for (char& c : bytes) c = static_cast<char>(random());
+    const size_t cut = bytes.empty() ? 0 : random() % bytes.size();
+    const uint16_t start = static_cast<uint16_t>(random());
+    SCOPED_TRACE("round " + std::to_string(round));
+    EXPECT_EQ(UpdateListCrc(UpdateListCrc(start, bytes.substr(0, cut)),
+                            bytes.substr(cut)),
+              BitwiseCrc(start, bytes));
+  }
+}
+
 TEST(ListCrcTest, FileCrcEqualsCrcOfItsBytesAcrossBlockBoundaries) {
   ScopedTempDir dir;
-  // Sizes around the 8192-byte read blocks, with every byte value.
-  for (size_t size : {0u, 9u, 8191u, 8192u, 8193u, 16384u, 20000u}) {
+  // Sizes around the 64 KiB read blocks, with every byte value.
+  for (size_t size : {0u, 9u, 65535u, 65536u, 65537u, 131072u, 140001u}) {
     SCOPED_TRACE(size);
     std::string bytes(size, '\0');
     for (size_t i = 0; i < size; ++i) {
