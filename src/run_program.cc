@@ -18,6 +18,7 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "core/text.h"
+#include "nodelist/newest_nodelist.h"
 #include "platform/file_system.h"
 #include "update/notification.h"
 #include "update/process_updates.h"
@@ -241,6 +242,8 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   if (!lock.has_value()) return kExitOtherCopyActive;
   // Only a run that holds the busy file may take the work files of a compile
   // for leftovers; without it another copy may be compiling.
+  // Read at most once, by whichever phase wants it first.
+  NewestNodelist nodelist(env.files(), settings.nodelistName);
   DirectoryListings listings;
   if (*lock == BusyFileLock::kTaken) {
     const WorkPlaces places = WorkPlacesOf(settings);
@@ -260,14 +263,14 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
     }
     listings.clear();
     NotificationReply reply(context, std::move(netmailNames));
-    ProcessUpdates(context, reply);
+    ProcessUpdates(context, reply, &nodelist);
   } else {
     exitCode = kExitNoConfiguration;
   }
   if (!PhaseCanRun(context, UnsetForCompile(settings), kCompileNotRun)) {
     exitCode = kExitNoConfiguration;
   } else if (settings.options.compileLists) {
-    CompilePointlists(context);
+    CompilePointlists(context, &nodelist);
   }
 
   LogEndLines(context);

@@ -232,7 +232,7 @@ void AddEntry(Compile& compile, const UpdateSource& source) {
 
 }  // namespace
 
-void CompilePointlists(const Context& context) {
+void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
   const Settings& settings = context.settings;
   const PublicationDay day =
       ComputePublicationDay(context.env.Now(), settings.publishDay);
@@ -251,7 +251,8 @@ void CompilePointlists(const Context& context) {
                   WorkFiles(files),
                   !settings.fakenetListFile.empty(),
                   TextFileWriter(files),
-                  GoneBosses(context)};
+                  nodelist == nullptr ? GoneBosses(context)
+                                      : GoneBosses(context, *nodelist)};
   WorkFiles& bodies = compile.bodies;
   OpenWorkFiles(settings, &bodies);
   CopyNonEmptyLines(compile, settings.prologFile);

@@ -21,6 +21,7 @@
 #define TESSLINE_COMPILE_COMPILE_POINTLISTS_H_
 
 #include "core/context.h"
+#include "nodelist/newest_nodelist.h"
 
 namespace tess {
 
@@ -31,7 +32,10 @@ namespace tess {
 // with a "! " line and the compile goes on; a list whose body is not
 // complete is not published.  Reports only through the log and the
 // console; never ends the program.
-void CompilePointlists(const Context& context);
+// The bosses are looked up in `nodelist`, the run's, when given, else in
+// the newest nodelist read here.
+void CompilePointlists(const Context& context,
+                       NewestNodelist* nodelist = nullptr);
 
 }  // namespace tess
 

@@ -31,18 +31,28 @@ constexpr Localized kLeftOut{", left out of the lists",
 
 }  // namespace
 
-GoneBosses::GoneBosses(const Context& context) : context_(context) {
+GoneBosses::GoneBosses(const Context& context)
+    : context_(context),
+      own_(std::make_unique<NewestNodelist>(context.env.files(),
+                                            context.settings.nodelistName)) {
+  Read(*own_);
+}
+
+GoneBosses::GoneBosses(const Context& context, NewestNodelist& nodelist)
+    : context_(context) {
+  Read(nodelist);
+}
+
+void GoneBosses::Read(NewestNodelist& nodelist) {
+  const Context& context = context_;
   if (context.settings.nodelistName.empty()) {
     context.LogLine(LogLevel::kWarning, context.Text(kNoNodelistSet));
     return;
   }
-  FileSystem& files = context.env.files();
-  int error = 0;
-  const std::string path =
-      ChooseNodelistFile(files, context.settings.nodelistName, &error);
-  if (error == 0 && ReadNodelistIndex(files, path, &index_) == 0) return;
+  index_ = nodelist.Index();
+  if (index_ != nullptr) return;
   context.LogLine(LogLevel::kWarning,
-                  std::string(context.Text(kNoNodelist)) + path +
+                  std::string(context.Text(kNoNodelist)) + nodelist.path() +
                       std::string(context.Text(kNoNodelistEnd)));
 }
 

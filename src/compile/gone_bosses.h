@@ -9,11 +9,12 @@
 #ifndef TESSLINE_COMPILE_GONE_BOSSES_H_
 #define TESSLINE_COMPILE_GONE_BOSSES_H_
 
-#include <optional>
+#include <memory>
 #include <string_view>
 
 #include "core/context.h"
 #include "core/net_address.h"
+#include "nodelist/newest_nodelist.h"
 #include "nodelist/nodelist_index.h"
 
 namespace tess {
@@ -25,6 +26,8 @@ class GoneBosses {
   // Reads the newest nodelist; without one, logs one "! " line and
   // counts every boss as listed.
   explicit GoneBosses(const Context& context);
+  // The same with the run's nodelist, read already or read now.
+  GoneBosses(const Context& context, NewestNodelist& nodelist);
 
   // The standing of the boss of a stored host line ("Host,<fakenet>,
   // <net>/<node>,..." of `fileName`).  A boss that has left is named in a
@@ -32,8 +35,11 @@ class GoneBosses {
   BossStanding Check(std::string_view hostLine, std::string_view fileName);
 
  private:
+  void Read(NewestNodelist& nodelist);
+
   const Context& context_;
-  std::optional<NodelistIndex> index_;
+  std::unique_ptr<NewestNodelist> own_;  // without a shared one
+  const NodelistIndex* index_ = nullptr;
 };
 
 }  // namespace tess

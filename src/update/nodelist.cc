@@ -24,25 +24,29 @@ constexpr Localized kUpdatesKeptText{
 
 }  // namespace
 
-Nodelist::Nodelist(const Context& context) : context_(context) {}
+Nodelist::Nodelist(const Context& context)
+    : context_(context),
+      own_(std::make_unique<NewestNodelist>(context.env.files(),
+                                            context.settings.nodelistName)),
+      nodelist_(*own_) {}
+
+Nodelist::Nodelist(const Context& context, NewestNodelist& shared)
+    : context_(context), nodelist_(shared) {}
 
 const NodelistIndex* Nodelist::Load() {
+  const NodelistIndex* index = nodelist_.Index();
   if (!loaded_) {
     loaded_ = true;
-    FileSystem& files = context_.env.files();
-    int error = 0;
-    const std::string path =
-        ChooseNodelistFile(files, context_.settings.nodelistName, &error);
-    if (error == 0) error = ReadNodelistIndex(files, path, &index_);
+    const int error = nodelist_.error();
     if (error != 0 && error != ENOENT) {
       readError_ = error;
       context_.LogLine(LogLevel::kWarning,
-                       std::string(context_.Text(kCannotReadText)) + path +
-                           ": " + ErrorText(error) +
+                       std::string(context_.Text(kCannotReadText)) +
+                           nodelist_.path() + ": " + ErrorText(error) +
                            std::string(context_.Text(kUpdatesKeptText)));
     }
   }
-  return index_ ? &*index_ : nullptr;
+  return index;
 }
 
 const std::string* Nodelist::FindEntry(const NetAddress& address) {

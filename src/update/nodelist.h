@@ -5,12 +5,13 @@
 #ifndef TESSLINE_UPDATE_NODELIST_H_
 #define TESSLINE_UPDATE_NODELIST_H_
 
-#include <optional>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/context.h"
 #include "core/net_address.h"
+#include "nodelist/newest_nodelist.h"
 #include "nodelist/nodelist_index.h"
 #include "update/segment.h"
 
@@ -28,6 +29,9 @@ struct NodelistComparison {
 class Nodelist {
  public:
   explicit Nodelist(const Context& context);
+  // Looks bosses up in `shared`, the run's nodelist, which must outlive
+  // this object.
+  Nodelist(const Context& context, NewestNodelist& shared);
 
   // The entry line of the system (nodelist_index.h for the lookup), its
   // control characters replaced (ReplaceControlCharacters); valid until the
@@ -54,8 +58,9 @@ class Nodelist {
   const NodelistIndex* Load();
 
   const Context& context_;
+  std::unique_ptr<NewestNodelist> own_;  // without a shared one
+  NewestNodelist& nodelist_;
   bool loaded_ = false;
-  std::optional<NodelistIndex> index_;  // empty when none could be read
   int readError_ = 0;
   std::string entry_;  // the last entry found, control characters replaced
 };

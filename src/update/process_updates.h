@@ -19,6 +19,7 @@
 #define TESSLINE_UPDATE_PROCESS_UPDATES_H_
 
 #include "core/context.h"
+#include "nodelist/newest_nodelist.h"
 #include "update/reply.h"
 
 namespace tess {
@@ -26,9 +27,11 @@ namespace tess {
 // Processes every update present, sources in configuration order and each
 // source's inbound directories in order (a source found in two directories
 // is two updates).  DATA entries are passed over.
-// The nodelist is read once, at the first comparison.  `reply` answers
-// each update in turn (Start ... Finish, or Abandon).
-void ProcessUpdates(const Context& context, Reply& reply);
+// The nodelist is read once, at the first comparison: `nodelist`, the
+// run's, when given.  `reply` answers each update in turn (Start ...
+// Finish, or Abandon).
+void ProcessUpdates(const Context& context, Reply& reply,
+                    NewestNodelist* nodelist = nullptr);
 
 }  // namespace tess
 
