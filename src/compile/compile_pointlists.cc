@@ -3,6 +3,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -42,6 +44,40 @@ constexpr Localized kFiguresRemoved{" removed, ", " entfernt, "};
 constexpr Localized kFiguresChanged{" changed since day ",
                                     " geaendert seit Tag "};
 
+// The entries of a directory, read once and then looked up as ResolveCase
+// looks: the name itself, else the first name in byte order that differs
+// from it in letter case only.  The compile takes the stored segment of
+// every source from the UPDATE directory; a directory read per boss
+// without one would cost a listing of all the others.
+class DirectoryNames {
+ public:
+  DirectoryNames(FileSystem& files, std::string directory)
+      : files_(files), directory_(std::move(directory)) {}
+
+  // directory + the name found; "" when there is none.
+  std::string Resolve(const std::string& name) {
+    if (!read_) {
+      read_ = true;
+      // In byte order, so the first spelling of a name is kept.
+      for (const std::string& path : files_.FindMatching(directory_ + "*")) {
+        std::string found = BaseName(path);
+        byUpperCase_.try_emplace(UpperCase(found), found);
+        names_.insert(std::move(found));
+      }
+    }
+    if (names_.contains(name)) return directory_ + name;
+    const auto found = byUpperCase_.find(UpperCase(name));
+    return found == byUpperCase_.end() ? "" : directory_ + found->second;
+  }
+
+ private:
+  FileSystem& files_;
+  const std::string directory_;
+  bool read_ = false;
+  std::unordered_set<std::string> names_;
+  std::unordered_map<std::string, std::string> byUpperCase_;
+};
+
 struct Compile {
   const Context& context;
   const Settings& settings;
@@ -50,24 +86,32 @@ struct Compile {
   bool withFakenetList = false;
   TextFileWriter fakenetList;
   GoneBosses goneBosses;
+  DirectoryNames storedSegments;
   // A part of the lists could not be read: publishing them would leave it
   // out without a word to their readers.
   bool partMissing = false;
 };
 
-// The lines of a file that goes into the lists, found in any letter case.
-// False when there is no such file, and when it cannot be read, which is
-// logged and keeps the lists from being published.
-bool ReadListPart(Compile& compile, const std::string& path,
-                  std::string* actual, std::vector<std::string>* lines) {
-  if (path.empty()) return false;
-  *actual = compile.files.ResolveCase(path);
+// The lines of a file that goes into the lists, `actual` as found (empty
+// when there is none).  False when there is no such file, and when it
+// cannot be read, which is logged and keeps the lists from being
+// published.
+bool ReadFoundPart(Compile& compile, const std::string* actual,
+                   std::vector<std::string>* lines) {
   if (actual->empty()) return false;
   int error = 0;
   if (ReadTextLines(compile.files, *actual, lines, &error)) return true;
   LogReadFailure(compile.context, *actual, error);
   compile.partMissing = true;
   return false;
+}
+
+// The same for a file looked for in any letter case.
+bool ReadListPart(Compile& compile, const std::string& path,
+                  std::string* actual, std::vector<std::string>* lines) {
+  if (path.empty()) return false;
+  *actual = compile.files.ResolveCase(path);
+  return ReadFoundPart(compile, actual, lines);
 }
 
 void CopyNonEmptyLines(Compile& compile, const std::string& path) {
@@ -179,10 +223,8 @@ void AddSegment(Compile& compile, const UpdateSource& source) {
   std::vector<std::string> lines;
   std::string path;
   // No segment accepted yet, or it was removed: the entry is left out.
-  if (!ReadListPart(compile, compile.settings.updateDir + source.fileName,
-                    &path, &lines)) {
-    return;
-  }
+  path = compile.storedSegments.Resolve(source.fileName);
+  if (!ReadFoundPart(compile, &path, &lines)) return;
   CheckStaleness(compile, source, path, lines);
   const bool withComments = compile.settings.withComments;
   WorkFiles& bodies = compile.bodies;
@@ -252,7 +294,8 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
                   !settings.fakenetListFile.empty(),
                   TextFileWriter(files),
                   nodelist == nullptr ? GoneBosses(context)
-                                      : GoneBosses(context, *nodelist)};
+                                      : GoneBosses(context, *nodelist),
+                  DirectoryNames(files, settings.updateDir)};
   WorkFiles& bodies = compile.bodies;
   OpenWorkFiles(settings, &bodies);
   CopyNonEmptyLines(compile, settings.prologFile);
