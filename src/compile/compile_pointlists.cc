@@ -181,7 +181,7 @@ void LogFigures(const Context& context, const PublicationDay& day,
       context.Text(form == ListForm::k3D ? kFigures3D : kFigures4D));
   text += std::to_string(figures.bosses);
   text += context.Text(kFiguresBosses);
-  text += std::to_string(figures.points.size());
+  text += std::to_string(figures.points);
   text += context.Text(kFiguresPoints);
   TextLines previous;
   if (previousDay) {

@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <filesystem>
 #include <initializer_list>
+#include <map>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
 #include "platform/text_file.h"
+#include "segment/segment_line.h"
 
 namespace tess {
 namespace {
@@ -635,7 +638,7 @@ TEST(ListFiguresTest, CountsBossesAndPointsByTheirKeys) {
       ",1,D,T,S,1,300,"};
   const ListFigures previous = CountList(previousLines);
   EXPECT_EQ(previous.bosses, 2u);
-  EXPECT_EQ(previous.points.size(), 4u);
+  EXPECT_EQ(previous.points, 4u);
   // Point 1 of 240/2 moved to 240/3; point 2 of 240/1 became private.
   const std::vector<std::string_view> currentLines = {
       ";A header",          "Host,1,240/1,T,S,1,300,", ",1,A,T,S,1,300,",
@@ -646,6 +649,77 @@ TEST(ListFiguresTest, CountsBossesAndPointsByTheirKeys) {
   EXPECT_EQ(changes.added, 1u);
   EXPECT_EQ(changes.removed, 1u);
   EXPECT_EQ(changes.changed, 1u);
+}
+
+// The figures the plain way: a map from boss key and point number to the
+// last line, the boss key taken from the latest Host, Boss or Region line.
+std::map<std::pair<std::string, long>, std::string> PointsByKey(
+    const std::vector<std::string>& lines) {
+  std::map<std::pair<std::string, long>, std::string> points;
+  std::string boss;
+  for (const std::string& line : lines) {
+    const NodelistFields fields = SplitNodelistFields(line);
+    if (line.rfind("Host,", 0) == 0) {
+      boss = std::string(fields.systemName);
+    } else if (line.rfind("Boss,", 0) == 0) {
+      boss = std::string(fields.number);
+    } else if (line.rfind("Region,", 0) == 0) {
+      boss = "Region " + std::string(fields.number);
+    } else if (line.rfind(",", 0) == 0 || line.rfind("Pvt,", 0) == 0) {
+      points[{boss, std::stol(std::string(fields.number))}] = line;
+    }
+  }
+  return points;
+}
+
+TEST(ListFiguresTest, AgreeWithAPlainCountOnRandomLists) {
+  std::mt19937 random(3);
+  const auto randomList = [&random] {
+    const char* const kHeads[] = {
+        "Host,1,240/1,T,S,1,300,", "Host,2,240/2,T,S,1,300,", "Boss,2:240/3",
+        "Region,24,R,T,S,1,300,",  ";E ,1,X,T,S,1,300,",      ";S comment"};
+    std::vector<std::string> lines = {";A header"};
+    for (size_t n = random() % 60; n > 0; --n) {
+      if (random() % 4 == 0) {
+        lines.push_back(kHeads[random() % 6]);
+      } else {
+        lines.push_back(std::string(random() % 2 ? "," : "Pvt,") +
+                        std::to_string(random() % 8) + ",P" +
+                        std::to_string(random() % 3) + ",T,S,1,300,");
+      }
+    }
+    return lines;
+  };
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const std::vector<std::string> before = randomList();
+    const std::vector<std::string> after = randomList();
+    const auto plainBefore = PointsByKey(before);
+    const auto plainAfter = PointsByKey(after);
+    ListChanges expected;
+    for (const auto& [key, line] : plainAfter) {
+      const auto old = plainBefore.find(key);
+      if (old == plainBefore.end()) {
+        ++expected.added;
+      } else if (old->second != line) {
+        ++expected.changed;
+      }
+    }
+    for (const auto& [key, line] : plainBefore) {
+      if (!plainAfter.contains(key)) ++expected.removed;
+    }
+
+    const std::vector<std::string_view> beforeLines(before.begin(),
+                                                    before.end());
+    const std::vector<std::string_view> afterLines(after.begin(), after.end());
+    const ListFigures previous = CountList(beforeLines);
+    const ListFigures current = CountList(afterLines);
+    EXPECT_EQ(current.points, plainAfter.size());
+    const ListChanges changes = CompareLists(previous, current);
+    EXPECT_EQ(changes.added, expected.added);
+    EXPECT_EQ(changes.removed, expected.removed);
+    EXPECT_EQ(changes.changed, expected.changed);
+  }
 }
 
 }  // namespace

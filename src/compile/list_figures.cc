@@ -7,51 +7,10 @@
 
 namespace tess {
 
-namespace {
-
-uint64_t PointKey(uint32_t boss, long number) {
-  return static_cast<uint64_t>(boss) << 32 | static_cast<uint32_t>(number);
-}
-
-// For each boss of `from`, its number in `to`; kNoBoss where `to` has none.
-constexpr uint32_t kNoBoss = UINT32_MAX;
-std::vector<uint32_t> BossesIn(const ListFigures& from, const ListFigures& to) {
-  std::vector<uint32_t> numbers(from.bossNumbers.size(), kNoBoss);
-  for (const auto& [key, number] : from.bossNumbers) {
-    const auto found = to.bossNumbers.find(key);
-    if (found != to.bossNumbers.end()) numbers[number] = found->second;
-  }
-  return numbers;
-}
-
-// The line of the point of `key` (in the numbering of the other list,
-// whose bosses `bosses` translates) in `figures`; nullptr when it has none.
-const std::string_view* FindPoint(const ListFigures& figures,
-                                  const std::vector<uint32_t>& bosses,
-                                  uint64_t key) {
-  const uint32_t boss = bosses[key >> 32];
-  if (boss == kNoBoss) return nullptr;
-  const uint64_t wanted = PointKey(boss, static_cast<long>(key & UINT32_MAX));
-  const auto found = std::lower_bound(
-      figures.points.begin(), figures.points.end(), wanted,
-      [](const auto& point, uint64_t k) { return point.first < k; });
-  if (found == figures.points.end() || found->first != wanted) return nullptr;
-  return &found->second;
-}
-
-}  // namespace
-
 ListFigures CountList(const std::vector<std::string_view>& lines) {
   ListFigures figures;
-  figures.points.reserve(lines.size());
   // Points in front of the first boss line belong to the boss "".
-  uint32_t boss = figures.bossNumbers.try_emplace("", 0).first->second;
-  const auto openBoss = [&figures, &boss](std::string key) {
-    boss = figures.bossNumbers
-               .try_emplace(std::move(key),
-                            static_cast<uint32_t>(figures.bossNumbers.size()))
-               .first->second;
-  };
+  auto* points = &figures.pointsByBoss[""];
   for (const std::string_view line : lines) {
     // Lists are written in the table's spellings; ";E" lines and comments
     // find no keyword.
@@ -68,46 +27,66 @@ ListFigures CountList(const std::vector<std::string_view>& lines) {
     switch (keyword->kind) {
       case SegmentLineKind::kHost:
         ++figures.bosses;
-        openBoss(std::string(systemName));
+        points = &figures.pointsByBoss[std::string(systemName)];
         break;
       case SegmentLineKind::kBoss:
         ++figures.bosses;
-        openBoss(std::string(number));
+        points = &figures.pointsByBoss[std::string(number)];
         break;
       case SegmentLineKind::kRegion:
-        openBoss("Region " + std::string(number));
+        points = &figures.pointsByBoss["Region " + std::string(number)];
         break;
       default:
-        figures.points.emplace_back(PointKey(boss, TextToLong(number)), line);
+        points->emplace_back(TextToLong(number), line);
         break;
     }
   }
-  // In key order, and of a key given twice the last line only.
-  std::stable_sort(
-      figures.points.begin(), figures.points.end(),
-      [](const auto& a, const auto& b) { return a.first < b.first; });
-  const auto last = std::unique(
-      figures.points.rbegin(), figures.points.rend(),
-      [](const auto& a, const auto& b) { return a.first == b.first; });
-  figures.points.erase(figures.points.begin(), last.base());
+  // A boss's points are few: each boss's in number order, and of a number
+  // given twice the last line only.
+  for (auto& [boss, list] : figures.pointsByBoss) {
+    std::stable_sort(
+        list.begin(), list.end(),
+        [](const auto& a, const auto& b) { return a.first < b.first; });
+    const auto last = std::unique(
+        list.rbegin(), list.rend(),
+        [](const auto& a, const auto& b) { return a.first == b.first; });
+    list.erase(list.begin(), last.base());
+    figures.points += list.size();
+  }
   return figures;
 }
 
 ListChanges CompareLists(const ListFigures& previous,
                          const ListFigures& current) {
   ListChanges changes;
-  const std::vector<uint32_t> inPrevious = BossesIn(current, previous);
-  for (const auto& [key, line] : current.points) {
-    const std::string_view* old = FindPoint(previous, inPrevious, key);
-    if (old == nullptr) {
-      ++changes.added;
-    } else if (*old != line) {
-      ++changes.changed;
+  for (const auto& [boss, now] : current.pointsByBoss) {
+    const auto found = previous.pointsByBoss.find(boss);
+    if (found == previous.pointsByBoss.end()) {
+      changes.added += now.size();
+      continue;
     }
+    // Both in number order: one walk through the two.
+    const auto& before = found->second;
+    size_t i = 0;
+    size_t k = 0;
+    while (i < now.size() && k < before.size()) {
+      if (now[i].first < before[k].first) {
+        ++changes.added;
+        ++i;
+      } else if (before[k].first < now[i].first) {
+        ++changes.removed;
+        ++k;
+      } else {
+        if (now[i].second != before[k].second) ++changes.changed;
+        ++i;
+        ++k;
+      }
+    }
+    changes.added += now.size() - i;
+    changes.removed += before.size() - k;
   }
-  const std::vector<uint32_t> inCurrent = BossesIn(previous, current);
-  for (const auto& [key, line] : previous.points) {
-    if (FindPoint(current, inCurrent, key) == nullptr) ++changes.removed;
+  for (const auto& [boss, before] : previous.pointsByBoss) {
+    if (!current.pointsByBoss.contains(boss)) changes.removed += before.size();
   }
   return changes;
 }

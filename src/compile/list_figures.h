@@ -24,11 +24,13 @@ namespace tess {
 
 struct ListFigures {
   size_t bosses = 0;
-  // The keys of the bosses (and regions), numbered as they come.
-  std::unordered_map<std::string, uint32_t> bossNumbers;
-  // Each point's key (boss number << 32 | point number) and line, in the
-  // lines counted; in key order, one entry per key.
-  std::vector<std::pair<uint64_t, std::string_view>> points;
+  size_t points = 0;  // one per boss key and point number
+  // The points under each boss key: point number and line (in the lines
+  // counted), in number order, one per number (the last line of a number
+  // given twice).
+  std::unordered_map<std::string,
+                     std::vector<std::pair<long, std::string_view>>>
+      pointsByBoss;
 };
 
 struct ListChanges {
