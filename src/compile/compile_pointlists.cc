@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -162,13 +163,26 @@ void CheckStaleness(Compile& compile, const UpdateSource& source,
   context.LogLine(LogLevel::kWarning, text);
 }
 
+// A published list and the one of the previous week, as the figures read
+// them; the pointdiffs are made from the same.
+struct FormLists {
+  TextLines current;
+  TextLines previous;
+  ListsRead Read() const {
+    return {previous.text ? &previous : nullptr,
+            current.text ? &current : nullptr};
+  }
+};
+
 // "3D list: 56 bosses, 1234 points; 12 added, 3 removed, 5 changed since
-// day 345", the second half only when a previous list can be read.
+// day 345", the second half only when a previous list can be read.  The
+// lists read are left in `read`.
 void LogFigures(const Context& context, const PublicationDay& day,
-                ListForm form, std::optional<int> previousDay) {
+                ListForm form, std::optional<int> previousDay,
+                FormLists* read) {
   const Settings& settings = context.settings;
   const std::string& base = ListBaseName(settings, form);
-  TextLines lines;
+  TextLines& lines = read->current;
   FileSystem& files = context.env.files();
   const std::string listPath = ListFileName(settings, base, day.dayText);
   int error = ReadTextLines(files, listPath, &lines);
@@ -183,7 +197,7 @@ void LogFigures(const Context& context, const PublicationDay& day,
   text += context.Text(kFiguresBosses);
   text += std::to_string(figures.points);
   text += context.Text(kFiguresPoints);
-  TextLines previous;
+  TextLines& previous = read->previous;
   if (previousDay) {
     const std::string previousText = ZeroPadded(*previousDay, 3);
     const std::string path =
@@ -342,10 +356,13 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
   // The list the pointdiffs start from, and the figures compare with.
   const std::optional<int> previousDay = FindPreviousDay(context, day);
   bool bothPublished = true;
-  for (const auto& [form, body] :
-       {std::pair{ListForm::k3D, body3D}, std::pair{ListForm::k4D, body4D}}) {
+  FormLists lists3D;
+  FormLists lists4D;
+  for (const auto& [form, body, lists] :
+       {std::tuple{ListForm::k3D, body3D, &lists3D},
+        std::tuple{ListForm::k4D, body4D, &lists4D}}) {
     if (FinishList(context, day, form, body)) {
-      LogFigures(context, day, form, previousDay);
+      LogFigures(context, day, form, previousDay, lists);
     } else {
       bothPublished = false;
     }
@@ -354,7 +371,8 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
 
   bool diffsBuilt = false;
   if (settings.options.makeDiffs) {
-    diffsBuilt = BuildPointdiffs(context, day, previousDay);
+    diffsBuilt = BuildPointdiffs(context, day, previousDay, lists3D.Read(),
+                                 lists4D.Read());
   }
   if (settings.options.packLists) {
     PackOutputs(context, day, diffsBuilt ? PackDiffs::kYes : PackDiffs::kNo);

@@ -192,7 +192,8 @@ std::optional<int> FindPreviousDay(const Context& context,
 
 bool BuildPointdiff(const Context& context, const std::string& base,
                     const std::string& diffName, int previousDay,
-                    const PublicationDay& day, RefusalRules rules) {
+                    const PublicationDay& day, RefusalRules rules,
+                    ListsRead read) {
   const Settings& settings = context.settings;
   context.LogLine(
       LogLevel::kInfo,
@@ -205,22 +206,28 @@ bool BuildPointdiff(const Context& context, const std::string& base,
   // Each list in one piece: they have tens of thousands of lines.
   TextLines oldText;
   if (oldPath.empty()) return false;
-  if (const int error = ReadTextLines(files, oldPath, &oldText); error != 0) {
-    LogReadFailure(context, oldPath, error);
-    return false;
+  if (read.previous == nullptr) {
+    if (const int error = ReadTextLines(files, oldPath, &oldText); error != 0) {
+      LogReadFailure(context, oldPath, error);
+      return false;
+    }
+    read.previous = &oldText;
   }
-  const std::vector<std::string_view>& oldList = oldText.lines;
+  const std::vector<std::string_view>& oldList = read.previous->lines;
   if (oldList.empty()) return false;
 
   const std::string newPath = ListFileName(settings, base, day.dayText);
   TextLines newText;
-  const std::vector<std::string_view>& newList = newText.lines;
-  if (ReadTextLines(files, newPath, &newText) != 0 || newList.empty()) {
+  if (read.current == nullptr && ReadTextLines(files, newPath, &newText) == 0) {
+    read.current = &newText;
+  }
+  if (read.current == nullptr || read.current->lines.empty()) {
     context.LogLine(LogLevel::kWarning,
                     std::string(context.Text(kNewListUnreadable)) + newPath +
                         std::string(context.Text(kNewListUnreadableEnd)));
     return false;
   }
+  const std::vector<std::string_view>& newList = read.current->lines;
 
   const std::string diffPath = ListFileName(settings, diffName, day.dayText);
   TextFileWriter writer(files);
@@ -239,16 +246,17 @@ bool BuildPointdiff(const Context& context, const std::string& base,
 }
 
 bool BuildPointdiffs(const Context& context, const PublicationDay& day,
-                     std::optional<int> previousDay) {
+                     std::optional<int> previousDay, ListsRead read3D,
+                     ListsRead read4D) {
   const Settings& settings = context.settings;
   if (!previousDay) return false;
   if (!settings.diff3DName.empty()) {
     BuildPointdiff(context, settings.list3DName, settings.diff3DName,
-                   *previousDay, day, RefusalRules::k3D);
+                   *previousDay, day, RefusalRules::k3D, read3D);
   }
   if (!settings.diff4DName.empty()) {
     BuildPointdiff(context, settings.list4DName, settings.diff4DName,
-                   *previousDay, day, RefusalRules::k4D);
+                   *previousDay, day, RefusalRules::k4D, read4D);
   }
   return true;
 }

@@ -40,6 +40,7 @@
 #include "compile/publication_day.h"
 #include "core/context.h"
 #include "core/settings.h"
+#include "platform/text_file.h"
 
 namespace tess {
 
@@ -100,16 +101,24 @@ std::optional<int> FindPreviousDay(const Context& context,
 // cannot be read, or a pointdiff that cannot be written, is logged as a
 // warning.  The file appears under its name only when complete.  True when
 // the pointdiff was written.
+// `read` gives the lists when the caller has read them already; a list not
+// given is read here.
+struct ListsRead {
+  const TextLines* previous = nullptr;
+  const TextLines* current = nullptr;
+};
 bool BuildPointdiff(const Context& context, const std::string& base,
                     const std::string& diffName, int previousDay,
-                    const PublicationDay& day, RefusalRules rules);
+                    const PublicationDay& day, RefusalRules rules,
+                    ListsRead read = {});
 
 // Builds the 3D and 4D pointdiffs (each when its name is configured)
 // against the lists of `previousDay` (FindPreviousDay).  Returns false
 // when there is none: nothing was built, and no pointdiff is to be packed
 // in this run.
 bool BuildPointdiffs(const Context& context, const PublicationDay& day,
-                     std::optional<int> previousDay);
+                     std::optional<int> previousDay, ListsRead read3D = {},
+                     ListsRead read4D = {});
 
 }  // namespace tess
 
