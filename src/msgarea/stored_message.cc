@@ -51,9 +51,16 @@ MessageNumberSet ScanMessageNumbers(FileSystem& files,
 
 MessageNumberSet MessageNumbersOfNames(const std::vector<std::string>& names) {
   MessageNumberSet numbers;
-  const std::string pattern = std::string("*") + MessageExtension();
+  // What "*" + MessageExtension() matches, tested without the pattern
+  // matcher: a netmail directory holds tens of thousands of names.
+  const std::string_view extension = MessageExtension();
   for (const std::string& name : names) {
-    if (!WildcardMatch(pattern, name)) continue;
+    if (name.size() < extension.size() ||
+        !EqualIgnoringCase(
+            std::string_view(name).substr(name.size() - extension.size()),
+            extension)) {
+      continue;
+    }
     const int number = MessageNumberOfName(name);
     if (number > 0) numbers.set(static_cast<size_t>(number));
   }
