@@ -98,10 +98,10 @@ struct Compile {
 // cannot be read, which is logged and keeps the lists from being
 // published.
 bool ReadFoundPart(Compile& compile, const std::string* actual,
-                   std::vector<std::string>* lines) {
+                   TextLines* lines) {
   if (actual->empty()) return false;
-  int error = 0;
-  if (ReadTextLines(compile.files, *actual, lines, &error)) return true;
+  const int error = ReadTextLines(compile.files, *actual, lines);
+  if (error == 0) return true;
   LogReadFailure(compile.context, *actual, error);
   compile.partMissing = true;
   return false;
@@ -109,7 +109,7 @@ bool ReadFoundPart(Compile& compile, const std::string* actual,
 
 // The same for a file looked for in any letter case.
 bool ReadListPart(Compile& compile, const std::string& path,
-                  std::string* actual, std::vector<std::string>* lines) {
+                  std::string* actual, TextLines* lines) {
   if (path.empty()) return false;
   *actual = compile.files.ResolveCase(path);
   return ReadFoundPart(compile, actual, lines);
@@ -117,9 +117,9 @@ bool ReadListPart(Compile& compile, const std::string& path,
 
 void CopyNonEmptyLines(Compile& compile, const std::string& path) {
   std::string actual;
-  std::vector<std::string> lines;
+  TextLines lines;
   if (!ReadListPart(compile, path, &actual, &lines)) return;
-  for (const std::string& line : lines) {
+  for (const std::string_view line : lines.lines) {
     if (!line.empty()) compile.bodies.WriteBoth(line);
   }
 }
@@ -128,7 +128,7 @@ void CopyNonEmptyLines(Compile& compile, const std::string& path) {
 // first host line's net/node, or a REGION source's address.
 void CheckStaleness(Compile& compile, const UpdateSource& source,
                     const std::string& path,
-                    const std::vector<std::string>& lines) {
+                    const std::vector<std::string_view>& lines) {
   const Context& context = compile.context;
   LocalTime modified;
   if (compile.settings.staleDays <= 0 ||
@@ -143,7 +143,7 @@ void CheckStaleness(Compile& compile, const UpdateSource& source,
   if (source.kind == SourceKind::kRegion) {
     boss = FormatAddress3D(source.bossAddress);
   } else {
-    for (const std::string& line : lines) {
+    for (const std::string_view line : lines) {
       if (ClassifyStoredLine(line) == StoredLineKind::kHost) {
         boss = compile.settings.ownZone + ":" +
                std::string(SplitNodelistFields(line).systemName);
@@ -222,7 +222,7 @@ void LogFigures(const Context& context, const PublicationDay& day,
   context.LogLine(LogLevel::kInfo, text);
 }
 
-void AddHostLine(Compile& compile, const std::string& line) {
+void AddHostLine(Compile& compile, std::string_view line) {
   const Settings& settings = compile.settings;
   const NodelistFields fields = SplitNodelistFields(line);
   compile.bodies.list4D.WriteLine(
@@ -234,18 +234,17 @@ void AddHostLine(Compile& compile, const std::string& line) {
 }
 
 void AddSegment(Compile& compile, const UpdateSource& source) {
-  std::vector<std::string> lines;
-  std::string path;
+  TextLines lines;
   // No segment accepted yet, or it was removed: the entry is left out.
-  path = compile.storedSegments.Resolve(source.fileName);
+  const std::string path = compile.storedSegments.Resolve(source.fileName);
   if (!ReadFoundPart(compile, &path, &lines)) return;
-  CheckStaleness(compile, source, path, lines);
+  CheckStaleness(compile, source, path, lines.lines);
   const bool withComments = compile.settings.withComments;
   WorkFiles& bodies = compile.bodies;
   // Behind a host line whose boss has left (with DROPGONE): everything up
   // to the next host or region line is that boss's and stays out.
   bool leavingOut = false;
-  for (const std::string& line : lines) {
+  for (const std::string_view line : lines.lines) {
     const StoredLineKind kind = ClassifyStoredLine(line);
     if (kind == StoredLineKind::kHost) {
       leavingOut = compile.goneBosses.Check(line, source.fileName) !=
@@ -341,11 +340,11 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
   // this week's lists, so only a list written now is included.
   if (settings.includeFakenetList && compile.withFakenetList) {
     std::string path;
-    std::vector<std::string> lines;
+    TextLines lines;
     if (!fakenetListWritten) {
       compile.partMissing = true;
     } else if (ReadListPart(compile, settings.fakenetListFile, &path, &lines)) {
-      for (const std::string& line : lines) bodies.WriteBoth(line);
+      for (const std::string_view line : lines.lines) bodies.WriteBoth(line);
     }
   }
   bodies.WriteBoth(ClosingLine());
