@@ -1,5 +1,6 @@
 #include "nodelist/nodelist_index.h"
 
+#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -74,7 +75,7 @@ NodelistIndex::NodelistIndex(TextLines text) : text_(std::move(text)) {
     const uint32_t line = static_cast<uint32_t>(i);
     if (entry->kind == ListEntryKind::kNode) {
       // Entries in front of the first net belong to no net.
-      if (net) entries_.try_emplace(EntryKey(*net, entry->number), line);
+      if (net) entries_.emplace_back(EntryKey(*net, entry->number), line);
       continue;
     }
     if (entry->kind == ListEntryKind::kZone) {
@@ -85,8 +86,18 @@ NodelistIndex::NodelistIndex(TextLines text) : text_(std::move(text)) {
     zoneNets_.try_emplace(static_cast<uint32_t>(zone) << 16 | entry->number,
                           *net);
     anyZoneNets_.try_emplace(entry->number, *net);
-    entries_.try_emplace(EntryKey(*net, 0), line);
+    entries_.emplace_back(EntryKey(*net, 0), line);
   }
+  // Sorted once for lookups by halving; of a number listed twice in a net
+  // the first entry counts.
+  std::stable_sort(
+      entries_.begin(), entries_.end(),
+      [](const auto& a, const auto& b) { return a.first < b.first; });
+  entries_.erase(std::unique(entries_.begin(), entries_.end(),
+                             [](const auto& a, const auto& b) {
+                               return a.first == b.first;
+                             }),
+                 entries_.end());
 }
 
 const std::string_view* NodelistIndex::FindEntry(
@@ -102,8 +113,11 @@ const std::string_view* NodelistIndex::FindEntry(
     if (found == anyZoneNets_.end()) return nullptr;
     net = found->second;
   }
-  const auto entry = entries_.find(EntryKey(net, address.node));
-  if (entry == entries_.end()) return nullptr;
+  const uint64_t key = EntryKey(net, address.node);
+  const auto entry =
+      std::lower_bound(entries_.begin(), entries_.end(), key,
+                       [](const auto& e, uint64_t k) { return e.first < k; });
+  if (entry == entries_.end() || entry->first != key) return nullptr;
   return &text_.lines[entry->second];
 }
 

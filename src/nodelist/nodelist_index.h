@@ -22,7 +22,8 @@
 // extract) counts as one zone, and so does the whole list when the zone
 // asked for is 0.  Numbers are decimal, at most 65535.
 //
-// Lookups take constant time; the index grows with the number of entries.
+// Lookups take logarithmic time; the index grows with the number of
+// entries.
 // The text is held in one piece and the lines point into it: a nodelist
 // has tens of thousands of lines.
 
@@ -35,6 +36,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "core/net_address.h"
@@ -64,8 +66,8 @@ class NodelistIndex {
   std::unordered_map<uint32_t, uint32_t> zoneNets_;
   // net -> the first net of that number in the whole list
   std::unordered_map<uint16_t, uint32_t> anyZoneNets_;
-  // net (counted in file order) << 16 | node -> entry line
-  std::unordered_map<uint64_t, uint32_t> entries_;
+  // (net (counted in file order) << 16 | node, entry line), by key
+  std::vector<std::pair<uint64_t, uint32_t>> entries_;
 };
 
 // Reads the nodelist file at `path`, its lines as ForEachTextLine splits
