@@ -43,10 +43,14 @@ ListFigures CountList(const std::vector<std::string_view>& lines) {
   }
   // A boss's points are few: each boss's in number order, and of a number
   // given twice the last line only.
+  const auto byNumber = [](const auto& a, const auto& b) {
+    return a.first < b.first;
+  };
   for (auto& [boss, list] : figures.pointsByBoss) {
-    std::stable_sort(
-        list.begin(), list.end(),
-        [](const auto& a, const auto& b) { return a.first < b.first; });
+    // Lists keep a boss's points in number order as a rule.
+    if (!std::is_sorted(list.begin(), list.end(), byNumber)) {
+      std::stable_sort(list.begin(), list.end(), byNumber);
+    }
     const auto last = std::unique(
         list.rbegin(), list.rend(),
         [](const auto& a, const auto& b) { return a.first == b.first; });
