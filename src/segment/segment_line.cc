@@ -102,11 +102,17 @@ void AppendSegmentLine(const SegmentLine& line, std::string* text) {
   const std::string* const fields[] = {
       &line.number, &line.systemName, &line.location, &line.sysopName,
       &line.phone,  &line.speed,      &line.flags};
-  size_t size = text->size() + keyword.size();
+  size_t size = keyword.size();
   for (const std::string* field : fields) size += 1 + field->size();
-  text->reserve(size);
-  text->append(keyword);
-  for (const std::string* field : fields) text->append(1, ',').append(*field);
+  // Sized once and filled in place: every line of every list passes here.
+  const size_t start = text->size();
+  text->resize(start + size);
+  char* out = text->data() + start;
+  out = std::copy(keyword.begin(), keyword.end(), out);
+  for (const std::string* field : fields) {
+    *out++ = ',';
+    out = std::copy(field->begin(), field->end(), out);
+  }
 }
 
 std::string FormatSegmentLine(const SegmentLine& line) {

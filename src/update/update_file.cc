@@ -11,6 +11,7 @@ namespace {
 
 constexpr std::string_view kPasswordWord = "PASSWORD";
 constexpr std::string_view kLeadingBlanks = " \t";
+constexpr size_t kUsualSegmentLines = 64;
 
 std::string PasswordOf(std::string_view upper) {
   const size_t at = upper.find(kPasswordWord);
@@ -62,6 +63,8 @@ class UpdateParser {
       ++update_.droppedLines;
       return;
     }
+    // Room for a usual segment at once: a line is nine strings to move.
+    if (update_.lines.empty()) update_.lines.reserve(kUsualSegmentLines);
     update_.lines.push_back(MakeSegmentLine(line, *keyword));
   }
 
