@@ -10,8 +10,8 @@ lists of the week before, so that -N -D builds real pointdiffs.
     make_week.py HOME [--sources N] [--nodelist-lines N] [--messages N]
                       [--points N] [--seed N]
 
-Every figure is made from the seed alone, so two homes made with the same
-options are byte for byte the same.
+Every figure is made from the seed and the day alone, so two homes made
+on the same day with the same options are byte for byte the same.
 """
 
 import argparse
