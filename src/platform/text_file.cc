@@ -25,22 +25,22 @@ constexpr char kLineEnd[] = "\r\n";
 constexpr size_t kReadSize = 65536;
 constexpr size_t kWriteBufferSize = 65536;
 
+// Where the first CR, LF or ^Z stands in `bytes` from `at` on; npos for
+// none.  The line end is searched first and the rest only in front of it,
+// each with memchr: find_first_of would search the set once per character.
+size_t NextStop(std::string_view bytes, size_t at) {
+  const char* from = bytes.data() + at;
+  size_t length = bytes.size() - at;
+  for (const char stop : {'\n', '\r', kEndOfText}) {
+    if (const void* found = std::memchr(from, stop, length)) {
+      length = static_cast<size_t>(static_cast<const char*>(found) - from);
+    }
+  }
+  return at + length == bytes.size() ? std::string_view::npos : at + length;
+}
+
 // Cuts a byte stream into lines as it comes, in pieces of any size.
 class LineSplitter {
-  // Where the first CR, LF or ^Z stands from `at` on; npos for none.  The
-  // line end is searched first and the rest only in front of it, each with
-  // memchr: find_first_of would search the set once per character.
-  static size_t NextStop(std::string_view bytes, size_t at) {
-    const char* from = bytes.data() + at;
-    size_t length = bytes.size() - at;
-    for (const char stop : {'\n', '\r', kEndOfText}) {
-      if (const void* found = std::memchr(from, stop, length)) {
-        length = static_cast<size_t>(static_cast<const char*>(found) - from);
-      }
-    }
-    return at + length == bytes.size() ? std::string_view::npos : at + length;
-  }
-
  public:
   explicit LineSplitter(const std::function<bool(std::string&&)>& onLine)
       : onLine_(onLine) {}
@@ -185,14 +185,8 @@ size_t FindStop(std::string_view text, size_t at) {
   constexpr size_t kWindow = 4096;
   while (at < text.size()) {
     const size_t end = at + std::min(kWindow, text.size() - at);
-    const char* from = text.data() + at;
-    size_t length = end - at;
-    for (const char stop : {'\n', '\r', kEndOfText}) {
-      if (const void* found = std::memchr(from, stop, length)) {
-        length = static_cast<size_t>(static_cast<const char*>(found) - from);
-      }
-    }
-    if (at + length < end) return at + length;
+    const size_t stop = NextStop(text.substr(0, end), at);
+    if (stop != std::string_view::npos) return stop;
     at = end;
   }
   return std::string_view::npos;
