@@ -101,12 +101,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       numbers.push_back(entries.back()->number);
     }
   }
-  const NodelistIndex index(std::move(lines));
+  const NodelistIndex index(lines);
   for (uint16_t zone : numbers) {
     for (uint16_t net : numbers) {
       for (uint16_t node : numbers) {
         const NetAddress address{zone, net, node, 0};
-        const std::string* found = index.FindEntry(address);
+        const std::string_view* found = index.FindEntry(address);
         const std::optional<size_t> expected = WalkingSearch(entries, address);
         Require(found == nullptr ? !expected.has_value()
                                  : expected.has_value() &&
