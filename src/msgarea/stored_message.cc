@@ -40,13 +40,8 @@ int MessageNumberOfName(const std::string& name) {
 
 MessageNumberSet ScanMessageNumbers(FileSystem& files,
                                     const std::string& areaPath) {
-  MessageNumberSet numbers;
-  for (const std::string& name :
-       files.FindMatchingNonDirectories(areaPath + "*" + MessageExtension())) {
-    const int number = MessageNumberOfName(name);
-    if (number > 0) numbers.set(static_cast<size_t>(number));
-  }
-  return numbers;
+  return MessageNumbersOfNames(
+      files.FindMatchingNonDirectories(areaPath + "*" + MessageExtension()));
 }
 
 MessageNumberSet MessageNumbersOfNames(const std::vector<std::string>& names) {

@@ -31,7 +31,6 @@
 #define TESSLINE_NODELIST_NODELIST_INDEX_H_
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
