@@ -11,6 +11,7 @@
 
 #include "e2e_support.h"
 #include "log_entries.h"
+#include "platform/child_process.h"
 #include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
@@ -173,6 +174,21 @@ TEST_F(RunTest, AFileSizeLimitFailsWritesButNotTheRun) {
     return line.rfind("! List not published: ", 0) == 0;
   }));
   EXPECT_TRUE(FindMatching(home_.Path("lists/.tesslin-*")).empty());
+}
+
+TEST_F(RunTest, AConsoleReaderThatWentAwayChangesNothing) {
+  // As in `tesslin -N | head -1`: the console is only an echo of the log.
+  std::filesystem::copy(TESSLINE_SOURCE_DIR "/examples/home", home_.path(),
+                        std::filesystem::copy_options::recursive);
+  ChildProcess child;
+  ASSERT_EQ(child.Start(TESSLIN_EXE, {"-N"}, {"TESSLIN=" + home_.path()},
+                        home_.path(), std::string(kNoReaderOutput)),
+            0);
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
+  const Entries log = Log();
+  EXPECT_NE(std::find(log.begin(), log.end(), "* Ready."), log.end());
+  EXPECT_FALSE(FindMatching(home_.Path("lists/*")).empty());
 }
 
 }  // namespace

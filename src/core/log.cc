@@ -82,6 +82,28 @@ void Log::LogLine(LogLevel level, std::string_view text) {
   console.NewLine();
 }
 
+std::string FailureText(std::string_view lead, std::string_view path,
+                        int error) {
+  constexpr std::string_view kElision = "...";
+  // Below that much of the path, a shortened one would tell nothing.
+  constexpr size_t kShortestKept = 16;
+  const std::string reason = ": " + ErrorText(error);
+  const size_t room = kMaxTextLength - (kLogTextColumn - 1);
+  std::string text(lead);
+  const size_t fixed = text.size() + reason.size() + kElision.size();
+  if (text.size() + path.size() + reason.size() > room &&
+      fixed + kShortestKept <= room) {
+    const size_t kept = room - fixed;
+    const size_t head = kept / 2;
+    text += path.substr(0, head);
+    text += kElision;
+    text += path.substr(path.size() - (kept - head));
+  } else {
+    text += path;
+  }
+  return text + reason;
+}
+
 std::string DateText(const LocalTime& time) {
   return ZeroPadded(time.day, 2) + AlignRight(MonthAbbreviation(time.month), 4);
 }

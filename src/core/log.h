@@ -48,6 +48,12 @@ enum class LogLevel {
   kEmpty = 9,    // an empty log line, nothing on the console
 };
 
+// The text of a failure on a file: `lead`, `path`, ": " and the words of
+// the errno value `error`.  A path too long for one log line loses its
+// middle to "..." so that the reason after it is never cut off.
+std::string FailureText(std::string_view lead, std::string_view path,
+                        int error);
+
 class Log {
  public:
   // `versionTag` goes into the header line of a new log file.

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 
 #include "platform/fake_env.h"
+#include "platform/file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_platform.h"
 
@@ -135,6 +137,32 @@ TEST_F(LogTest, LineTakesTheClockOfTheMomentItIsWritten) {
   EXPECT_EQ(dir_.ReadFile("TESSLIN.LOG"),
             "* 05 Jan 14:03:07 TSLIN a\r\n"
             "* 31 Dec 23:59:59 TSLIN b\r\n");
+}
+
+TEST_F(LogTest, AFailureOnALongPathKeepsItsReasonInTheLine) {
+  const std::string reason = ": " + ErrorText(ENOENT);
+  const std::string shortPath = "/in/BOSS.PNT";
+  const std::string longPath = "/in/" + std::string(300, 'x') + ".PNT";
+  struct Case {
+    std::string path;
+    bool elided;
+  };
+  for (const Case& c : {Case{shortPath, false}, Case{longPath, true}}) {
+    SCOPED_TRACE(c.path.size());
+    const std::string text = FailureText("Cannot read update ", c.path, ENOENT);
+    if (!c.elided) {
+      EXPECT_EQ(text, "Cannot read update " + c.path + reason);
+      continue;
+    }
+    EXPECT_EQ(text.rfind("Cannot read update /in/xx", 0), 0u);
+    EXPECT_NE(text.find("x...x"), std::string::npos);
+    EXPECT_EQ(text.substr(text.size() - 4 - reason.size()), ".PNT" + reason);
+    // The whole line, marker, date and time included, fits.
+    Log log(env_, dir_.Path("TESSLIN.LOG"), "V1.27 DOS");
+    log.LogLine(LogLevel::kWarning, text);
+    const std::string logged = dir_.ReadFile("TESSLIN.LOG");
+    EXPECT_NE(logged.find(".PNT" + reason + "\r\n"), std::string::npos);
+  }
 }
 
 TEST(LogTextTest, DateAndTimeTexts) {

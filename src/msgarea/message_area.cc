@@ -8,7 +8,6 @@
 #include "core/files.h"
 #include "core/text.h"
 #include "msgarea/file_helpers.h"
-#include "msgarea/packed_date_time.h"
 #include "platform/file_system.h"
 
 namespace tess {
@@ -197,13 +196,6 @@ void MessageArea::WriteTextByte(uint8_t byte) {
 int MessageArea::WriteMessage() {
   if (!newMessagePending_) return writeError_ != 0 ? writeError_ : EBADF;
   WriteTextByte(0);
-  const unsigned char stamp[4] = {
-      static_cast<unsigned char>(kZeroPackedDateTime & 0xFF),
-      static_cast<unsigned char>((kZeroPackedDateTime >> 8) & 0xFF),
-      static_cast<unsigned char>((kZeroPackedDateTime >> 16) & 0xFF),
-      static_cast<unsigned char>(kZeroPackedDateTime >> 24)};
-  WriteAt(kDateStamp1Offset, stamp, sizeof stamp);
-  WriteAt(kDateStamp2Offset, stamp, sizeof stamp);
   if (writeError_ == 0 && !messageFile_.Close()) {
     writeError_ = messageFile_.error() != 0 ? messageFile_.error() : EIO;
   }

@@ -57,7 +57,7 @@ struct ExpectedMessage {
     PutWord(bytes, 168, origNode);
     PutWord(bytes, 172, origNet);
     PutWord(bytes, 174, destNet);
-    PutText(bytes, 176, std::string("\0\0\0\x88\0\0\0\x88", 8));
+    PutText(bytes, 176, std::string(8, '\0'));
     PutWord(bytes, 186, attribute);
     for (const std::string& line : lines) bytes += line + '\r';
     bytes += '\0';
@@ -114,7 +114,7 @@ TEST_F(MessageAreaTest, StoresHeaderAndTextByteForByte) {
 
   // The same facts, spelled out.
   EXPECT_EQ(bytes.size(), 190u + (23 + 1) + (5 + 1) + (0 + 1) + 1);
-  EXPECT_EQ(bytes.substr(176, 8), std::string("\0\0\0\x88\0\0\0\x88", 8));
+  EXPECT_EQ(bytes.substr(176, 8), std::string(8, '\0'));
   EXPECT_EQ(bytes.substr(144, 20), std::string("03 Feb 99  09:05:06\0", 20));
   EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\r\0", 2));
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{Written(1)});

@@ -15,8 +15,9 @@
 //   170    2     cost           0
 //   172    2     origNet
 //   174    2     destNet
-//   176    4     dateStamp1     packed date-time; always kZeroPackedDateTime
-//   180    4     dateStamp2     the same as dateStamp1
+//   176    8     (two readings) 0: the written and arrived date stamps of
+//                                 some readers, the destination and origin
+//                                 zone and point of others
 //   184    2     replyTo        low 16 bits of the message replied to
 //   186    2     attribute      bits below
 //   188    2     nextReply      0
@@ -24,6 +25,10 @@
 //
 // Zones and points are not in the header; they travel in the text as the
 // INTL, FMPT and TOPT kludge lines (a kludge line begins with byte 1).
+// Bytes 176 to 183 stay zero: a reader that takes them for zones and
+// points then goes by the kludge lines, and one that takes them for date
+// stamps finds none, where any other value would be a wrong zone to the
+// first kind.
 // Text: every line is its characters and one carriage return (13), no line
 // feed; one zero byte follows the last line and ends the file.
 //
@@ -59,8 +64,6 @@ inline constexpr int64_t kOrigNodeOffset = 168;
 inline constexpr int64_t kCostOffset = 170;
 inline constexpr int64_t kOrigNetOffset = 172;
 inline constexpr int64_t kDestNetOffset = 174;
-inline constexpr int64_t kDateStamp1Offset = 176;
-inline constexpr int64_t kDateStamp2Offset = 180;
 inline constexpr int64_t kReplyToOffset = 184;
 inline constexpr int64_t kAttributeOffset = 186;
 inline constexpr int64_t kNextReplyOffset = 188;

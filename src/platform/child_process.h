@@ -12,6 +12,10 @@
 
 namespace tess {
 
+// As the output file of ChildProcess::Start: the child's output goes into a
+// pipe whose reading end is closed, as into a reader that went away.
+inline constexpr std::string_view kNoReaderOutput = "|";
+
 class ChildProcess {
  public:
   ChildProcess() = default;

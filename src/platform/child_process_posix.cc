@@ -56,8 +56,16 @@ int ChildProcess::Start(const std::string& program,
   if (child < 0) return errno;
   if (child == 0) {
     const int input = open("/dev/null", O_RDONLY);
-    const int output =
-        open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    int output = -1;
+    if (outputFile == kNoReaderOutput) {
+      int ends[2];
+      if (pipe(ends) == 0) {
+        close(ends[0]);
+        output = ends[1];
+      }
+    } else {
+      output = open(outputFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    }
     if (input < 0 || output < 0 || chdir(directory.c_str()) != 0 ||
         dup2(input, STDIN_FILENO) < 0 || dup2(output, STDOUT_FILENO) < 0 ||
         dup2(output, STDERR_FILENO) < 0) {

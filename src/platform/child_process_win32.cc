@@ -71,9 +71,19 @@ int ChildProcess::Start(const std::string& program,
   SECURITY_ATTRIBUTES inherited{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
   HANDLE input = CreateFileA("NUL", GENERIC_READ, FILE_SHARE_READ, &inherited,
                              OPEN_EXISTING, 0, nullptr);
-  HANDLE output = CreateFileA(outputFile.c_str(), GENERIC_WRITE,
-                              FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
-                              CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE output = INVALID_HANDLE_VALUE;
+  if (outputFile == kNoReaderOutput) {
+    HANDLE reader = nullptr;
+    if (CreatePipe(&reader, &output, &inherited, 0)) {
+      CloseHandle(reader);
+    } else {
+      output = INVALID_HANDLE_VALUE;
+    }
+  } else {
+    output = CreateFileA(outputFile.c_str(), GENERIC_WRITE,
+                         FILE_SHARE_READ | FILE_SHARE_WRITE, &inherited,
+                         CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
   if (input == INVALID_HANDLE_VALUE || output == INVALID_HANDLE_VALUE) {
     const int error = LastErrno();
     if (input != INVALID_HANDLE_VALUE) CloseHandle(input);

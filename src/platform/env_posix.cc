@@ -109,12 +109,26 @@ class PosixEnv : public Env {
       posix_spawn_file_actions_destroy(&actions);
       return kCannotStart;
     }
+    // The archiver gets the signals as a program started from a shell has
+    // them: a broken pipe ends it as it expects, whatever this run ignores.
+    posix_spawnattr_t attributes;
+    if (posix_spawnattr_init(&attributes) != 0) {
+      posix_spawn_file_actions_destroy(&actions);
+      return kCannotStart;
+    }
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
     // What the program wrote so far must stand before the child's output.
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t child = 0;
-    const int spawnError = posix_spawnp(&child, file.c_str(), &actions, nullptr,
-                                        argv.data(), environ);
+    const int spawnError = posix_spawnp(&child, file.c_str(), &actions,
+                                        &attributes, argv.data(), environ);
+    posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
     if (spawnError != 0) return kCannotStart;
     int status = 0;
@@ -138,6 +152,10 @@ Env& Env::Default() {
     // its busy file and half-written files behind; ignored, the write
     // fails with EFBIG and is handled like any failed write.
     signal(SIGXFSZ, SIG_IGN);
+    // The console only echoes the log: a reader that went away (a pipe
+    // into `head`) must not end the run with its busy file and half its
+    // work left behind.  Writes to it then fail, and are let go.
+    signal(SIGPIPE, SIG_IGN);
     return new PosixEnv;
   }();
   return env;

@@ -17,6 +17,10 @@ namespace tess {
 // The separator written between directories.
 char DirectorySeparator();
 // True for every character that separates directories in a path.
+// The longest name of one directory entry that the file systems we run on
+// take (bytes on POSIX systems, UTF-16 units on Windows).
+inline constexpr size_t kMaxEntryNameLength = 255;
+
 bool IsDirectorySeparator(char c);
 // True when the path names its place without the current directory.
 bool IsAbsolutePath(std::string_view path);

@@ -121,7 +121,7 @@ TEST_F(NotificationTest, ACleanUpdateIsThanked) {
   PutWord(header, 168, 5);     // origNode
   PutWord(header, 172, 240);   // origNet
   PutWord(header, 174, 240);   // destNet
-  header.replace(176, 8, std::string("\0\0\0\x88\0\0\0\x88", 8));
+  header.replace(176, 8, std::string(8, '\0'));
   PutWord(header, 186, 0x0101);
   EXPECT_EQ(Message(1),
             header + Body({"\x01INTL 2:240/1234 2:240/5",

@@ -1,10 +1,15 @@
 #include "update/process_updates.h"
 
+#include <cstdint>
+#include <cstdio>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/log.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "update/nodelist.h"
 #include "update/segment_checks.h"
 #include "update/segment_store.h"
@@ -62,14 +67,39 @@ void LogLeftOutLines(const Context& context, const UpdateSource& source,
 // its own name and waits for the next run.
 constexpr std::string_view kClaimPrefix = ".tesslin-claim-";
 
+// A claim name too long for a directory entry keeps the front of the
+// update's name and ends in "~" and a hash of the whole name, so that it
+// still fits and still belongs to that one update, run after run.
+constexpr char kShortenedMark = '~';
+constexpr size_t kHashDigits = 16;
+
+uint64_t NameHash(std::string_view name) {
+  // FNV-1a: fixed for good, because the next run must find the same name.
+  uint64_t hash = 14695981039346656037ull;
+  for (unsigned char c : name) {
+    hash ^= c;
+    hash *= 1099511628211ull;
+  }
+  return hash;
+}
+
 std::string ClaimPath(const std::string& inbound, const UpdateSource& source) {
-  return inbound + std::string(kClaimPrefix) + source.fileName;
+  std::string name = std::string(kClaimPrefix) + source.fileName;
+  if (name.size() > kMaxEntryNameLength) {
+    name.resize(kMaxEntryNameLength - 1 - kHashDigits);
+    name += kShortenedMark;
+    char digits[kHashDigits + 1];
+    std::snprintf(digits, sizeof digits, "%016llx",
+                  static_cast<unsigned long long>(NameHash(source.fileName)));
+    name += digits;
+  }
+  return inbound + name;
 }
 
 void LogWarning(const Context& context, const Localized& lead,
                 const std::string& path, int error) {
-  context.LogLine(LogLevel::kWarning, std::string(context.Text(lead)) + path +
-                                          ": " + ErrorText(error));
+  context.LogLine(LogLevel::kWarning,
+                  FailureText(context.Text(lead), path, error));
 }
 
 // An update that could not be processed in full goes back under its own

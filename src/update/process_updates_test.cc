@@ -229,6 +229,35 @@ TEST_F(ProcessUpdatesTest, AnUpdateLeftClaimedIsTakenUpBeforeANewerOne) {
   EXPECT_TRUE(FindMatching(temp.Path("in1/*")).empty());
 }
 
+TEST_F(ProcessUpdatesTest, AnUpdateOfTheLongestNameIsClaimedAndAnswered) {
+  // 244 characters: with the claim prefix in front, more than one
+  // directory entry's name takes.
+  const std::string name = std::string(240, 'B') + ".PNT";
+  settings.updateSources[1].fileName = name;
+  temp.WriteFile("in1/" + name, CrLf({kGoodHost, ",1,One,T,S,1,1,"}));
+  Run();
+  EXPECT_EQ(reply.calls, (std::vector<std::string>{
+                             "Start 2:240/1234.0 Bert_Boss", "Finish clean"}));
+  EXPECT_TRUE(PathExists(temp.Path("update/" + name)));
+  EXPECT_TRUE(FindMatching(temp.Path("in1/*")).empty());
+
+  // Given back when its reply fails, and answered by the next run.
+  temp.WriteFile("in1/" + name, CrLf({kGoodHost, ",2,Two,T,S,1,1,"}));
+  reply.finishes = false;
+  Run();
+  const std::vector<std::string> left = FindMatching(temp.Path("in1/*"));
+  ASSERT_EQ(left.size(), 1u);
+  EXPECT_TRUE(PathExists(temp.Path("in1/" + name)));
+  reply.finishes = true;
+  reply.calls.clear();
+  Run();
+  EXPECT_EQ(reply.calls, (std::vector<std::string>{
+                             "Start 2:240/1234.0 Bert_Boss", "Finish clean"}));
+  EXPECT_TRUE(FindMatching(temp.Path("in1/*")).empty());
+  EXPECT_EQ(temp.ReadFile("update/" + name),
+            CrLf({kGoodHost, ",2,Two,T,S,-unpublished-,9600,MO"}));
+}
+
 TEST_F(ProcessUpdatesTest, RejectsAnUpdateWithoutLines) {
   temp.WriteFile("in1/BOSS.PNT",
                  CrLf({"; just a comment", "Zone,2,Z,T,S,1,1,"}));
