@@ -31,6 +31,10 @@ Strings PackagedPaths(const std::string& listing) {
     const size_t start = line.find(" ./");
     if (start == std::string::npos) continue;
     std::string path = line.substr(start + 2);
+    // A link is listed with its target: "path -> target".
+    if (const size_t arrow = path.find(" -> "); arrow != std::string::npos) {
+      path.resize(arrow);
+    }
     if (path.size() > 1 && path.back() == '/') path.pop_back();
     paths.push_back(path);
   }
@@ -44,20 +48,27 @@ bool Contains(const Strings& paths, const std::string& path) {
   return false;
 }
 
-TEST(DebianPackageTest, BuildsInstallsAndRunsOnTheExample) {
-  TESSLINE_REQUIRE_TOOL("dpkg-deb");
-  TESSLINE_REQUIRE_TOOL("dpkg");
-  ScopedTempDir dir;
-
+// The package built by CPack from this build tree into `dir`/out; "" (and
+// a failure reported) when there is not exactly one.
+std::string BuildPackage(const ScopedTempDir& dir) {
   const CommandResult built =
       RunCommand(dir.path(), {}, TESSLINE_CPACK,
                  {"-G", "DEB", "--config",
                   std::string(TESSLINE_BINARY_DIR) + "/CPackConfig.cmake", "-B",
                   dir.Path("out")});
-  ASSERT_EQ(built.exitCode, 0) << built.output;
+  EXPECT_EQ(built.exitCode, 0) << built.output;
   const Strings packages = FindMatching(dir.Path("out/tesslin_*.deb"));
-  ASSERT_EQ(packages.size(), 1u) << built.output;
-  const std::string& deb = packages.front();
+  EXPECT_EQ(packages.size(), 1u) << built.output;
+  return packages.size() == 1 ? packages.front() : "";
+}
+
+TEST(DebianPackageTest, BuildsInstallsAndRunsOnTheExample) {
+  TESSLINE_REQUIRE_TOOL("dpkg-deb");
+  TESSLINE_REQUIRE_TOOL("dpkg");
+  ScopedTempDir dir;
+
+  const std::string deb = BuildPackage(dir);
+  ASSERT_FALSE(deb.empty());
 
   const CommandResult fields =
       RunCommand(dir.path(), {}, "dpkg-deb", {"-f", deb, "Package", "Depends"});
@@ -72,9 +83,13 @@ TEST(DebianPackageTest, BuildsInstallsAndRunsOnTheExample) {
       RunCommand(dir.path(), {}, "dpkg-deb", {"-c", deb});
   ASSERT_EQ(listing.exitCode, 0) << listing.output;
   const Strings paths = PackagedPaths(listing.output);
-  Strings expected = {
-      "/usr/bin/tesslin", "/usr/bin/tesslin2", "/usr/share/man/man1/tesslin.1",
-      "/usr/share/man/man1/tesslin2.1", "/usr/share/doc/tesslin/README.md"};
+  Strings expected = {"/usr/bin/tesslin",
+                      "/usr/bin/tesslin2",
+                      "/usr/share/man/man1/tesslin.1.gz",
+                      "/usr/share/man/man1/tesslin2.1.gz",
+                      "/usr/share/doc/tesslin/README.md",
+                      "/usr/share/doc/tesslin/changelog.gz",
+                      "/usr/share/doc/tesslin/copyright"};
   const fs::path examples = fs::path(TESSLINE_SOURCE_DIR) / "examples";
   for (const char* part : {"home", "systemd", "cron"}) {
     for (const fs::directory_entry& entry :
@@ -119,6 +134,28 @@ TEST(DebianPackageTest, BuildsInstallsAndRunsOnTheExample) {
   const CommandResult usage =
       RunCommand(home, {}, root + "/usr/bin/tesslin2", {"-?"});
   EXPECT_EQ(usage.exitCode, 0) << usage.output;
+
+  // Both names of the compressed page open the page.
+  for (const char* name : {"tesslin", "tesslin2"}) {
+    SCOPED_TRACE(name);
+    const CommandResult page =
+        RunCommand(dir.path(), {"LC_ALL=C.UTF-8", "MANWIDTH=80"}, "man",
+                   {"-M", root + "/usr/share/man", "-P", "cat", name});
+    EXPECT_EQ(page.exitCode, 0) << page.output;
+    EXPECT_NE(page.output.find("tesslin2"), std::string::npos) << page.output;
+  }
+}
+
+// Debian's own check of a binary package: no error and no warning.
+TEST(DebianPackageTest, LintianFindsNothingToWarnAbout) {
+  TESSLINE_REQUIRE_TOOL("lintian");
+  ScopedTempDir dir;
+  const std::string deb = BuildPackage(dir);
+  ASSERT_FALSE(deb.empty());
+  const CommandResult lintian = RunCommand(
+      dir.path(), {}, "lintian",
+      {"--fail-on", "error,warning", "--tag-display-limit", "0", deb});
+  EXPECT_EQ(lintian.exitCode, 0) << lintian.output;
 }
 
 }  // namespace
