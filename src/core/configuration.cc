@@ -159,9 +159,10 @@ bool IsNumberOutOfRange(std::string_view text) {
   return beyond;
 }
 
-// True when a run of digits in the address lies above what its field
-// holds: 2:65537/1 would be read as 2:1/1.
+// True when a run of digits in the address (a domain behind "@" aside)
+// lies above what its field holds: 2:65537/1 would be read as 2:1/1.
 bool IsAddressOutOfRange(std::string_view text) {
+  text = text.substr(0, text.find('@'));
   uint64_t value = 0;
   for (char c : text) {
     if (c < '0' || c > '9') {

@@ -465,7 +465,7 @@ TEST_F(ConfigurationTest, NumbersOutOfRangeArePassedOverWithAWarning) {
        none,
        "! REGION line passed over, a number of its address is out of range: "
        "2:65560/0"},
-      {{"ADDRESS 2:2400/65535.1", "ADDRESS 2:2400/65536"},
+      {{"ADDRESS 2:2400/65535.1@net99999", "ADDRESS 2:2400/65536"},
        0,
        0,
        Language::kEnglish,
