@@ -60,11 +60,11 @@ std::string ArchiveName(const Settings& settings, const std::string& base,
          lastDigits;
 }
 
-void PackOutputs(const Context& context, const PublicationDay& day,
+bool PackOutputs(const Context& context, const PublicationDay& day,
                  PackDiffs packDiffs) {
   const Settings& settings = context.settings;
   const ArchiverCommand archiver = SplitArchiverCommand(settings.arcCommand);
-  if (archiver.program.empty() || settings.arcExtension.empty()) return;
+  if (archiver.program.empty() || settings.arcExtension.empty()) return true;
 
   std::vector<PackItem> items = {{&settings.list3DName, &kPackingList},
                                  {&settings.list4DName, &kPackingList}};
@@ -78,6 +78,7 @@ void PackOutputs(const Context& context, const PublicationDay& day,
   }
 
   Console& console = context.env.console();
+  bool allPacked = true;
   for (const PackItem& item : items) {
     const std::string archive = ArchiveName(settings, *item.base, day.dayText);
     const std::string file = ListFileName(settings, *item.base, day.dayText);
@@ -93,8 +94,10 @@ void PackOutputs(const Context& context, const PublicationDay& day,
         context.env.RunAndWait(archiver.program, arguments, settings.listDir);
     console.Write("(rc=" + std::to_string(exitCode) + ")");
     console.NewLine();
+    if (exitCode != 0) allPacked = false;
   }
   console.NewLine();
+  return allPacked;
 }
 
 }  // namespace tess

@@ -43,12 +43,14 @@ std::string ArchiveName(const Settings& settings, const std::string& base,
                         const std::string& dayText);
 
 // Runs the configured archiver once for the 3D list, the 4D list and, with
-// PackDiffs::kYes, each configured pointdiff, in this order: logs the
-// packing line (with the archive as configured), waits for the archiver and
-// writes "(rc=n)" to the console (127 when it could not be started); a failing
+// PackDiffs::kYes, each configured pointdiff, in this order: logs the packing
+// line (with the archive as configured), waits for the archiver and writes
+// "(rc=n)" to the console (127 when it could not be started); a failing
 // archiver does not stop the others.  Ends with an empty console line.  Does
-// nothing at all when the archiver command or letter is empty.
-void PackOutputs(const Context& context, const PublicationDay& day,
+// nothing at all when the archiver command or letter is empty.  False when any
+// archiver ended with another exit code than 0: an archive of this run may be
+// missing or cut short.
+bool PackOutputs(const Context& context, const PublicationDay& day,
                  PackDiffs packDiffs);
 
 }  // namespace tess

@@ -18,6 +18,7 @@
 #include "compile/pointdiff.h"
 #include "compile/publication_day.h"
 #include "core/dates.h"
+#include "core/files.h"
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -44,6 +45,13 @@ constexpr Localized kFiguresAdded{" added, ", " neu, "};
 constexpr Localized kFiguresRemoved{" removed, ", " entfernt, "};
 constexpr Localized kFiguresChanged{" changed since day ",
                                     " geaendert seit Tag "};
+constexpr Localized kStaleDiffRemoved{"Pointdiff ", "Pointdiff "};
+constexpr Localized kStaleDiffRemovedEnd{
+    " removed: it leads to the list this compile replaced.",
+    " entfernt: er fuehrt zur Liste, die dieser Lauf ersetzt hat."};
+constexpr Localized kStaleDiffKept{
+    "Cannot delete pointdiff of the replaced list ",
+    "Fehler beim Loeschen des Pointdiffs der ersetzten Liste "};
 
 // The entries of a directory, read once and then looked up as ResolveCase
 // looks: the name itself, else the first name in byte order that differs
@@ -85,12 +93,17 @@ struct Compile {
   FileSystem& files;
   WorkFiles bodies;
   bool withFakenetList = false;
+  // Written beside the lists only once one of them is published: a fakenet
+  // list of lists that stayed back would describe bosses nobody can see.
   TextFileWriter fakenetList;
   GoneBosses goneBosses;
   DirectoryNames storedSegments;
   // A part of the lists could not be read: publishing them would leave it
   // out without a word to their readers.
   bool partMissing = false;
+  // The fakenet list's lines, for the file and for the lists that include
+  // it.
+  std::vector<std::string> fakenetLines;
 };
 
 // The lines of a file that goes into the lists, `actual` as found (empty
@@ -228,7 +241,7 @@ void AddHostLine(Compile& compile, std::string_view line) {
   compile.bodies.list4D.WriteLine(
       BossLine(settings.ownZone, fields.systemName));
   if (compile.withFakenetList) {
-    compile.fakenetList.WriteLine(FakenetEntryLine(
+    compile.fakenetLines.push_back(FakenetEntryLine(
         fields.number, settings.ownZone, fields.systemName, fields.sysopName));
   }
 }
@@ -285,6 +298,26 @@ void AddEntry(Compile& compile, const UpdateSource& source) {
   compile.bodies.list3D.WriteLine(RemoveBlanks(source.fileName));
 }
 
+// A pointdiff of the day left by an earlier compile leads to the list
+// that was replaced in this run; published beside the new one it would
+// give its receivers a list that is no longer the day's.
+void RemoveStalePointdiff(const Context& context, const std::string& diffName,
+                          const PublicationDay& day) {
+  FileSystem& files = context.env.files();
+  const std::string path =
+      files.ResolveCase(ListFileName(context.settings, diffName, day.dayText));
+  if (path.empty() || files.EntryKindOf(path) != EntryKind::kFile) return;
+  if (const int error = DeleteFile(files, path); error != 0) {
+    context.LogLine(LogLevel::kWarning,
+                    std::string(context.Text(kStaleDiffKept)) + path + ": " +
+                        ErrorText(error));
+    return;
+  }
+  context.LogLine(LogLevel::kWarning,
+                  std::string(context.Text(kStaleDiffRemoved)) + path +
+                      std::string(context.Text(kStaleDiffRemovedEnd)));
+}
+
 }  // namespace
 
 void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
@@ -308,14 +341,18 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
                   TextFileWriter(files),
                   nodelist == nullptr ? GoneBosses(context)
                                       : GoneBosses(context, *nodelist),
-                  DirectoryNames(files, settings.updateDir)};
+                  DirectoryNames(files, settings.updateDir),
+                  false,
+                  {}};
   WorkFiles& bodies = compile.bodies;
   OpenWorkFiles(settings, &bodies);
   CopyNonEmptyLines(compile, settings.prologFile);
   if (compile.withFakenetList) {
+    // Opened now, so that a place it cannot be written to keeps back the
+    // lists that include it.
     compile.fakenetList.Open(settings.fakenetListFile,
                              TextFileWriter::Mode::kReplace);
-    StartFakenetList(compile.fakenetList, settings.language);
+    StartFakenetList(&compile.fakenetLines, settings.language);
   }
 
   for (const UpdateSource& source : settings.updateSources) {
@@ -323,28 +360,28 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
   }
   if (settings.withComments) bodies.WriteBoth(kSeparatorLine);
 
-  bool fakenetListWritten = false;
+  bool fakenetListWritable = false;
   if (compile.withFakenetList) {
-    EndFakenetList(compile.fakenetList);
-    if (compile.partMissing) {
-      // Without the segment that could not be read it would be wrong.
-      compile.fakenetList.Abandon();
-    } else if (fakenetListWritten = compile.fakenetList.Commit();
-               !fakenetListWritten) {
+    EndFakenetList(&compile.fakenetLines);
+    for (const std::string& line : compile.fakenetLines) {
+      compile.fakenetList.WriteLine(line);
+    }
+    fakenetListWritable = compile.fakenetList.ok();
+    if (!fakenetListWritable) {
       LogWriteFailure(context, settings.fakenetListFile,
                       compile.fakenetList.error());
     }
   }
   CopyNonEmptyLines(compile, settings.epilogFile);
-  // An older fakenet list left in place by a failed write would not match
-  // this week's lists, so only a list written now is included.
+  // The lists must agree with the fakenet list beside them, so they are
+  // not published with one that cannot be written.
   if (settings.includeFakenetList && compile.withFakenetList) {
-    std::string path;
-    TextLines lines;
-    if (!fakenetListWritten) {
+    if (!fakenetListWritable) {
       compile.partMissing = true;
-    } else if (ReadListPart(compile, settings.fakenetListFile, &path, &lines)) {
-      for (const std::string_view line : lines.lines) bodies.WriteBoth(line);
+    } else {
+      for (const std::string& line : compile.fakenetLines) {
+        bodies.WriteBoth(line);
+      }
     }
   }
   bodies.WriteBoth(ClosingLine());
@@ -354,30 +391,57 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
 
   // The list the pointdiffs start from, and the figures compare with.
   const std::optional<int> previousDay = FindPreviousDay(context, day);
-  bool bothPublished = true;
   FormLists lists3D;
   FormLists lists4D;
-  for (const auto& [form, body, lists] :
-       {std::tuple{ListForm::k3D, body3D, &lists3D},
-        std::tuple{ListForm::k4D, body4D, &lists4D}}) {
-    if (FinishList(context, day, form, body)) {
-      LogFigures(context, day, form, previousDay, lists);
-    } else {
-      bothPublished = false;
-    }
+  const std::tuple<ListForm, BodyState, FormLists*> forms[] = {
+      {ListForm::k3D, body3D, &lists3D}, {ListForm::k4D, body4D, &lists4D}};
+  bool published[2] = {false, false};
+  for (size_t i = 0; i < 2; ++i) {
+    const auto& [form, body, lists] = forms[i];
+    published[i] = FinishList(context, day, form, body);
+    if (published[i]) LogFigures(context, day, form, previousDay, lists);
   }
   DeleteWorkFiles(context);
-
-  bool diffsBuilt = false;
-  if (settings.options.makeDiffs) {
-    diffsBuilt = BuildPointdiffs(context, day, previousDay, lists3D.Read(),
-                                 lists4D.Read());
+  if (compile.withFakenetList) {
+    if (fakenetListWritable && (published[0] || published[1])) {
+      if (!compile.fakenetList.Commit()) {
+        LogWriteFailure(context, settings.fakenetListFile,
+                        compile.fakenetList.error());
+      }
+    } else {
+      compile.fakenetList.Abandon();
+    }
   }
+
+  const std::string* diffNames[2] = {&settings.diff3DName,
+                                     &settings.diff4DName};
+  bool diffBuilt[2] = {false, false};
+  if (settings.options.makeDiffs && previousDay) {
+    for (size_t i = 0; i < 2; ++i) {
+      if (diffNames[i]->empty()) continue;
+      const ListForm form = std::get<0>(forms[i]);
+      diffBuilt[i] = BuildPointdiff(
+          context, ListBaseName(settings, form), *diffNames[i], *previousDay,
+          day, form == ListForm::k3D ? RefusalRules::k3D : RefusalRules::k4D,
+          std::get<2>(forms[i])->Read());
+    }
+  }
+  bool everyDiffBuilt = settings.options.makeDiffs && previousDay.has_value();
+  for (size_t i = 0; i < 2; ++i) {
+    if (diffNames[i]->empty() || diffBuilt[i]) continue;
+    everyDiffBuilt = false;
+    if (published[i]) RemoveStalePointdiff(context, *diffNames[i], day);
+  }
+  bool archivesWritten = true;
   if (settings.options.packLists) {
-    PackOutputs(context, day, diffsBuilt ? PackDiffs::kYes : PackDiffs::kNo);
+    archivesWritten = PackOutputs(
+        context, day, everyDiffBuilt ? PackDiffs::kYes : PackDiffs::kNo);
   }
   // Old files go only when this week's are there in their place.
-  if (bothPublished) DeleteOldLists(context, day);
+  if (published[0] && published[1]) {
+    DeleteOldLists(context, day, previousDay,
+                   archivesWritten ? OldArchives::kDelete : OldArchives::kKeep);
+  }
 }
 
 }  // namespace tess

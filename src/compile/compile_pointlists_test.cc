@@ -310,6 +310,7 @@ TEST_F(CompilePointlistsTest, SecondCompileOfTheDayReplacesItsLists) {
 
 TEST_F(CompilePointlistsTest, MissingListDirectoryPublishesNothing) {
   std::filesystem::remove_all(settings.listDir);
+  dir.WriteFile("fakenet.lst", "last week's\r\n");
 
   Compile();
 
@@ -326,8 +327,9 @@ TEST_F(CompilePointlistsTest, MissingListDirectoryPublishesNothing) {
                                       "List not published: " + list4D}));
   EXPECT_EQ(LogTexts("# "),
             (std::vector<std::string>{"Writing 3D list.", "Writing 4D list."}));
-  // The fakenet list does not depend on the list directory.
-  EXPECT_EQ(dir.ReadFile("fakenet.lst"), kFakenetListEnglish);
+  // Nor the fakenet list of those lists: last week's stays beside last
+  // week's lists.
+  EXPECT_EQ(dir.ReadFile("fakenet.lst"), "last week's\r\n");
 }
 
 TEST_F(CompilePointlistsTest, ListTargetThatIsADirectoryKeepsTheOtherList) {
@@ -600,6 +602,143 @@ TEST_F(KeeperViewTest, KeepDaysDeletesWhatWasPublishedLongerAgo) {
               info.end())
         << name;
   }
+}
+
+// Weekly lists and pointdiffs of Friday 29 May (day 149) with KEEPDAYS 1:
+// the compile for 5 June deletes everything older than 4 June but the
+// lists that day's pointdiffs start from.
+class SameDayAgainTest : public KeeperViewTest {
+ protected:
+  SameDayAgainTest() {
+    settings.keepDays = 1;
+    settings.diff3DName = "PNTDIF3D";
+    settings.diff4DName = "PNTDIF4D";
+    settings.options.makeDiffs = true;
+    for (const char* name : {"list/PNTLST3D.149", "list/PNTLST4D.149"}) {
+      dir.WriteFile(name, Lines({kLastWeek, kHost1, kPoint1, kClosing}));
+    }
+  }
+
+  // The boss sends an update after the first compile of the day.
+  void LateUpdate() {
+    dir.WriteFile("update/boss100.pnt",
+                  Lines({kHost1, kPoint1, kPoint4,
+                         ",5,Point_Five,Hamburg,Pt_Five,-Unpublished-,9600,"}));
+  }
+
+  std::vector<std::string> FileLines(const std::string& name) {
+    std::vector<std::string> lines;
+    const std::string text = dir.ReadFile(name);
+    for (size_t start = 0, end; start < text.size(); start = end + 2) {
+      end = text.find("\r\n", start);
+      lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+  }
+
+  static constexpr std::string_view kLastWeek =
+      ";A Net Pointlist for Friday, May 29, 1998 -- Day number 149 : 0";
+};
+
+TEST_F(SameDayAgainTest, ALateCompileOfTheDayBuildsItsPointdiffsAnew) {
+  Compile();
+  LateUpdate();
+  Compile();
+
+  for (const char* form : {"3D", "4D"}) {
+    SCOPED_TRACE(form);
+    const std::vector<std::string> diff =
+        FileLines("list/PNTDIF" + std::string(form) + ".156");
+    const std::vector<std::string> list =
+        FileLines("list/PNTLST" + std::string(form) + ".156");
+    ASSERT_GE(diff.size(), 4u);
+    ASSERT_FALSE(list.empty());
+    // From last week's list to the list of the late compile.
+    EXPECT_EQ(diff[0], kLastWeek);
+    EXPECT_EQ(diff[3], list[0]);
+    EXPECT_NE(std::find(list.begin(), list.end(),
+                        ",5,Point_Five,Hamburg,Pt_Five,-Unpublished-,9600,"),
+              list.end());
+  }
+  EXPECT_EQ(LogTexts("! "), std::vector<std::string>{});
+}
+
+// Should the lists it starts from be gone all the same (the keeper moved
+// them away), the pointdiff of the first compile would lead to a list that
+// is no longer published.
+TEST_F(SameDayAgainTest, APointdiffThatCannotBeBuiltAgainIsRemoved) {
+  Compile();
+  ASSERT_TRUE(PathExists(dir.Path("list/PNTDIF3D.156")));
+  ASSERT_EQ(RemoveFile(dir.Path("list/PNTLST3D.149")), 0);
+  ASSERT_EQ(RemoveFile(dir.Path("list/PNTLST4D.149")), 0);
+  LateUpdate();
+  std::filesystem::remove(dir.Path("tesslin.log"));
+  Compile();
+
+  EXPECT_FALSE(PathExists(dir.Path("list/PNTDIF3D.156")));
+  EXPECT_FALSE(PathExists(dir.Path("list/PNTDIF4D.156")));
+  EXPECT_EQ(LogTexts("! "),
+            (std::vector<std::string>{
+                "Pointdiff " + settings.listDir +
+                    "PNTDIF3D.156 removed: it leads to the list this compile "
+                    "replaced.",
+                "Pointdiff " + settings.listDir +
+                    "PNTDIF4D.156 removed: it leads to the list this compile "
+                    "replaced."}));
+}
+
+// Archives hold no year and are judged by the day they were written: one
+// run whose archiver failed, or a week without -A, must not leave a name
+// without any archive.
+TEST_F(KeeperViewTest, KeepDaysKeepsTheNewestArchiveOfEachName) {
+  settings.keepDays = 1;
+  settings.archiveDir = settings.listDir;
+  settings.arcCommand = "packer -a";
+  settings.arcExtension = "Z";
+  struct Case {
+    const char* name;
+    bool packLists;
+    int exitCode;
+    std::vector<std::string> left;
+  };
+  const Case cases[] = {
+      {"archiver failed", true, 2, {"PNTLST3D.Z35", "PNTLST3D.Z49"}},
+      {"packed in this run", true, 0, {"PNTLST3D.Z49"}},
+      {"not packed in this run", false, 0, {"PNTLST3D.Z49"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const auto& [name, written] :
+         {std::pair{"list/PNTLST3D.Z35", LocalTime{1998, 5, 15, 23, 0, 0, 0}},
+          std::pair{"list/PNTLST3D.Z49",
+                    LocalTime{1998, 5, 29, 23, 0, 0, 0}}}) {
+      dir.WriteFile(name, "an archive");
+      ASSERT_EQ(SetModifiedTime(dir.Path(name), written), 0);
+    }
+    settings.options.packLists = c.packLists;
+    env.programExitCode = c.exitCode;
+
+    Compile();
+
+    // The fake archiver writes nothing.
+    EXPECT_EQ(FindMatching(settings.listDir + "PNTLST3D.Z*").size(),
+              c.left.size());
+    for (const std::string& name : c.left) {
+      EXPECT_TRUE(PathExists(settings.listDir + name)) << name;
+    }
+  }
+}
+
+// Any KEEPDAYS the configuration takes reaches back before every date.
+TEST_F(KeeperViewTest, KeepDaysAtItsLargestKeepsEverything) {
+  settings.keepDays = 2147483647;
+  dir.WriteFile("list/PNTLST3D.100",
+                Lines({";A Net Pointlist for Friday, April 10, 1998"}));
+  dir.WriteFile("list/PNTLST3D.149",
+                Lines({";A Net Pointlist for Friday, May 29, 1900"}));
+  Compile();
+  EXPECT_TRUE(PathExists(dir.Path("list/PNTLST3D.100")));
+  EXPECT_TRUE(PathExists(dir.Path("list/PNTLST3D.149")));
 }
 
 TEST_F(KeeperViewTest, TheWeekInNumbers) {

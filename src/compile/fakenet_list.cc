@@ -1,6 +1,7 @@
 #include "compile/fakenet_list.h"
 
 #include <string>
+#include <utility>
 
 #include "core/text.h"
 
@@ -23,14 +24,14 @@ constexpr int kAkaWidth = 18;
 
 }  // namespace
 
-void StartFakenetList(TextFileWriter& file, Language language) {
-  file.WriteLine(kFrameLine);
-  file.WriteLine(kTitleLine.Pick(language));
-  file.WriteLine(kFrameLine);
-  file.WriteLine(kColumnsLine.Pick(language));
+void StartFakenetList(std::vector<std::string>* lines, Language language) {
+  lines->emplace_back(kFrameLine);
+  lines->emplace_back(kTitleLine.Pick(language));
+  lines->emplace_back(kFrameLine);
+  lines->emplace_back(kColumnsLine.Pick(language));
   std::string rule(kRuleLead);
   rule.append(kRuleLength, '-');
-  file.WriteLine(rule);
+  lines->push_back(std::move(rule));
 }
 
 std::string FakenetEntryLine(std::string_view fakenetText,
@@ -51,6 +52,8 @@ std::string FakenetEntryLine(std::string_view fakenetText,
   return CutText(line);
 }
 
-void EndFakenetList(TextFileWriter& file) { file.WriteLine(kFrameLine); }
+void EndFakenetList(std::vector<std::string>* lines) {
+  lines->emplace_back(kFrameLine);
+}
 
 }  // namespace tess

@@ -1,7 +1,8 @@
 // The fakenet list: which boss stands behind which fakenet number of the
 // 3D list.  It is written beside the lists at the configured path
-// (FAKELIST) and, when INCLFAKE is TRUE, copied into both lists in front
-// of the closing line.  Lines in English / German:
+// (FAKELIST) when a list of the run is published, and, when INCLFAKE is
+// TRUE, copied into both lists in front of the closing line.  Lines in English
+// / German:
 //
 //   line     text
 //   1        ";S"
@@ -29,14 +30,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "core/language.h"
-#include "platform/text_file.h"
 
 namespace tess {
 
-// Writes lines 1 to 5.  A failure stays in the writer (see TextFileWriter).
-void StartFakenetList(TextFileWriter& file, Language language);
+// Appends lines 1 to 5.
+void StartFakenetList(std::vector<std::string>* lines, Language language);
 
 // The entry line for one Host line, e.g. for fakenet 24853, zone 2, boss
 // 249/100 and sysop First_Last:
@@ -45,8 +46,8 @@ std::string FakenetEntryLine(std::string_view fakenetText,
                              std::string_view ownZone, std::string_view netNode,
                              std::string_view sysopName);
 
-// Writes the last line.
-void EndFakenetList(TextFileWriter& file);
+// Appends the last line.
+void EndFakenetList(std::vector<std::string>* lines);
 
 }  // namespace tess
 

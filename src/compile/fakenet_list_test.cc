@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
@@ -69,12 +70,14 @@ TEST(FakenetListTest, WholeListInBothLanguages) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.language));
+    std::vector<std::string> lines;
+    StartFakenetList(&lines, c.language);
+    lines.push_back(entry);
+    EndFakenetList(&lines);
     TextFileWriter file(RealFiles());
     ASSERT_TRUE(
         file.Open(dir.Path("fakenet.lst"), TextFileWriter::Mode::kReplace));
-    StartFakenetList(file, c.language);
-    file.WriteLine(entry);
-    EndFakenetList(file);
+    for (const std::string& line : lines) file.WriteLine(line);
     ASSERT_TRUE(file.Commit());
     EXPECT_EQ(dir.ReadFile("fakenet.lst"), c.expected);
   }

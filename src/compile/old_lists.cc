@@ -1,12 +1,16 @@
 #include "compile/old_lists.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "core/calendar_text.h"
+#include "core/dates.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "platform/file_system.h"
@@ -29,6 +33,10 @@ struct Dated {
   std::string path;
   CalendarDate date;
 };
+
+int32_t DayNumberOf(const CalendarDate& date) {
+  return DayNumber(date.year, date.month, date.day);
+}
 
 bool AllDigits(std::string_view text) {
   return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
@@ -97,36 +105,52 @@ void Delete(const Context& context, const std::string& path) {
 
 }  // namespace
 
-void DeleteOldLists(const Context& context, const PublicationDay& day) {
+void DeleteOldLists(const Context& context, const PublicationDay& day,
+                    std::optional<int> previousDay, OldArchives archives) {
   const Settings& settings = context.settings;
   FileSystem& files = context.env.files();
   if (settings.keepDays <= 0) return;
-  const PublicationDay earliest = DaysBefore(day, settings.keepDays);
-  const CalendarDate cutoff{earliest.year, earliest.month, earliest.day};
+  const CalendarDate today{day.year, day.month, day.day};
+  // By day numbers in 64 bits: any KEEPDAYS the configuration takes (up to
+  // 2^31 - 1) reaches back before every date, without a walk through the
+  // calendar day by day.
+  const int64_t cutoff = int64_t{DayNumberOf(today)} - settings.keepDays;
+  const auto tooOld = [cutoff](const CalendarDate& date) {
+    return DayNumberOf(date) < cutoff;
+  };
   const auto dayNumber = [](std::string_view extension) {
     return extension.size() <= kMaxDayDigits && AllDigits(extension);
   };
 
   for (const std::string* base : {&settings.list3DName, &settings.list4DName}) {
-    std::vector<Dated> lists = DatedFiles(
+    const std::vector<Dated> lists = DatedFiles(
         files, FilesOf(files, settings.listDir, *base, dayNumber), 1);
     if (lists.empty()) continue;
-    // The newest stays whatever its age.
+    // The next pointdiff starts from the newest.
     const auto newest = std::max_element(
         lists.begin(), lists.end(),
         [](const Dated& a, const Dated& b) { return a.date < b.date; });
+    // Today's start from the previous day's, which a second compile of the
+    // day (a late update) reads again.
+    const auto fromToday = [&](const Dated& list) {
+      return previousDay &&
+             ParseNumber(BaseName(list.path).substr(base->size() + 1)) ==
+                 *previousDay;
+    };
     for (auto list = lists.begin(); list != lists.end(); ++list) {
-      if (list != newest && list->date < cutoff) Delete(context, list->path);
+      if (list != newest && !fromToday(*list) && tooOld(list->date)) {
+        Delete(context, list->path);
+      }
     }
   }
   for (const std::string* base : {&settings.diff3DName, &settings.diff4DName}) {
     for (const Dated& diff :
          DatedFiles(files, FilesOf(files, settings.listDir, *base, dayNumber),
                     kNewHeaderLineOfADiff)) {
-      if (diff.date < cutoff) Delete(context, diff.path);
+      if (tooOld(diff.date)) Delete(context, diff.path);
     }
   }
-  if (settings.arcExtension.empty()) return;
+  if (settings.arcExtension.empty() || archives == OldArchives::kKeep) return;
   const std::string letter = UpperCase(settings.arcExtension.substr(0, 1));
   const auto archive = [&letter](std::string_view extension) {
     return extension.size() == 1 + kArchiveDayDigits &&
@@ -135,12 +159,29 @@ void DeleteOldLists(const Context& context, const PublicationDay& day) {
   };
   for (const std::string* base : {&settings.list3DName, &settings.list4DName,
                                   &settings.diff3DName, &settings.diff4DName}) {
-    for (const std::string& path :
+    std::vector<std::pair<std::string, LocalTime>> written;
+    for (std::string& path :
          FilesOf(files, settings.archiveDir, *base, archive)) {
-      LocalTime written;
-      if (files.ModifiedTime(path, &written) &&
-          CalendarDate{written.year, written.month, written.day} < cutoff) {
-        Delete(context, path);
+      LocalTime time;
+      if (files.ModifiedTime(path, &time)) {
+        written.emplace_back(std::move(path), time);
+      }
+    }
+    const auto order = [](const LocalTime& t) {
+      return std::tuple(t.year, t.month, t.day, t.hour, t.minute, t.second,
+                        t.hundredths);
+    };
+    // The newest stays whatever its age: with an archiver that failed
+    // before, or packing that was left off, it may be the only one.
+    const auto newest = std::max_element(
+        written.begin(), written.end(), [&order](const auto& a, const auto& b) {
+          return order(a.second) < order(b.second);
+        });
+    for (auto file = written.begin(); file != written.end(); ++file) {
+      const LocalTime& time = file->second;
+      if (file != newest &&
+          tooOld(CalendarDate{time.year, time.month, time.day})) {
+        Delete(context, file->first);
       }
     }
   }

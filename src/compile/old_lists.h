@@ -9,20 +9,34 @@
 //   ArchiveDir + any of the four names    the day it was written (its name
 //     + "." + ARC_EXT + two digits        holds no year)
 //
-// The newest list of each form is never deleted: the next pointdiff starts
-// from it.  A file without a readable date stays.  Each deletion is a "# "
-// log line, a failed one a "! " line.
+// Of each list form two stay whatever their age: the newest, which the
+// next pointdiff starts from, and the one of the day today's pointdiffs
+// start from (pointdiff.h's FindPreviousDay), which a second compile of the
+// same publication day reads again.  Of each of the four names the newest
+// archive stays, and in a run whose archiver failed no archive is deleted:
+// those written before may be the only ones there are.  A file without a
+// readable date stays.  Each deletion is a "# " log line, a failed one a
+// "! " line.
 
 #ifndef TESSLINE_COMPILE_OLD_LISTS_H_
 #define TESSLINE_COMPILE_OLD_LISTS_H_
+
+#include <optional>
 
 #include "compile/publication_day.h"
 #include "core/context.h"
 
 namespace tess {
 
+// Whether this run's archives were all written: kKeep when an archiver
+// failed.
+enum class OldArchives { kDelete, kKeep };
+
 // Does nothing when KEEPDAYS is not set.
-void DeleteOldLists(const Context& context, const PublicationDay& day);
+// `previousDay` is the day number of the lists today's pointdiffs start
+// from, nullopt when there are none.
+void DeleteOldLists(const Context& context, const PublicationDay& day,
+                    std::optional<int> previousDay, OldArchives archives);
 
 }  // namespace tess
 

@@ -1,6 +1,8 @@
 #include "core/configuration.h"
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "core/files.h"
 #include "core/net_address.h"
@@ -117,8 +119,61 @@ constexpr Localized kNotAPlainName{
 constexpr Localized kInboundIsStore{
     " passed over: it is the UPDATE or WASTE directory.",
     " ignoriert: es ist das UPDATE- oder WASTE-Verzeichnis."};
+constexpr Localized kWasteIsUpdate{
+    " passed over: it is the UPDATE directory.",
+    " ignoriert: es ist das UPDATE-Verzeichnis."};
+// Each behind the keyword; the number as written follows.
+constexpr Localized kNumberOutOfRange{
+    " line passed over, its number is out of range: ",
+    "-Zeile ignoriert, ihre Zahl liegt ausserhalb des Bereichs: "};
+constexpr Localized kAddressOutOfRange{
+    " line passed over, a number of its address is out of range: ",
+    "-Zeile ignoriert, eine Zahl ihrer Adresse liegt ausserhalb des "
+    "Bereichs: "};
 
 constexpr int kToEnd = static_cast<int>(kMaxTextLength);
+// A number setting holds 32 bits, an address field 16.
+constexpr uint64_t kLargestNumber = 2147483647;
+constexpr uint64_t kLargestAddressField = 65535;
+
+// True when `text` is a number by the number rule (a sign, then digits
+// only) whose value as written lies outside a 32-bit setting.  The number
+// rule itself keeps the low 32 bits: KEEPDAYS 4294967297 would be 1.
+bool IsNumberOutOfRange(std::string_view text) {
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (text.empty()) return false;
+  const uint64_t limit = negative ? kLargestNumber + 1 : kLargestNumber;
+  bool beyond = false;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    if (!beyond) {
+      value = value * 10u + static_cast<uint64_t>(c - '0');
+      beyond = value > limit;
+    }
+  }
+  return beyond;
+}
+
+// True when a run of digits in the address (a domain behind "@" aside)
+// lies above what its field holds: 2:65537/1 would be read as 2:1/1.
+bool IsAddressOutOfRange(std::string_view text) {
+  text = text.substr(0, text.find('@'));
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') {
+      value = 0;
+      continue;
+    }
+    value = value * 10u + static_cast<uint64_t>(c - '0');
+    if (value > kLargestAddressField) return true;
+  }
+  return false;
+}
 
 // An update file's name must stay inside the inbound, UPDATE and WASTE
 // directories: "../in/BOSS.PNT" would make the update and its stored copy
@@ -133,6 +188,14 @@ const KeywordRule* FindRule(std::string_view keyword) {
     if (rule.keyword == keyword) return &rule;
   }
   return nullptr;
+}
+
+// The "! " line for a line passed over for a value out of range.
+void LogOutOfRange(Log& log, const Settings& settings, std::string_view keyword,
+                   const Localized& text, std::string_view value) {
+  log.LogLine(LogLevel::kWarning,
+              std::string(keyword) + std::string(text.Pick(settings.language)) +
+                  std::string(value));
 }
 
 // Everything the configuration file fills, back at its default.
@@ -239,6 +302,11 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
         if (word == kFlagOff) settings->*rule->flag = false;
         break;
       case Form::kCount: {
+        // Passed over as a whole: the setting stays as before the line.
+        if (IsNumberOutOfRange(word)) {
+          LogOutOfRange(log, *settings, rule->keyword, kNumberOutOfRange, word);
+          break;
+        }
         const int32_t count = TextToLong(word);
         settings->*rule->number = count > 0 ? count : 0;
         break;
@@ -258,6 +326,11 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
         }
         break;
       case Form::kAddress:
+        if (IsAddressOutOfRange(word)) {
+          LogOutOfRange(log, *settings, rule->keyword, kAddressOutOfRange,
+                        word);
+          break;
+        }
         settings->ownAddress = ParseNetAddress(word);
         break;
       case Form::kPublish:
@@ -284,6 +357,13 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
         } else {
           source.kind = rule->form == Form::kHost ? SourceKind::kHost
                                                   : SourceKind::kRegion;
+          // A boss under another fakenet number than the one configured
+          // would have every update refused; the line is passed over.
+          if (IsNumberOutOfRange(word)) {
+            LogOutOfRange(log, *settings, rule->keyword, kNumberOutOfRange,
+                          word);
+            break;
+          }
           source.fakenet = TextToLong(word);
           source.fileName = WordOf(raw, 3);
           if (!IsPlainName(source.fileName)) {
@@ -298,7 +378,13 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
                                        ? kHostWordsWithPassword
                                        : kRegionWordsWithPassword;
           if (rule->form == Form::kRegion) {
-            source.bossAddress = ParseNetAddress(WordOf(upper, 4));
+            const std::string address = WordOf(upper, 4);
+            if (IsAddressOutOfRange(address)) {
+              LogOutOfRange(log, *settings, rule->keyword, kAddressOutOfRange,
+                            address);
+              break;
+            }
+            source.bossAddress = ParseNetAddress(address);
           }
           if (words == passwordWord) {
             source.password =
@@ -312,6 +398,13 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
         ApplyReplyText(*rule, raw, upper, settings);
         break;
       case Form::kLanguage:
+        if (const std::string number =
+                RemoveBlanks(TextFromColumns(upper, rule->column, kToEnd));
+            IsNumberOutOfRange(number)) {
+          LogOutOfRange(log, *settings, rule->keyword, kNumberOutOfRange,
+                        number);
+          break;
+        }
         settings->language = NumberFromColumns(upper, rule->column, kToEnd) ==
                                      kGermanLanguageNumber
                                  ? Language::kGerman
@@ -351,6 +444,16 @@ ConfigurationResult ReadConfiguration(FileSystem& files, Settings* settings,
        {&settings->updateDir, &settings->listDir, &settings->archiveDir,
         &settings->wasteDir}) {
     EnsureDirectory(files, *directory, log, settings->language);
+  }
+  // A rejected update stored over the accepted copy of its boss would
+  // take the boss out of the next lists; and anybody can drop an update
+  // into the inbound.  Without WASTE the updates are not processed.
+  if (!settings->wasteDir.empty() &&
+      files.SameFile(settings->wasteDir, settings->updateDir)) {
+    log.LogLine(LogLevel::kWarning,
+                "WASTE " + settings->wasteDir +
+                    std::string(kWasteIsUpdate.Pick(settings->language)));
+    settings->wasteDir.clear();
   }
   // An update read from where its stored copy goes would be deleted as
   // its own old copy.

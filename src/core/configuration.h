@@ -1,6 +1,9 @@
 // The configuration file: keyword lines, read once per run.  Unknown
-// keywords and malformed values are passed over without a word; the only
-// fatal failure is a file that cannot be opened.
+// keywords and malformed values are passed over without a word; a number
+// beyond 32 bits (an address field beyond 16) is passed over with a "! "
+// line naming the keyword, the setting keeping its earlier value (a HOST
+// or REGION line is left out).  The only fatal failure is a file that
+// cannot be opened.
 
 #ifndef TESSLINE_CORE_CONFIGURATION_H_
 #define TESSLINE_CORE_CONFIGURATION_H_
@@ -20,7 +23,9 @@ enum class ConfigurationResult { kRead, kNotFound };
 
 // Reads settings->options.configFileName into *settings (settings->flavour
 // and settings->homeDir must be set), creates the missing working
-// directories (logging each) and fills in the defaults.  kNotFound when the
+// directories (logging each) and fills in the defaults.  A WASTE directory
+// that is the UPDATE directory (through a link too) is passed over with a
+// "! " line, and so is an INBOUND directory that is either.  kNotFound when the
 // file cannot be opened; the caller logs and ends the run.
 ConfigurationResult ReadConfiguration(FileSystem& files, Settings* settings,
                                       Log& log);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "core/log_test_support.h"
 #include "core/reply_texts.h"
 #include "platform/fake_env.h"
 #include "platform/file_system.h"
@@ -397,6 +400,136 @@ TEST_F(ConfigurationTest,
                "in/../waste/ passed over: it is the UPDATE or "
                "WASTE directory."}) {
     EXPECT_NE(log.find(line), std::string::npos) << line;
+  }
+}
+
+// The number rule keeps the low 32 bits of a value (16 of an address
+// field): KEEPDAYS 4294967297 would delete everything older than a day.
+// Such a line is passed over with a "! " line; a setting keeps the value
+// it had before it.
+TEST_F(ConfigurationTest, NumbersOutOfRangeArePassedOverWithAWarning) {
+  struct Case {
+    std::vector<std::string> lines;
+    int keepDays;
+    int staleDays;
+    Language language;
+    size_t sources;
+    NetAddress address;
+    std::string warning;  // empty for none
+  };
+  const NetAddress none;
+  const Case cases[] = {
+      {{"KEEPDAYS 7", "KEEPDAYS 4294967297"},
+       7,
+       0,
+       Language::kEnglish,
+       0,
+       none,
+       "! KEEPDAYS line passed over, its number is out of range: 4294967297"},
+      {{"KEEPDAYS 2147483647"}, 2147483647, 0, Language::kEnglish, 0, none, ""},
+      {{"STALEDAYS -8589934591"},
+       0,
+       0,
+       Language::kEnglish,
+       0,
+       none,
+       "! STALEDAYS line passed over, its number is out of range: "
+       "-8589934591"},
+      {{"LANGUAGE 4294967297"},
+       0,
+       0,
+       Language::kEnglish,
+       0,
+       none,
+       "! LANGUAGE line passed over, its number is out of range: 4294967297"},
+      {{"LANGUAGE 1", "HOST 4294967297 BOSS.PNT"},
+       0,
+       0,
+       Language::kGerman,
+       0,
+       none,
+       "! HOST-Zeile ignoriert, ihre Zahl liegt ausserhalb des Bereichs: "
+       "4294967297"},
+      {{"HOST -2147483648 BOSS.PNT", "HOST 2147483647 BOSS.PNT"},
+       0,
+       0,
+       Language::kEnglish,
+       2,
+       none,
+       ""},
+      {{"REGION 24 R.SEG 2:65560/0"},
+       0,
+       0,
+       Language::kEnglish,
+       0,
+       none,
+       "! REGION line passed over, a number of its address is out of range: "
+       "2:65560/0"},
+      {{"ADDRESS 2:2400/65535.1@net99999", "ADDRESS 2:2400/65536"},
+       0,
+       0,
+       Language::kEnglish,
+       0,
+       NetAddress{2, 2400, 65535, 1},
+       "! ADDRESS line passed over, a number of its address is out of range: "
+       "2:2400/65536"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    RemoveFile(home_.Path("TESSLIN.LOG"));
+    const Settings s = Apply(c.lines);
+    EXPECT_EQ(s.keepDays, c.keepDays);
+    EXPECT_EQ(s.staleDays, c.staleDays);
+    EXPECT_EQ(s.language, c.language);
+    EXPECT_EQ(s.updateSources.size(), c.sources);
+    EXPECT_EQ(s.ownAddress, c.address);
+    EXPECT_EQ(ReadLogEntries(home_.Path("TESSLIN.LOG")),
+              c.warning.empty() ? std::vector<std::string>{}
+                                : std::vector<std::string>{c.warning});
+  }
+}
+
+// A rejected update would be stored over the accepted segment of its boss.
+TEST_F(ConfigurationTest, WasteThatIsTheUpdateDirectoryIsPassedOver) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
+  const std::string base = home_.path();
+  MakeDirectory(home_.Path("upd"));
+  std::filesystem::create_directory_symlink(home_.Path("upd"),
+                                            home_.Path("link"));
+  struct Case {
+    std::string waste;
+    bool refused;
+  };
+  const Case cases[] = {
+      {base + "upd", true},
+      {base + "upd/../upd/", true},
+      {base + "link", true},
+      {base + "waste", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.waste);
+    RemoveFile(home_.Path("TESSLIN.LOG"));
+    home_.WriteFile("TESSLIN.CFG", "UPDATE " + base + "upd\r\nWASTE " +
+                                       c.waste + "\r\nNETMAIL " + base +
+                                       "upd\r\nINBOUND " + base + "in\r\n");
+    Settings settings = settings_;
+    ASSERT_EQ(ReadConfiguration(RealFiles(), &settings, log_),
+              ConfigurationResult::kRead);
+    // NETMAIL may share it: replies are no segments.
+    EXPECT_EQ(settings.netmailDir, base + "upd/");
+    EXPECT_EQ(settings.inboundDirs, std::vector<std::string>{base + "in/"});
+    const std::string waste = c.waste.ends_with("/") ? c.waste : c.waste + "/";
+    if (c.refused) {
+      EXPECT_EQ(settings.wasteDir, "");
+      const std::vector<std::string> entries =
+          ReadLogEntries(home_.Path("TESSLIN.LOG"));
+      EXPECT_NE(std::find(entries.begin(), entries.end(),
+                          "! WASTE " + waste +
+                              " passed over: it is the UPDATE directory."),
+                entries.end());
+    } else {
+      EXPECT_EQ(settings.wasteDir, waste);
+    }
   }
 }
 
