@@ -70,6 +70,16 @@ TEST(DebianPackageTest, BuildsInstallsAndRunsOnTheExample) {
   const std::string deb = BuildPackage(dir);
   ASSERT_FALSE(deb.empty());
 
+  // Debian's own check of a binary package: no error and no warning.
+  // (Here rather than in a test of its own: two packagings at once would
+  // build this tree twice at the same time.)
+  if (ToolAvailable("lintian") || std::getenv("TESSLINE_REQUIRE_TOOLS")) {
+    const CommandResult lintian = RunCommand(
+        dir.path(), {}, "lintian",
+        {"--fail-on", "error,warning", "--tag-display-limit", "0", deb});
+    EXPECT_EQ(lintian.exitCode, 0) << lintian.output;
+  }
+
   const CommandResult fields =
       RunCommand(dir.path(), {}, "dpkg-deb", {"-f", deb, "Package", "Depends"});
   ASSERT_EQ(fields.exitCode, 0) << fields.output;
@@ -144,18 +154,6 @@ TEST(DebianPackageTest, BuildsInstallsAndRunsOnTheExample) {
     EXPECT_EQ(page.exitCode, 0) << page.output;
     EXPECT_NE(page.output.find("tesslin2"), std::string::npos) << page.output;
   }
-}
-
-// Debian's own check of a binary package: no error and no warning.
-TEST(DebianPackageTest, LintianFindsNothingToWarnAbout) {
-  TESSLINE_REQUIRE_TOOL("lintian");
-  ScopedTempDir dir;
-  const std::string deb = BuildPackage(dir);
-  ASSERT_FALSE(deb.empty());
-  const CommandResult lintian = RunCommand(
-      dir.path(), {}, "lintian",
-      {"--fail-on", "error,warning", "--tag-display-limit", "0", deb});
-  EXPECT_EQ(lintian.exitCode, 0) << lintian.output;
 }
 
 }  // namespace
