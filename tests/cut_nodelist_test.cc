@@ -46,6 +46,7 @@ class CutNodelistTest : public ::testing::Test {
                                        "NETMAIL " + home_.Path("netmail"),
                                        "PNTLIST " + home_.Path("lists"),
                                        "PLIST3D PTS3D",
+                                       "PLIST4D PTS4D",
                                        "NODELIST " + home_.Path("nl/NODELIST"),
                                        "SPEED 300,9600",
                                        "DROPGONE TRUE"};
@@ -80,7 +81,9 @@ class CutNodelistTest : public ::testing::Test {
         RealFiles().FindMatching(home_.Path("lists/PTS3D.*"));
     if (lists.size() != 1)
       return "lists written: " + std::to_string(lists.size());
-    const std::string list = home_.ReadFile(lists.front());
+    const std::string& path = lists.front();
+    const std::string list =
+        home_.ReadFile("lists/" + path.substr(path.find_last_of("/\\") + 1));
     return list.substr(list.find("\r\n") + 2);
   }
 
