@@ -8,8 +8,8 @@
 #include <string_view>
 #include <vector>
 
-#include "compile/list_crc.h"
 #include "compile/pointdiff.h"
+#include "core/list_crc.h"
 
 namespace tess {
 namespace {

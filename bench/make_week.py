@@ -15,6 +15,7 @@ on the same day with the same options are byte for byte the same.
 """
 
 import argparse
+import binascii
 import datetime
 import os
 import random
@@ -63,7 +64,7 @@ def host_line(i, keyword="Host"):
 
 
 def make_nodelist(path, sources, lines_wanted, day):
-    lines = [";A Benchmark Nodelist for Friday -- Day number %d : 00000" % day,
+    lines = [";A Benchmark Nodelist for Friday -- Day number %d : %%05d" % day,
              ";A",
              "Zone,2,Bench_Zone,Bench_Land,Zed_Zone,49-10-100000,9600,CM,XA"]
     nets = (sources + BOSSES_PER_NET - 1) // BOSSES_PER_NET
@@ -89,8 +90,11 @@ def make_nodelist(path, sources, lines_wanted, day):
             lines.append(",%d,Filler_BBS,Far_Town,Finn_Node,49-50-%06d,9600,"
                          "XA" % (node, net * 100 + node))
         net += 1
-    lines.append("\x1a")
-    write_crlf(path, lines[:-1])
+    # The header's CRC, as a nodelist tool writes it (CRC-16/XMODEM of the
+    # lines behind the header, each with CR LF): a run checks it.
+    body = "".join(line + "\r\n" for line in lines[1:]).encode("latin-1")
+    lines[0] %= binascii.crc_hqx(body, 0)
+    write_crlf(path, lines)
 
 
 def make_previous_lists(home, sources, points, prev_day):

@@ -243,7 +243,7 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   // Only a run that holds the busy file may take the work files of a compile
   // for leftovers; without it another copy may be compiling.
   // Read at most once, by whichever phase wants it first.
-  NewestNodelist nodelist(env.files(), settings.nodelistName);
+  NewestNodelist nodelist(context);
   DirectoryListings listings;
   if (*lock == BusyFileLock::kTaken) {
     const WorkPlaces places = WorkPlacesOf(settings);

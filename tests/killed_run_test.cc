@@ -49,7 +49,7 @@ void MakeHome(const ScopedTempDir& home) {
       "PLIST3D PTS",          "PLIST4D PTS4",  "PDIFF3D DIF",   "PDIFF4D DIF4",
       "NODELIST nl/NODELIST", "SPEED 300,9600"};
   std::vector<std::string> nodelist = {
-      ";A Nodelist for Friday, January 2, 2026 -- Day number 002 : 0",
+      ";A Nodelist for Friday, January 2, 2026 -- Day number 002",
       "Zone,2,Z,X,Y,0,9600,", "Host,240,N,X,Y,0,9600,"};
   for (const char* dir : {"in", "mail", "nl", "lists"}) {
     ASSERT_EQ(MakeDirectory(home.Path(dir)), 0);

@@ -48,13 +48,13 @@ class SegmentFormsTest : public ::testing::Test {
     home_.WriteFile(
         "nl/NODELIST.362",
         CrLf({";A FidoNet Nodelist for Friday, December 26, 1997 -- Day "
-              "number 362 : 0",
+              "number 362",
               "Zone,2,Old,X,Y,0,300,", "Host,240,Old_Net,X,Y,0,300,",
               ",100,Old_Boss,Berlin,Anna_Boss,49-30-1,300,"}));
     home_.WriteFile(
         "nl/NODELIST.156",
         CrLf({";A FidoNet Nodelist for Friday, June 5, 1998 -- Day number "
-              "156 : 0",
+              "156",
               "Zone,1,Zone_One,X,Y,1-1,9600,CM",
               "Host,240,Net_Z1,X,Y,1-2,9600,CM",
               ",100,Other_Boss,Chicago,Other_Sysop,1-312-5,33600,CM",

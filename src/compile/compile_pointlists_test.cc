@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "compile/list_crc.h"
 #include "compile/list_figures.h"
+#include "core/list_crc.h"
 #include "core/log.h"
 #include "core/log_test_support.h"
 #include "platform/fake_env.h"

@@ -32,9 +32,7 @@ constexpr Localized kLeftOut{", left out of the lists",
 }  // namespace
 
 GoneBosses::GoneBosses(const Context& context)
-    : context_(context),
-      own_(std::make_unique<NewestNodelist>(context.env.files(),
-                                            context.settings.nodelistName)) {
+    : context_(context), own_(std::make_unique<NewestNodelist>(context)) {
   Read(*own_);
 }
 
@@ -50,7 +48,10 @@ void GoneBosses::Read(NewestNodelist& nodelist) {
     return;
   }
   index_ = nodelist.Index();
-  if (index_ != nullptr) return;
+  // The nodelist has said why (newest_nodelist.h); a boss missing from a
+  // list that is cut short has not left.
+  if (!nodelist.complete()) index_ = nullptr;
+  if (index_ != nullptr || nodelist.error() == 0) return;
   context.LogLine(LogLevel::kWarning,
                   std::string(context.Text(kNoNodelist)) + nodelist.path() +
                       std::string(context.Text(kNoNodelistEnd)));

@@ -4,7 +4,8 @@
 // never looked at by the update processing again, so the compile is where
 // this shows.  With DROPGONE TRUE the lists leave such a boss and its
 // points out; its stored copy stays, so it comes back when the boss is
-// listed again.
+// listed again.  A nodelist that is not complete() (cut short, or listing
+// nobody: newest_nodelist.h) shows nobody as gone.
 
 #ifndef TESSLINE_COMPILE_GONE_BOSSES_H_
 #define TESSLINE_COMPILE_GONE_BOSSES_H_
@@ -24,7 +25,8 @@ enum class BossStanding { kListed, kNotListed, kDown };
 class GoneBosses {
  public:
   // Reads the newest nodelist; without one, logs one "! " line and
-  // counts every boss as listed.
+  // counts every boss as listed, as it does with one that is not
+  // complete().
   explicit GoneBosses(const Context& context);
   // The same with the run's nodelist, read already or read now.
   GoneBosses(const Context& context, NewestNodelist& nodelist);

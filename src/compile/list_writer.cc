@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "compile/list_crc.h"
 #include "core/files.h"
 #include "core/flavour.h"
+#include "core/list_crc.h"
 #include "core/text.h"
 #include "platform/file_system.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "compile/list_crc.h"
+#include "core/list_crc.h"
 #include "core/log.h"
 #include "core/log_test_support.h"
 #include "platform/fake_env.h"

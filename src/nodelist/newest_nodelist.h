@@ -1,6 +1,16 @@
 // The newest nodelist of a run (nodelist_file.h chooses the file), read
 // once when it is first wanted and then shared: the update checks and the
 // compile look bosses up in the same index.
+//
+// A nodelist whose header CRC does not match its body (nodelist_crc.h) is
+// cut short, still being written, or damaged: a system it does not list
+// may well exist.  Such a newest nodelist gives way to the next older one
+// whose CRC matches, with one "! " line naming the file passed over.  When
+// no older one matches, the newest is used all the same, with a "! " line,
+// and is not complete(): its entries are looked up as usual, but a system
+// missing from it is not known to be gone.  A nodelist that lists no
+// system at all is not complete() either.  A hand-made nodelist (no CRC in
+// its header) is used as it is.
 
 #ifndef TESSLINE_NODELIST_NEWEST_NODELIST_H_
 #define TESSLINE_NODELIST_NEWEST_NODELIST_H_
@@ -8,15 +18,17 @@
 #include <optional>
 #include <string>
 
+#include "core/context.h"
+#include "nodelist/nodelist_crc.h"
 #include "nodelist/nodelist_index.h"
-#include "platform/file_system.h"
 
 namespace tess {
 
 class NewestNodelist {
  public:
-  // `nodelistName`: the NODELIST setting (path and base name).
-  NewestNodelist(FileSystem& files, std::string nodelistName);
+  // The nodelist of context.settings.nodelistName (path and base name);
+  // the context's log gets the "! " lines.
+  explicit NewestNodelist(const Context& context);
 
   // The index of the newest nodelist file, read at the first call; nullptr
   // when it could not be read (error() then says why: ENOENT when there
@@ -27,13 +39,20 @@ class NewestNodelist {
   const std::string& path() const { return path_; }
   // The error of the first Index(); 0 when it was read.
   int error() const { return error_; }
+  // After Index(): whether a system the index does not list is gone
+  // (above); true when there is no index.
+  bool complete() const { return complete_; }
 
  private:
-  FileSystem& files_;
-  const std::string nodelistName_;
+  // The first of `paths` (newest first) whose CRC matches, into index_;
+  // false when none does.
+  bool ReadOlderMatching(const std::vector<std::string>& paths);
+
+  const Context& context_;
   bool read_ = false;
   std::string path_;
   int error_ = 0;
+  bool complete_ = true;
   std::optional<NodelistIndex> index_;
 };
 

@@ -39,25 +39,30 @@ int DayNumberOf(const std::string& name, size_t baseLength) {
   return ParseNumber(extension);
 }
 
-const Candidate* NewestByDate(const std::vector<Candidate>& candidates) {
-  const Candidate* newest = nullptr;
+// The dated candidates, latest date first; equal dates in name order.
+std::vector<const Candidate*> ByDate(const std::vector<Candidate>& candidates) {
+  std::vector<const Candidate*> order;
   for (const Candidate& candidate : candidates) {
-    if (candidate.date &&
-        (newest == nullptr || *candidate.date > *newest->date)) {
-      newest = &candidate;
-    }
+    if (candidate.date) order.push_back(&candidate);
   }
-  return newest;
+  std::stable_sort(order.begin(), order.end(),
+                   [](const Candidate* a, const Candidate* b) {
+                     return *a->date > *b->date;
+                   });
+  return order;
 }
 
-const Candidate* NewestOnTheCircle(const std::vector<Candidate>& candidates) {
+// The candidates backwards round the circle of day numbers from the
+// newest; equal day numbers in name order.
+std::vector<const Candidate*> ByTheCircle(
+    const std::vector<Candidate>& candidates) {
   std::vector<int> days;
   for (const Candidate& candidate : candidates) {
     days.push_back(candidate.dayNumber);
   }
   std::sort(days.begin(), days.end());
   days.erase(std::unique(days.begin(), days.end()), days.end());
-  int newestDay = days.back();
+  size_t newest = days.size() - 1;
   int widestGap = -1;
   for (size_t i = 0; i < days.size(); ++i) {
     const int next =
@@ -65,19 +70,23 @@ const Candidate* NewestOnTheCircle(const std::vector<Candidate>& candidates) {
     const int gap = next - days[i];
     if (gap >= widestGap) {
       widestGap = gap;
-      newestDay = days[i];
+      newest = i;
     }
   }
-  for (const Candidate& candidate : candidates) {
-    if (candidate.dayNumber == newestDay) return &candidate;
+  std::vector<const Candidate*> order;
+  for (size_t step = 0; step < days.size(); ++step) {
+    const int day = days[(newest + days.size() - step) % days.size()];
+    for (const Candidate& candidate : candidates) {
+      if (candidate.dayNumber == day) order.push_back(&candidate);
+    }
   }
-  return nullptr;
+  return order;
 }
 
 }  // namespace
 
-std::string ChooseNodelistFile(FileSystem& files,
-                               const std::string& nodelistName, int* error) {
+std::vector<std::string> NodelistFilesNewestFirst(
+    FileSystem& files, const std::string& nodelistName, int* error) {
   *error = 0;
   std::vector<Candidate> candidates;
   const size_t baseLength = BaseName(nodelistName).size();
@@ -87,17 +96,19 @@ std::string ChooseNodelistFile(FileSystem& files,
     Candidate candidate{path, dayNumber, std::nullopt};
     std::string header;
     *error = ReadFirstTextLine(files, path, &header);
-    if (*error != 0) return path;
+    if (*error != 0) return {path};
     candidate.date = FindDateText(header);
     candidates.push_back(std::move(candidate));
   }
-  if (!candidates.empty()) {
-    const Candidate* newest = NewestByDate(candidates);
-    if (newest == nullptr) newest = NewestOnTheCircle(candidates);
-    return newest->path;
+  if (candidates.empty()) {
+    const std::string actual = files.ResolveCase(nodelistName);
+    return {actual.empty() ? nodelistName : actual};
   }
-  const std::string actual = files.ResolveCase(nodelistName);
-  return actual.empty() ? nodelistName : actual;
+  std::vector<const Candidate*> order = ByDate(candidates);
+  if (order.empty()) order = ByTheCircle(candidates);
+  std::vector<std::string> paths;
+  for (const Candidate* candidate : order) paths.push_back(candidate->path);
+  return paths;
 }
 
 }  // namespace tess

@@ -16,24 +16,31 @@
 //
 // Among candidates of equal rank the first in byte order of the names
 // stays.  Without any candidate the name itself is used.
+//
+// The older candidates follow the newest, newest first, by the same rule:
+// by date when the newest was chosen by date (undated ones are left out),
+// else backwards round the circle from the newest day number.  A nodelist
+// that turns out to be cut short gives way to the next of them
+// (newest_nodelist.h).
 
 #ifndef TESSLINE_NODELIST_NODELIST_FILE_H_
 #define TESSLINE_NODELIST_NODELIST_FILE_H_
 
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
 namespace tess {
 
-// The path of the nodelist file to read for `nodelistName` (path and base
-// name without extension): the newest candidate when there is one, else
-// `nodelistName` itself in the letter case found on disk (which may not
-// exist).  A candidate whose header cannot be read might be the newest:
-// *error then gets the error of that read and the path is that candidate's
-// (0 otherwise).
-std::string ChooseNodelistFile(FileSystem& files,
-                               const std::string& nodelistName, int* error);
+// The paths of the nodelist files for `nodelistName` (path and base name
+// without extension), never empty: the candidates, newest first, when
+// there are any, else `nodelistName` itself in the letter case found on
+// disk (which may not exist).  A candidate whose header cannot be read
+// might be the newest: *error then gets the error of that read and the
+// path of that candidate is the only one (0 otherwise).
+std::vector<std::string> NodelistFilesNewestFirst(
+    FileSystem& files, const std::string& nodelistName, int* error);
 
 }  // namespace tess
 

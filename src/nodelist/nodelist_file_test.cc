@@ -17,50 +17,65 @@ std::string Header(const std::string& date) {
   return ";A FidoNet Nodelist for " + date + " -- Day number 000 : 0\r\n";
 }
 
-TEST(ChooseNodelistFileTest, TakesTheNewestCandidate) {
+TEST(NodelistFilesTest, TheNewestCandidateFirstThenTheOlderOnes) {
   struct Case {
     const char* name;
     // file name and its first line ("" for a file without a header)
     std::vector<std::pair<std::string, std::string>> files;
-    std::string expected;  // "" for the configured name itself
+    // newest first; "" for the configured name itself
+    std::vector<std::string> expected;
   };
   const std::string dec27 = Header("Friday, December 27, 1996");
   const std::string jan03 = Header("Friday, January 3, 1997");
+  const std::string jan10 = Header("Friday, January 10, 1997");
   const std::vector<Case> cases = {
       {"highest number",
        {{"NODELIST.045", ""}, {"NODELIST.123", ""}},
-       "NODELIST.123"},
+       {"NODELIST.123", "NODELIST.045"}},
       {"letter case",
        {{"NODELIST.123", ""}, {"nodelist.045", ""}},
-       "NODELIST.123"},
+       {"NODELIST.123", "nodelist.045"}},
       {"letter case kept",
        {{"nodelist.123", ""}, {"NODELIST.045", ""}},
-       "nodelist.123"},
-      {"archive", {{"NODELIST.Z62", ""}, {"NODELIST.061", ""}}, "NODELIST.061"},
-      {"archive only", {{"NODELIST.ZIP", ""}}, ""},
-      {"day 0", {{"NODELIST.000", ""}}, ""},
+       {"nodelist.123", "NODELIST.045"}},
+      {"archive",
+       {{"NODELIST.Z62", ""}, {"NODELIST.061", ""}},
+       {"NODELIST.061"}},
+      {"archive only", {{"NODELIST.ZIP", ""}}, {""}},
+      {"day 0", {{"NODELIST.000", ""}}, {""}},
       {"longer extension",
        {{"NODELIST.362.bak", ""}, {"NODELIST.361", ""}},
-       "NODELIST.361"},
-      {"one digit", {{"NODELIST.7", ""}}, "NODELIST.7"},
-      {"name itself", {{"NODELIST", ""}, {"NODELIST.ARC", ""}}, "NODELIST"},
-      {"other name", {{"OTHER.999", ""}}, ""},
-      {"none", {}, ""},
+       {"NODELIST.361"}},
+      {"one digit", {{"NODELIST.7", ""}}, {"NODELIST.7"}},
+      {"name itself", {{"NODELIST", ""}, {"NODELIST.ARC", ""}}, {"NODELIST"}},
+      {"other name", {{"OTHER.999", ""}}, {""}},
+      {"none", {}, {""}},
       {"new year by header dates",
        {{"NODELIST.003", jan03}, {"NODELIST.362", dec27}},
-       "NODELIST.003"},
+       {"NODELIST.003", "NODELIST.362"}},
       {"new year by the circle of day numbers",
        {{"NODELIST.355", ""}, {"NODELIST.362", ""}, {"NODELIST.003", ""}},
-       "NODELIST.003"},
+       {"NODELIST.003", "NODELIST.362", "NODELIST.355"}},
+      {"backwards round the circle",
+       {{"NODELIST.010", ""},
+        {"NODELIST.017", ""},
+        {"NODELIST.360", ""},
+        {"NODELIST.003", ""}},
+       {"NODELIST.017", "NODELIST.010", "NODELIST.003", "NODELIST.360"}},
       {"dates beat numbers",
        {{"NODELIST.362", jan03}, {"NODELIST.003", dec27}},
-       "NODELIST.362"},
+       {"NODELIST.362", "NODELIST.003"}},
       {"undated candidates passed over when one is dated",
        {{"NODELIST.003", ""}, {"NODELIST.362", dec27}},
-       "NODELIST.362"},
+       {"NODELIST.362"}},
       {"equal dates: the first name",
-       {{"NODELIST.003", jan03}, {"NODELIST.010", jan03}},
-       "NODELIST.003"},
+       {{"NODELIST.003", jan03},
+        {"NODELIST.010", jan10},
+        {"NODELIST.4", jan03}},
+       {"NODELIST.010", "NODELIST.003", "NODELIST.4"}},
+      {"equal day numbers: the first name",
+       {{"NODELIST.3", ""}, {"NODELIST.003", ""}, {"NODELIST.002", ""}},
+       {"NODELIST.003", "NODELIST.3", "NODELIST.002"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -69,27 +84,35 @@ TEST(ChooseNodelistFileTest, TakesTheNewestCandidate) {
     for (const auto& [file, header] : c.files) {
       temp.WriteFile(file, header + "Zone,2,Z,X,Y,0\r\n");
     }
-    EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("NODELIST"), &error),
-              temp.Path(c.expected.empty() ? "NODELIST" : c.expected));
+    std::vector<std::string> expected;
+    for (const std::string& name : c.expected) {
+      expected.push_back(temp.Path(name.empty() ? "NODELIST" : name));
+    }
+    EXPECT_EQ(
+        NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &error),
+        expected);
+    EXPECT_EQ(error, 0);
   }
 }
 
-TEST(ChooseNodelistFileTest, FindsTheBaseNameInAnyCase) {
+TEST(NodelistFilesTest, FindsTheBaseNameInAnyCase) {
   TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   ScopedTempDir temp;
   int error = -1;
   temp.WriteFile("nodelist", "x");
-  EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("NODELIST"), &error),
-            temp.Path("nodelist"));
+  EXPECT_EQ(
+      NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &error),
+      std::vector<std::string>{temp.Path("nodelist")});
 }
 
-TEST(ChooseNodelistFileTest, ABaseNameWithADot) {
+TEST(NodelistFilesTest, ABaseNameWithADot) {
   ScopedTempDir temp;
   int error = -1;
   temp.WriteFile("z2.daily.067", "x");
   temp.WriteFile("z2.daily.zip", "x");
-  EXPECT_EQ(ChooseNodelistFile(RealFiles(), temp.Path("z2.daily"), &error),
-            temp.Path("z2.daily.067"));
+  EXPECT_EQ(
+      NodelistFilesNewestFirst(RealFiles(), temp.Path("z2.daily"), &error),
+      std::vector<std::string>{temp.Path("z2.daily.067")});
 }
 
 }  // namespace

@@ -122,12 +122,15 @@ const std::string_view* NodelistIndex::FindEntry(
 }
 
 int ReadNodelistIndex(FileSystem& files, const std::string& path,
-                      std::optional<NodelistIndex>* index) {
+                      std::optional<NodelistIndex>* index, NodelistCrc* crc) {
   index->reset();
+  *crc = NodelistCrc::kNone;
   TextLines lines;
   const int error = ReadTextLines(files, path, &lines);
-  if (error == 0) index->emplace(std::move(lines));
-  return error;
+  if (error != 0) return error;
+  *crc = CheckNodelistCrc(*lines.text);
+  index->emplace(std::move(lines));
+  return 0;
 }
 
 }  // namespace tess

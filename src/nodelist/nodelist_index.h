@@ -39,6 +39,7 @@
 #include <vector>
 
 #include "core/net_address.h"
+#include "nodelist/nodelist_crc.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 
@@ -57,6 +58,8 @@ class NodelistIndex {
 
   // The nodelist's lines as read.
   const std::vector<std::string_view>& lines() const { return text_.lines; }
+  // True when the nodelist lists no system at all.
+  bool empty() const { return entries_.empty(); }
 
  private:
   TextLines text_;
@@ -70,10 +73,12 @@ class NodelistIndex {
 };
 
 // Reads the nodelist file at `path`, its lines as ForEachTextLine splits
-// them, into `index`; the error of the reading (the index then stays
-// empty), or 0.
+// them, into `index`, and what its header's CRC says of it into `crc`
+// (nodelist_crc.h; summed from the text read, not from a second reading);
+// the error of the reading (the index then stays empty), or 0.
 [[nodiscard]] int ReadNodelistIndex(FileSystem& files, const std::string& path,
-                                    std::optional<NodelistIndex>* index);
+                                    std::optional<NodelistIndex>* index,
+                                    NodelistCrc* crc);
 
 }  // namespace tess
 

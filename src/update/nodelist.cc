@@ -18,6 +18,12 @@ constexpr Localized kComparingText{"Comparing with nodelist.",
 constexpr Localized kListedText{"OK.", "OK."};
 constexpr Localized kCannotReadText{"Cannot read nodelist ",
                                     "Fehler beim Lesen der Nodeliste "};
+constexpr Localized kUndecidedText{
+    ": the nodelist is cut short, the boss may stand behind the cut; the "
+    "update is kept for the next run.",
+    ": die Nodeliste ist abgeschnitten, der Boss steht vielleicht dahinter; "
+    "das Update bleibt fuer den naechsten Lauf liegen."};
+constexpr Localized kBossLead{"Boss ", "Boss "};
 constexpr Localized kUpdatesKeptText{
     ", updates kept for the next run.",
     ", Updates bleiben fuer den naechsten Lauf."};
@@ -26,8 +32,7 @@ constexpr Localized kUpdatesKeptText{
 
 Nodelist::Nodelist(const Context& context)
     : context_(context),
-      own_(std::make_unique<NewestNodelist>(context.env.files(),
-                                            context.settings.nodelistName)),
+      own_(std::make_unique<NewestNodelist>(context)),
       nodelist_(*own_) {}
 
 Nodelist::Nodelist(const Context& context, NewestNodelist& shared)
@@ -51,14 +56,26 @@ const NodelistIndex* Nodelist::Load() {
 
 const std::string* Nodelist::FindEntry(const NetAddress& address) {
   const NodelistIndex* index = Load();
-  const std::string_view* entry =
-      index == nullptr ? nullptr : index->FindEntry(address);
+  return Cleaned(index == nullptr ? nullptr : index->FindEntry(address));
+}
+
+const std::string* Nodelist::Cleaned(const std::string_view* entry) {
   if (entry == nullptr) return nullptr;
   // Its fields reach stored copies and replies; only the lines looked up
   // are cleaned, not the whole nodelist.
   entry_ = *entry;
   ReplaceControlCharacters(entry_);
   return &entry_;
+}
+
+NodelistComparison Nodelist::Undecided(const NetAddress& boss) const {
+  context_.LogLine(LogLevel::kWarning,
+                   std::string(context_.Text(kBossLead)) +
+                       FormatAddress3D(boss) +
+                       std::string(context_.Text(kUndecidedText)));
+  NodelistComparison result;
+  result.undecided = true;
+  return result;
 }
 
 NodelistComparison Nodelist::CompareWithNodelist(const NetAddress& boss,
@@ -72,13 +89,20 @@ NodelistComparison Nodelist::CompareWithNodelist(const NetAddress& boss,
   }
   context_.LogLine(LogLevel::kInfo, context_.Text(kComparingText));
 
-  const std::string* entry = FindEntry(boss);
+  const std::string_view* found = index->FindEntry(boss);
+  // A list that is cut short may lack the boss, or end inside the boss's
+  // entry.
+  const bool mayBeCut = !nodelist_.complete() &&
+                        (found == nullptr || found == &index->lines().back());
+  const std::string* entry = Cleaned(found);
   if (entry == nullptr) {
+    if (mayBeCut) return Undecided(boss);
     result.errors = kErrNotListed;
     return result;
   }
   const NodelistFields fields = SplitNodelistFields(*entry);
   if (fields.sysopName != sysopName || fields.phone != phone) {
+    if (mayBeCut) return Undecided(boss);
     result.errors = kErrNodelistData;
     result.listedAs = FormatAddress3D(boss) + " " +
                       std::string(fields.sysopName) + " " +

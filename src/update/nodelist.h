@@ -22,6 +22,11 @@ struct NodelistComparison {
   // With ER#08: the boss as the nodelist lists it, address, sysop and
   // phone ("2:240/100 Anna_Boss 49-30-1234567").
   std::string listedAs;
+  // The nodelist is cut short (NewestNodelist::complete()) and the boss is
+  // missing from it, or listed differently on its last line (which may
+  // itself be cut): the boss cannot be answered before a whole nodelist
+  // comes.  `errors` is then empty.
+  bool undecided = false;
 };
 
 // The nodelist of one run, read at the first lookup and kept in memory
@@ -43,7 +48,9 @@ class Nodelist {
   // field equals `phone`, character for character; ER#08 when the boss is
   // listed but a field differs; ER#09 when the boss is not listed; ER#12
   // alone when no nodelist can be read.  Logs "Comparing with nodelist."
-  // when a nodelist is there, and "OK." for the empty result.
+  // when a nodelist is there, and "OK." for the empty result.  From a
+  // nodelist that is not complete, ER#09 and ER#08 of its last line are
+  // `undecided` instead, with a "! " line.
   NodelistComparison CompareWithNodelist(const NetAddress& boss,
                                          std::string_view sysopName,
                                          std::string_view phone);
@@ -51,11 +58,15 @@ class Nodelist {
   // The error of reading a nodelist file that is there, logged once; 0
   // when it was read, or when there is none (which is the bosses' ER#12).
   // An update checked against an unread nodelist is kept for the next run:
-  // the fault is this system's, not the boss's.
+  // the fault is this system's, not the boss's.  So is an `undecided` one.
   int readError() const { return readError_; }
 
  private:
   const NodelistIndex* Load();
+  // The entry found, its control characters replaced, in entry_.
+  const std::string* Cleaned(const std::string_view* entry);
+  // Logs why the boss cannot be answered yet.
+  NodelistComparison Undecided(const NetAddress& boss) const;
 
   const Context& context_;
   std::unique_ptr<NewestNodelist> own_;  // without a shared one

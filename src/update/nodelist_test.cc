@@ -141,6 +141,55 @@ TEST_F(NodelistTest, ReadsTheNodelistOnceAndLogsEveryComparison) {
                         }));
 }
 
+TEST_F(NodelistTest, ACutNodelistDecidesOnlyWhatItShows) {
+  // Cut inside the entry of 2:240/1234; 2:240/9 stands behind the cut.
+  const std::string sample = SampleNodelist();
+  const size_t body = sample.find("\r\n") + 2;
+  temp.WriteFile(
+      "nodelist/NODELIST.156",
+      ";A Testnet Nodelist for Friday, June 5, 1998 -- Day number 156 : 1\r\n" +
+          sample.substr(body, sample.find("Bert_Boss") + 4 - body));
+  struct Case {
+    const char* name;
+    NetAddress boss;
+    std::string sysop;
+    std::string phone;
+    ErrorSet expected;
+    bool undecided;
+  };
+  const Case cases[] = {
+      {"listed", {2, 240, 5, 0}, "Keeper_Me", "49-5-5", 0, false},
+      {"listed differently",
+       {2, 240, 5, 0},
+       "Keeper",
+       "49-5-5",
+       kErrNodelistData,
+       false},
+      {"on the cut line", {2, 240, 1234, 0}, "Bert_Boss", "49-4-4", 0, true},
+      {"behind the cut",
+       {2, 240, 9, 0},
+       "Pia_Private",
+       "-Unpublished-",
+       0,
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Nodelist nodelist(context);
+    const size_t before = LogLines().size();
+    const NodelistComparison comparison =
+        nodelist.CompareWithNodelist(c.boss, c.sysop, c.phone);
+    EXPECT_EQ(comparison.errors, c.expected);
+    EXPECT_EQ(comparison.undecided, c.undecided);
+    const std::vector<std::string> log = LogLines();
+    ASSERT_GT(log.size(), before);
+    EXPECT_EQ(log.back().starts_with("! Boss " + FormatAddress3D(c.boss) +
+                                     ": the nodelist is cut short"),
+              c.undecided)
+        << log.back();
+  }
+}
+
 TEST_F(NodelistTest, LogsInGerman) {
   settings.language = Language::kGerman;
   WriteNodelist();

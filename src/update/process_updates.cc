@@ -135,7 +135,7 @@ Outcome ProcessClaimed(const Context& context, const UpdateSource& source,
   LogLeftOutLines(context, source, update);
 
   const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
-  if (nodelist.readError() != 0) return Outcome::kKept;
+  if (nodelist.readError() != 0 || check.undecided) return Outcome::kKept;
   const bool toBossSysop =
       check.replyTarget == ReplyTarget::kBossSysop && !update.lines.empty();
   reply.Start(check.boss, toBossSysop ? update.lines.front().sysopName : "");

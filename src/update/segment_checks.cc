@@ -222,6 +222,10 @@ SegmentCheck Checker::Check(UpdateFile* update, Nodelist& nodelist) {
 
   NodelistComparison comparison =
       nodelist.CompareWithNodelist(check.boss, first.sysopName, first.phone);
+  if (comparison.undecided) {
+    check.undecided = true;
+    return check;
+  }
   set |= comparison.errors;
   check.listedAs = std::move(comparison.listedAs);
   for (ErrorBit bit : kNodelistErrors) {

@@ -65,6 +65,9 @@ struct SegmentCheck {
   // errors of its missing host entry (ER#03, and ER#02 when the password
   // is wrong).  The update is accepted exactly when this is empty.
   ErrorSet firstLineErrors = 0;
+  // The nodelist, being cut short, could not decide on the boss
+  // (NodelistComparison::undecided): nothing is to be answered or stored.
+  bool undecided = false;
 
   bool accepted() const { return firstLineErrors == 0; }
 };

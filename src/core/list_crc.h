@@ -1,10 +1,12 @@
-// The CRC in a pointlist header: CRC-16/XMODEM (generator 0x1021, start
-// value 0, most significant bit first, no reflection, no final inversion)
-// over every byte of the list after the header line's CR LF.  Its check
-// value for the nine ASCII digits "123456789" is 0x31C3 (12739).
+// The CRC in the header of a pointlist or a nodelist: CRC-16/XMODEM
+// (generator 0x1021, start value 0, most significant bit first, no
+// reflection, no final inversion) over every byte of the list after the
+// header line's CR LF.  Its check value for the nine ASCII digits
+// "123456789" is 0x31C3 (12739).  The lists this program writes are summed
+// here, and so are the nodelists it reads (nodelist/nodelist_crc.h).
 
-#ifndef TESSLINE_COMPILE_LIST_CRC_H_
-#define TESSLINE_COMPILE_LIST_CRC_H_
+#ifndef TESSLINE_CORE_LIST_CRC_H_
+#define TESSLINE_CORE_LIST_CRC_H_
 
 #include <cstdint>
 #include <string>
@@ -25,4 +27,4 @@ uint16_t UpdateListCrc(uint16_t crc, std::string_view bytes);
 
 }  // namespace tess
 
-#endif  // TESSLINE_COMPILE_LIST_CRC_H_
+#endif  // TESSLINE_CORE_LIST_CRC_H_

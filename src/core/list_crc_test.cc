@@ -1,4 +1,4 @@
-#include "compile/list_crc.h"
+#include "core/list_crc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,79 @@
+#include "nodelist/nodelist_crc.h"
+
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string_view>
+
+#include "core/list_crc.h"
+
+namespace tess {
+
+namespace {
+
+constexpr char kEndOfText = 0x1A;  // ^Z
+constexpr std::string_view kLineEnd = "\r\n";
+constexpr size_t kLongestCrcText = 5;
+constexpr uint32_t kLargestCrc = 0xFFFF;
+
+// What the header says: nullopt without a CRC field, a value above 65535
+// for a field that cannot be a CRC.
+std::optional<uint32_t> HeaderCrc(std::string_view header) {
+  const size_t colon = header.rfind(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  std::string_view field = header.substr(colon + 1);
+  const size_t first = field.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  field = field.substr(first, field.find_last_not_of(" \t") - first + 1);
+  uint32_t value = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return std::nullopt;
+    if (value <= kLargestCrc)
+      value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  return field.size() > kLongestCrcText ? kLargestCrc + 1 : value;
+}
+
+// Where the next CR or LF stands in [at, end); `nextLf` remembers the LF
+// found last, so that a file without LF (or without CR) is not searched to
+// its end for every line.
+const char* NextLineEnd(const char* at, const char* end, const char** nextLf) {
+  if (*nextLf == nullptr || *nextLf < at) {
+    const void* lf = std::memchr(at, '\n', static_cast<size_t>(end - at));
+    *nextLf = lf != nullptr ? static_cast<const char*>(lf) : end;
+  }
+  const void* cr = std::memchr(at, '\r', static_cast<size_t>(*nextLf - at));
+  return cr != nullptr ? static_cast<const char*>(cr) : *nextLf;
+}
+
+}  // namespace
+
+NodelistCrc CheckNodelistCrc(std::string_view text) {
+  if (text.empty()) return NodelistCrc::kNone;
+  if (const void* stop = std::memchr(text.data(), kEndOfText, text.size())) {
+    text = text.substr(
+        0, static_cast<size_t>(static_cast<const char*>(stop) - text.data()));
+  }
+  const char* const end = text.data() + text.size();
+  const char* nextLf = nullptr;
+  const char* at = NextLineEnd(text.data(), end, &nextLf);
+  const std::optional<uint32_t> expected = HeaderCrc(
+      std::string_view(text.data(), static_cast<size_t>(at - text.data())));
+  if (!expected) return NodelistCrc::kNone;
+
+  uint16_t crc = 0;
+  while (at < end) {
+    // `at` stands on a line end: CR LF counts as one.
+    if (*at == '\r' && at + 1 < end && at[1] == '\n') ++at;
+    ++at;
+    if (at == end) break;
+    const char* lineEnd = NextLineEnd(at, end, &nextLf);
+    crc = UpdateListCrc(
+        crc, std::string_view(at, static_cast<size_t>(lineEnd - at)));
+    crc = UpdateListCrc(crc, kLineEnd);
+    at = lineEnd;
+  }
+  return *expected == crc ? NodelistCrc::kMatches : NodelistCrc::kWrong;
+}
+
+}  // namespace tess

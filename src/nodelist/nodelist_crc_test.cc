@@ -1,0 +1,109 @@
+#include "nodelist/nodelist_crc.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/list_crc.h"
+
+namespace tess {
+namespace {
+
+const std::vector<std::string> kBody = {
+    ";A",
+    "Zone,2,Zone_Two,Somewhere,Zone_Coord,49-1-1,9600,CM",
+    "",
+    "Host,240,Test_Net,Somewhere,Net_Coord,49-3-3,9600,CM",
+    ",1234,Boss_Box,Somewhere,Bert_Boss,49-4-4,9600,CM",
+    // Longer than the 255 characters a line is cut to when read.
+    ",1235,Long_Box,Somewhere,Long_Boss,49-4-5,9600,CM" + std::string(300, 'X'),
+};
+
+// The CRC as a nodelist tool writes it: each line after the first with
+// CR LF.
+uint16_t ToolCrc(const std::vector<std::string>& body) {
+  uint16_t crc = 0;
+  for (const std::string& line : body) {
+    crc = UpdateListCrc(crc, line + "\r\n");
+  }
+  return crc;
+}
+
+std::string Header(const std::string& crcText) {
+  return ";A FidoNet Nodelist for Friday, January 3, 1997 -- Day number 003 "
+         ": " +
+         crcText;
+}
+
+std::string Joined(const std::string& header,
+                   const std::vector<std::string>& body, const char* end) {
+  std::string text = header + end;
+  for (const std::string& line : body) text += line + end;
+  return text;
+}
+
+TEST(NodelistCrcTest, SumsTheBodyWithCrLfWhateverEndsItsLines) {
+  const std::string crc = std::to_string(ToolCrc(kBody));
+  const std::string good = Header(crc);
+  const std::string crLf = Joined(good, kBody, "\r\n");
+  std::string mixed = good + "\n";
+  for (size_t i = 0; i < kBody.size(); ++i) {
+    mixed += kBody[i] + (i % 3 == 0 ? "\r\n" : i % 3 == 1 ? "\n" : "\r");
+  }
+  struct Case {
+    const char* name;
+    std::string text;
+    NodelistCrc expected;
+  };
+  const std::vector<Case> cases = {
+      {"CR LF", crLf, NodelistCrc::kMatches},
+      {"bare LF", Joined(good, kBody, "\n"), NodelistCrc::kMatches},
+      {"lone CR", Joined(good, kBody, "\r"), NodelistCrc::kMatches},
+      {"mixed line ends", mixed, NodelistCrc::kMatches},
+      {"^Z at the end", crLf + "\x1A", NodelistCrc::kMatches},
+      {"^Z and rubbish behind it", crLf + "\x1A" + "Host,1,X\r\n",
+       NodelistCrc::kMatches},
+      {"last line without its line end", crLf.substr(0, crLf.size() - 2),
+       NodelistCrc::kMatches},
+      {"five digits and blanks",
+       Joined(Header(" " + std::string(5 - crc.size(), '0') + crc + " \t"),
+              kBody, "\r\n"),
+       NodelistCrc::kMatches},
+      {"cut inside a line", crLf.substr(0, crLf.size() / 2),
+       NodelistCrc::kWrong},
+      {"cut behind a line end", Joined(good, {kBody[0], kBody[1]}, "\r\n"),
+       NodelistCrc::kWrong},
+      {"^Z inside", Joined(good, {kBody[0], "\x1A"}, "\r\n") + kBody[1],
+       NodelistCrc::kWrong},
+      {"header only", good + "\r\n", NodelistCrc::kWrong},
+      {"header only, no line end", good, NodelistCrc::kWrong},
+      {"an empty line more", crLf + "\r\n", NodelistCrc::kWrong},
+      {"one character changed", Joined(good, {kBody[0], "Zone,3"}, "\r\n"),
+       NodelistCrc::kWrong},
+      {"CRC above 65535", Joined(Header("65536"), {}, "\r\n"),
+       NodelistCrc::kWrong},
+      {"CRC of six digits", Joined(Header("000000"), {}, "\r\n"),
+       NodelistCrc::kWrong},
+      {"no colon",
+       Joined(";A Nodelist for Friday, January 3, 1997", kBody, "\r\n"),
+       NodelistCrc::kNone},
+      {"no number behind the last colon",
+       Joined(";A Nodelist : 123 : none", kBody, "\r\n"), NodelistCrc::kNone},
+      {"nothing behind the colon", Joined(";A Nodelist :  ", kBody, "\r\n"),
+       NodelistCrc::kNone},
+      {"empty file", "", NodelistCrc::kNone},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CheckNodelistCrc(c.text), c.expected);
+  }
+}
+
+TEST(NodelistCrcTest, AnEmptyBodySumsToZero) {
+  EXPECT_EQ(CheckNodelistCrc(Header("00000") + "\r\n\x1A"),
+            NodelistCrc::kMatches);
+}
+
+}  // namespace
+}  // namespace tess
