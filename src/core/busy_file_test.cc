@@ -239,7 +239,8 @@ TEST_F(BusyFileTest, AStaleFileThisUserMayNotWriteIsReplaced) {
   TESSLINE_POSIX_ONLY(PosixNeed::kFileKinds);
   if (!PermissionsApply(dir_)) {
     GTEST_SKIP() << "needs a user bound by permission bits (not root); "
-                    "tests/busy_file_test.cc runs it as another user";
+                    "the end-to-end test of a stale busy file of another user "
+                    "runs the program as nobody";
   }
   int64_t deadId = 0;
   dir_.WriteFile("TESSLIN.BSY", DeadRunLine(dir_, &deadId));
@@ -259,7 +260,8 @@ TEST_F(BusyFileTest, AStaleFileThatCannotBeReplacedSaysWhy) {
   TESSLINE_POSIX_ONLY(PosixNeed::kFileKinds);
   if (!PermissionsApply(dir_)) {
     GTEST_SKIP() << "needs a user bound by permission bits (not root); "
-                    "tests/busy_file_test.cc runs it as another user";
+                    "the end-to-end test of a stale busy file of another user "
+                    "runs the program as nobody";
   }
   FaultyFileSystem faulty(RealFiles());
   faulty.Spare("TESSLIN.LOG");
