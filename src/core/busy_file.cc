@@ -99,7 +99,8 @@ int ReplaceBusyFile(FileSystem& files, const std::string& path,
   if (error == 0) error = files.RenameFile(temporary, path);
   if (error != 0) {
     fresh.Close();
-    // Left behind, it is a leftover the next run removes.
+    // Should this fail too, the name still tells whose it is and that it
+    // is a leftover once this process has ended.
     static_cast<void>(files.RemoveFile(temporary));
     return error;
   }
