@@ -272,11 +272,12 @@ TEST(InterruptedRunTest, BusyFilesOfLiveRunsAndOfKeepersStillEndWith9) {
 // work holds it, until `holder` is killed.
 void HoldLock(ChildProcess& holder, const ScopedTempDir& dir,
               const std::string& name) {
-  ASSERT_EQ(holder.Start("/bin/sh",
-                         {"-c", "exec 3<'" + name +
-                                    "'; flock 3; touch locked; exec sleep 60"},
-                         {}, dir.path(), "/dev/null"),
-            0);
+  ASSERT_EQ(
+      holder.Start("/bin/sh",
+                   {"-c", "exec 3<'" + name +
+                              "'; flock 3; touch locked 3<&-; exec sleep 60"},
+                   {}, dir.path(), "/dev/null"),
+      0);
   int exitCode = 0;
   while (!PathExists(dir.Path("locked"))) {
     ASSERT_FALSE(holder.WaitFor(5, &exitCode)) << "holder ended early";

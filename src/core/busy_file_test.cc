@@ -204,7 +204,7 @@ TEST_F(BusyFileTest, ALockHeldElsewhereIsALiveRunWhateverTheLineSays) {
   ChildProcess holder;
   ASSERT_EQ(holder.Start("/bin/sh",
                          {"-c",
-                          "exec 3<TESSLIN.BSY; flock 3; touch locked; "
+                          "exec 3<TESSLIN.BSY; flock 3; touch locked 3<&-; "
                           "exec sleep 60"},
                          {}, dir_.path(), "/dev/null"),
             0);

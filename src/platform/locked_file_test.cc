@@ -76,12 +76,14 @@ TEST(LockedFileTest, NeverWaitsForTheHolderOfTheLock) {
   TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   ScopedTempDir dir;
   dir.WriteFile("BUSY", "held\n");
-  // A shell holds the lock until it is killed.
+  // A shell holds the lock until it is killed; nothing it starts keeps the
+  // file open.
   ChildProcess holder;
   ASSERT_EQ(
-      holder.Start("/bin/sh",
-                   {"-c", "exec 3<BUSY; flock 3; touch locked; exec sleep 60"},
-                   {}, dir.path(), "/dev/null"),
+      holder.Start(
+          "/bin/sh",
+          {"-c", "exec 3<BUSY; flock 3; touch locked 3<&-; exec sleep 60"}, {},
+          dir.path(), "/dev/null"),
       0);
   int exitCode = 0;
   while (!PathExists(dir.Path("locked"))) {
