@@ -20,6 +20,7 @@
 #include "core/text.h"
 #include "nodelist/newest_nodelist.h"
 #include "platform/file_system.h"
+#include "platform/locked_file.h"
 #include "update/notification.h"
 #include "update/process_updates.h"
 
@@ -155,11 +156,17 @@ void LogEndLines(const Context& context) {
 }
 
 // Takes the single-instance lock, waiting for another copy when -W asks
-// for it.  nullopt when the run is to end with "another copy active";
-// otherwise whether this run owns the busy file.
+// for it.  nullopt when the run is to end with exit code 9; otherwise
+// whether this run owns the busy file, whose lock *held then keeps.
 std::optional<BusyFileLock> AcquireLock(const Context& context,
-                                        const std::string& busyFile) {
-  BusyFileLock lock = TakeBusyFile(context, busyFile);
+                                        const std::string& busyFile,
+                                        LockedFile* held) {
+  BusyFileLock lock = TakeBusyFile(context, busyFile, held);
+  // Waiting would not help: the file's "! " line says why.
+  if (lock == BusyFileLock::kStuck) {
+    LogEndLines(context);
+    return std::nullopt;
+  }
   if (lock != BusyFileLock::kHeld) return lock;
 
   Console& console = context.env.console();
@@ -196,7 +203,11 @@ std::optional<BusyFileLock> AcquireLock(const Context& context,
       LogEndLines(context);
       return std::nullopt;
     }
-    lock = TakeBusyFile(context, busyFile);
+    lock = TakeBusyFile(context, busyFile, held);
+    if (lock == BusyFileLock::kStuck) {
+      LogEndLines(context);
+      return std::nullopt;
+    }
     if (lock != BusyFileLock::kHeld) return lock;
     // Someone else was quicker; wait on with the time that is left.
   }
@@ -238,7 +249,11 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   console.NewLine();
 
   const std::string busyFile = settings.homeDir + std::string(kBusyFileName);
-  const std::optional<BusyFileLock> lock = AcquireLock(context, busyFile);
+  // Held from here until the busy file is deleted: while it is, every other
+  // copy finds this run alive.
+  LockedFile busyLock;
+  const std::optional<BusyFileLock> lock =
+      AcquireLock(context, busyFile, &busyLock);
   if (!lock.has_value()) return kExitOtherCopyActive;
   // Only a run that holds the busy file may take the work files of a compile
   // for leftovers; without it another copy may be compiling.
@@ -284,6 +299,8 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
                           ": " + ErrorText(error));
     }
   }
+  // Only now: until its file is gone, the lock tells that this run works.
+  busyLock.Close();
   console.NewLine();
   return exitCode;
 }

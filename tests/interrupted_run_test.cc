@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -261,6 +264,174 @@ TEST(InterruptedRunTest, BusyFilesOfLiveRunsAndOfKeepersStillEndWith9) {
     EXPECT_TRUE(PathExists(home.Path("TESSLIN.BSY")));
     if (!c.text.empty()) {
       EXPECT_EQ(home.ReadFile("TESSLIN.BSY"), c.text);
+    }
+  }
+}
+
+// Holds the lock of `name` in `dir` from a process of its own, as a run at
+// work holds it, until `holder` is killed.
+void HoldLock(ChildProcess& holder, const ScopedTempDir& dir,
+              const std::string& name) {
+  ASSERT_EQ(
+      holder.Start("/bin/sh",
+                   {"-c", "exec 3<'" + name +
+                              "'; flock 3; touch locked 3<&-; exec sleep 60"},
+                   {}, dir.path(), "/dev/null"),
+      0);
+  int exitCode = 0;
+  while (!PathExists(dir.Path("locked"))) {
+    ASSERT_FALSE(holder.WaitFor(5, &exitCode)) << "holder ended early";
+  }
+  fs::remove(dir.Path("locked"));
+}
+
+TEST(InterruptedRunTest, ALockedBusyFileEndsTheRunWithoutWaitingForTheLock) {
+  TESSLINE_REQUIRE_TOOL("flock");
+  ScopedTempDir home;
+  home.WriteFile("TESSLIN.CFG", "");
+  // The line names no process of this host, as a run in another PID
+  // namespace writes it; the lock tells that it works.
+  const std::string line = KilledRunsBusyLine(home);
+  home.WriteFile("TESSLIN.BSY", line);
+  ChildProcess holder;
+  HoldLock(holder, home, "TESSLIN.BSY");
+  for (const Strings& arguments : {Strings{}, Strings{"-W1"}}) {
+    SCOPED_TRACE(arguments.empty() ? "" : arguments[0]);
+    ChildProcess run;
+    ASSERT_EQ(StartRun(run, home, TESSLIN_EXE, arguments, "run.out"), 0);
+    int exitCode = -1;
+    const bool ended = run.WaitFor(kPatienceMilliseconds, &exitCode);
+    ASSERT_TRUE(ended) << "the run waits for the lock";
+    EXPECT_EQ(exitCode, 9);
+    EXPECT_EQ(home.ReadFile("TESSLIN.BSY"), line);
+  }
+  const Strings log = LogEntries(home.ReadFile("TESSLIN.LOG"));
+  EXPECT_EQ(std::count(log.begin(), log.end(),
+                       "! Another copy of Tessaline is currently active !"),
+            2);
+}
+
+TEST(InterruptedRunTest, ARunInAnotherPidNamespaceIsAliveForRunsOutsideIt) {
+  TESSLINE_REQUIRE_TOOL("unshare");
+  ScopedTempDir scratch;
+  const CommandResult probe = RunCommand(scratch.path(), {}, "unshare",
+                                         {"-p", "-f", "--mount-proc", "true"});
+  if (probe.exitCode != 0) {
+    GTEST_SKIP() << "needs a new PID namespace (unshare -p: root or user "
+                    "namespaces): "
+                 << probe.output;
+  }
+  const std::string pipePath = scratch.Path("hold");
+  const std::string archiver = WriteHoldingArchiver(scratch, pipePath);
+  const Strings arguments = {"-N", "-I", "-A"};
+  ScopedTempDir home;
+  CopyExampleHome(home);
+  UseArchiver(home, archiver);
+  NamedPipe pipe;
+  ASSERT_EQ(pipe.Make(pipePath), 0);
+  // The first run is process 1 of its namespace and stops where it packs.
+  ChildProcess inside;
+  Strings command = {"-p", "-f", "--mount-proc", TESSLIN_EXE};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  ASSERT_EQ(inside.Start("unshare", command, {"TESSLIN=" + home.path()},
+                         home.path(), home.Path("inside.out")),
+            0);
+  ASSERT_TRUE(pipe.WaitForReader(kPatienceMilliseconds));
+  const std::string line = home.ReadFile("TESSLIN.BSY");
+  const std::optional<BusyFileOwner> owner = ParseBusyFileLine(line);
+  ASSERT_TRUE(owner.has_value()) << line;
+  EXPECT_EQ(owner->processId, 1);
+  // A file it is writing under a temporary name.
+  const std::string temporary = "lists/.tesslin-" + HostTag(owner->hostName) +
+                                "-" + std::to_string(owner->processId) + "-" +
+                                owner->startMark + "-Ab12Cd";
+  home.WriteFile(temporary, "half a list");
+
+  const CommandResult outside = RunCommand(
+      home.path(), {"TESSLIN=" + home.path()}, TESSLIN_EXE, arguments);
+  EXPECT_EQ(outside.exitCode, 9) << outside.output;
+  EXPECT_EQ(home.ReadFile(temporary), "half a list");
+  EXPECT_EQ(home.ReadFile("TESSLIN.BSY"), line);
+
+  ASSERT_TRUE(pipe.Write("go\n"));
+  pipe.CloseWriter();
+  EXPECT_EQ(inside.Wait(), 0);
+  EXPECT_FALSE(PathExists(home.Path("TESSLIN.BSY")));
+}
+
+TEST(InterruptedRunTest, AStaleBusyFileOfAnotherUserIsReplacedOrTheReasonSaid) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kFileKinds);
+  // Permission bits do not bind root: as root, the runs are made the user
+  // nobody, in homes of their own that hold a busy file of root's.
+  ScopedTempDir probeDir;
+  probeDir.WriteFile("probe", "");
+  fs::permissions(probeDir.Path("probe"), fs::perms::owner_read);
+  const bool asRoot =
+      std::ofstream(probeDir.Path("probe"), std::ios::app).is_open();
+  if (asRoot) {
+    TESSLINE_REQUIRE_TOOL("setpriv");
+    TESSLINE_REQUIRE_TOOL("chown");
+  }
+  const auto giveAway = [&](const std::string& path) {
+    if (asRoot) {
+      ASSERT_EQ(
+          RunCommand(probeDir.path(), {}, "chown", {"-R", "65534:65534", path})
+              .exitCode,
+          0);
+    }
+  };
+  const auto run = [&](const ScopedTempDir& home, const Strings& arguments) {
+    Strings command = {"--reuid=65534", "--regid=65534", "--clear-groups",
+                       TESSLIN_EXE};
+    command.insert(command.end(), arguments.begin(), arguments.end());
+    return asRoot ? RunCommand(home.path(), {"TESSLIN=" + home.path()},
+                               "setpriv", command)
+                  : RunCommand(home.path(), {"TESSLIN=" + home.path()},
+                               TESSLIN_EXE, arguments);
+  };
+  struct Case {
+    const char* what;
+    bool homeWritable;
+  };
+  for (const Case& c : {Case{"home writable", true}, Case{"home not", false}}) {
+    SCOPED_TRACE(c.what);
+    ScopedTempDir home;
+    ScopedTempDir logs;
+    home.WriteFile("TESSLIN.CFG", "");
+    const std::string staleLine = KilledRunsBusyLine(home);
+    giveAway(home.path());
+    giveAway(logs.path());
+    // Written now, so that root owns it when the test runs as root.
+    home.WriteFile("TESSLIN.BSY", staleLine);
+    fs::permissions(home.Path("TESSLIN.BSY"), fs::perms::owner_read |
+                                                  fs::perms::group_read |
+                                                  fs::perms::others_read);
+    if (!c.homeWritable) {
+      fs::permissions(home.path(), fs::perms::owner_write,
+                      fs::perm_options::remove);
+    }
+    const CommandResult result = run(home, {"-L" + logs.Path("TESSLIN.LOG")});
+    const Strings log = LogEntries(logs.ReadFile("TESSLIN.LOG"));
+    const std::string pid =
+        std::to_string(ParseBusyFileLine(staleLine)->processId);
+    if (c.homeWritable) {
+      EXPECT_EQ(result.exitCode, 0) << result.output;
+      EXPECT_NE(std::find(log.begin(), log.end(),
+                          "! Stale busy file of a run that ended abnormally "
+                          "taken over (pid " +
+                              pid + ")"),
+                log.end());
+      EXPECT_FALSE(PathExists(home.Path("TESSLIN.BSY")));
+    } else {
+      EXPECT_EQ(result.exitCode, 9) << result.output;
+      EXPECT_NE(
+          std::find(log.begin(), log.end(),
+                    "! Stale busy file cannot be taken over: " +
+                        home.Path("TESSLIN.BSY") + ": " + ErrorText(EACCES)),
+          log.end());
+      EXPECT_EQ(home.ReadFile("TESSLIN.BSY"), staleLine);
+      fs::permissions(home.path(), fs::perms::owner_write,
+                      fs::perm_options::add);
     }
   }
 }

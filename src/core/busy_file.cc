@@ -6,7 +6,9 @@
 #include "core/language.h"
 #include "platform/file_system.h"
 #include "platform/locked_file.h"
+#include "platform/path.h"
 #include "platform/process.h"
+#include "platform/temporary_name.h"
 
 namespace tess {
 
@@ -32,6 +34,9 @@ constexpr Localized kStaleTakenOver = {
     "Stale busy file of a run that ended abnormally taken over (pid ",
     "Verwaiste Busy-Datei eines abgebrochenen Laufs uebernommen (PID "};
 constexpr std::string_view kStaleTakenOverTail = ")";
+constexpr Localized kStaleKept = {
+    "Stale busy file cannot be taken over: ",
+    "Verwaiste Busy-Datei kann nicht uebernommen werden: "};
 
 bool AllDigits(std::string_view text) {
   for (char c : text) {
@@ -64,12 +69,43 @@ BusyFileState Judge(const std::string& text) {
   return BusyFileState::kStale;
 }
 
-// Opens and locks the entry found for `path`; the error of the open, or
-// ENOENT when there is no entry.
-int OpenExisting(FileSystem& files, const std::string& path, LockedFile* file) {
-  const std::string actual = files.ResolveCase(path);
-  if (actual.empty()) return ENOENT;
-  return file->Open(actual);
+// Opens and locks the entry found for `path`, for writing when this process
+// may write it; the error of the open, or ENOENT when there is no entry.
+int OpenExisting(FileSystem& files, const std::string& path, LockedFile* file,
+                 std::string* actual) {
+  *actual = files.ResolveCase(path);
+  if (actual->empty()) return ENOENT;
+  const int error = file->Open(*actual, LockedFile::Access::kReadWrite);
+  // A stale file of another user is judged all the same, and replaced.
+  if (error == EACCES || error == EPERM || error == EROFS) {
+    return file->Open(*actual, LockedFile::Access::kReadOnly);
+  }
+  return error;
+}
+
+// Puts a new busy file holding `line` in the place of `path` in one step:
+// built and locked under a temporary name beside it, then renamed over it.
+// The caller holds the lock of the file replaced, so that no second run
+// takes it over meanwhile.  On success *lock holds the new file.
+int ReplaceBusyFile(FileSystem& files, const std::string& path,
+                    const std::string& line, LockedFile* lock) {
+  std::string temporary;
+  int error = files.CreateUniqueFile(DirectoryPart(path), TemporaryNamePrefix(),
+                                     &temporary, nullptr);
+  if (error != 0) return error;
+  LockedFile fresh;
+  error = fresh.Open(temporary, LockedFile::Access::kReadWrite);
+  if (error == 0) error = fresh.Rewrite(line);
+  if (error == 0) error = files.RenameFile(temporary, path);
+  if (error != 0) {
+    fresh.Close();
+    // Should this fail too, the name still tells whose it is and that it
+    // is a leftover once this process has ended.
+    static_cast<void>(files.RemoveFile(temporary));
+    return error;
+  }
+  *lock = std::move(fresh);
+  return 0;
 }
 
 }  // namespace
@@ -122,10 +158,12 @@ std::optional<BusyFileOwner> ParseBusyFileLine(std::string_view text) {
 
 BusyFileState JudgeBusyFile(FileSystem& files, const std::string& path) {
   LockedFile file;
-  const int error = OpenExisting(files, path, &file);
+  std::string actual;
+  const int error = OpenExisting(files, path, &file, &actual);
   if (error == ENOENT && files.ResolveCase(path).empty()) {
     return BusyFileState::kAbsent;
   }
+  // A lock held elsewhere, a link or anything but a file: held.
   std::string text;
   if (error != 0 || file.Read(kReadLimit, &text) != 0) {
     return BusyFileState::kHeld;
@@ -133,12 +171,14 @@ BusyFileState JudgeBusyFile(FileSystem& files, const std::string& path) {
   return Judge(text);
 }
 
-BusyFileLock TakeBusyFile(const Context& context, const std::string& path) {
+BusyFileLock TakeBusyFile(const Context& context, const std::string& path,
+                          LockedFile* lock) {
+  lock->Close();
+  FileSystem& files = context.env.files();
   const BusyFileOwner self = CurrentBusyFileOwner();
   for (int attempt = 0; attempt < kTakeAttempts; ++attempt) {
-    LockedFile file;
-    if (context.env.files().ResolveCase(path).empty()) {
-      const int error = file.CreateExclusive(path);
+    if (files.ResolveCase(path).empty()) {
+      const int error = lock->CreateExclusive(path);
       // Another copy was quicker: judge its file.
       if (error == EEXIST) continue;
       if (error != 0) {
@@ -151,27 +191,39 @@ BusyFileLock TakeBusyFile(const Context& context, const std::string& path) {
       }
       // Should the line not be written, the file still stands for this run:
       // an empty busy file keeps other copies away.
-      static_cast<void>(file.Rewrite(BusyFileLine(self)));
+      static_cast<void>(lock->Rewrite(BusyFileLine(self)));
       return BusyFileLock::kTaken;
     }
-    const int error = OpenExisting(context.env.files(), path, &file);
+    LockedFile file;
+    std::string actual;
+    const int error = OpenExisting(files, path, &file, &actual);
     // Removed or replaced since it was found: look again.
     if (error == kErrorFileReplaced || error == ENOENT) continue;
     std::string text;
+    // A lock held by another copy, a link, a directory: all held.
     if (error != 0 || file.Read(kReadLimit, &text) != 0) {
       return BusyFileLock::kHeld;
     }
     // Judged under the lock: a second run that found the same stale file
-    // waits for it here and then reads this run's line.
-    if (Judge(text) != BusyFileState::kStale ||
-        file.Rewrite(BusyFileLine(self)) != 0) {
-      return BusyFileLock::kHeld;
+    // finds its lock held until this run has made the file its own, and
+    // holds off for the run's whole life.
+    if (Judge(text) != BusyFileState::kStale) return BusyFileLock::kHeld;
+    const std::string line = BusyFileLine(self);
+    if (file.writable() && file.Rewrite(line) == 0) {
+      *lock = std::move(file);
+    } else if (const int replaceError =
+                   ReplaceBusyFile(files, actual, line, lock);
+               replaceError != 0) {
+      context.LogLine(LogLevel::kWarning,
+                      std::string(context.Text(kStaleKept)) + actual + ": " +
+                          ErrorText(replaceError));
+      return BusyFileLock::kStuck;
     }
     const std::optional<BusyFileOwner> stale = ParseBusyFileLine(text);
-    std::string line(context.Text(kStaleTakenOver));
-    line += std::to_string(stale->processId);
-    line += kStaleTakenOverTail;
-    context.LogLine(LogLevel::kWarning, line);
+    std::string taken(context.Text(kStaleTakenOver));
+    taken += std::to_string(stale->processId);
+    taken += kStaleTakenOverTail;
+    context.LogLine(LogLevel::kWarning, taken);
     return BusyFileLock::kTaken;
   }
   return BusyFileLock::kHeld;

@@ -6,12 +6,21 @@
 //
 //   "Tessaline pid=" process id " start=" start mark " host=" host name CR LF
 //
-// (process.h tells what the start mark is).  A busy file whose line names
-// a process of this host that no longer runs is stale: its run was killed
-// or the machine went down, and the next run takes it over.  Every other
-// entry of that name, in any letter case, means a copy at work: a file of
-// a running copy, of another host, an empty file or a directory a keeper
-// or a script made by hand to hold the program back.
+// (process.h tells what the start mark is).  The run holds the file's lock
+// (locked_file.h) from taking it until it has deleted it at its end, and
+// whether a run is alive rests on that lock: a held lock is a copy at
+// work, whatever its line says, for a process id counted in another PID
+// namespace names no process here.  The line is for people, and for the
+// runs of other hosts, whose locks may not reach across a network.
+//
+// A busy file whose lock is free and whose line names a process of this
+// host that no longer runs is stale: its run was killed or the machine
+// went down, and the next run takes it over, rewriting it, or replacing it
+// when it may not write it (a killed run of another user left it).  Every
+// other entry of that name, in any letter case, means a copy at work: a
+// file of a running copy, of another host, an empty file, a directory or a
+// symbolic link a keeper or a script made by hand to hold the program
+// back.  A link is never read or written through.
 
 #ifndef TESSLINE_CORE_BUSY_FILE_H_
 #define TESSLINE_CORE_BUSY_FILE_H_
@@ -22,6 +31,7 @@
 #include <string_view>
 
 #include "core/context.h"
+#include "platform/locked_file.h"
 
 namespace tess {
 
@@ -54,13 +64,20 @@ enum class BusyFileLock {
   kTaken,    // this run created the busy file, or took a stale one over
   kHeld,     // another copy's busy file is there
   kUntaken,  // no busy file, and none could be made: work without it
+  kStuck,    // a stale busy file this run may neither rewrite nor replace
 };
 
 // Creates the busy file `path` for this run, or takes a stale one over and
-// logs that with one "! " line.  Of two runs that try at the same time, at
-// most one gets kTaken.
+// logs that with one "! " line; a stale one it cannot take over is logged
+// with the reason in one "! " line (kStuck).  Of two runs that try at the
+// same time, at most one gets kTaken.  Never waits for another copy.
+//
+// With kTaken, *lock holds the busy file open and locked: the run keeps it
+// until it has deleted the busy file, and so stays alive for every other
+// copy.  Otherwise *lock is closed.
 [[nodiscard]] BusyFileLock TakeBusyFile(const Context& context,
-                                        const std::string& path);
+                                        const std::string& path,
+                                        LockedFile* lock);
 
 }  // namespace tess
 

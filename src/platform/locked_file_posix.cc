@@ -1,4 +1,4 @@
-// locked_file.h on open, flock and fstat.
+// locked_file.h on open, flock (never waiting) and fstat.
 
 #include <errno.h>
 #include <fcntl.h>
@@ -14,9 +14,16 @@
 namespace tess {
 namespace {
 
-int LockWaiting(int fd) {
-  while (flock(fd, LOCK_EX) != 0) {
-    if (errno != EINTR) return errno;
+// A reader that judges a new file holds its lock for a moment at most.
+constexpr int kCreateLockTries = 100;
+constexpr useconds_t kCreateLockPauseMicroseconds = 10000;
+
+int TryLock(int fd) {
+  while (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EINTR) continue;
+    // flock gives EWOULDBLOCK for a lock held elsewhere; EAGAIN is the same
+    // number wherever both exist.
+    return errno == EAGAIN ? EWOULDBLOCK : errno;
   }
   return 0;
 }
@@ -25,29 +32,35 @@ int LockWaiting(int fd) {
 
 LockedFile::~LockedFile() { Close(); }
 
-int LockedFile::Open(const std::string& path) {
+int LockedFile::Open(const std::string& path, Access access) {
   Close();
-  // O_NONBLOCK: a pipe of that name must not stop the run in open.
-  const int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // O_NOFOLLOW: a link is never read or written through.  O_NONBLOCK: a
+  // pipe of that name must not stop the run in open.  flock, unlike fcntl
+  // locks, belongs to this open file: closing another descriptor of the same
+  // file (a judging reader of this process) leaves it held.
+  const int mode = access == Access::kReadWrite ? O_RDWR : O_RDONLY;
+  const int fd =
+      open(path.c_str(), mode | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return errno;
   struct stat opened {};
   if (fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
     close(fd);
     return EINVAL;
   }
-  if (const int error = LockWaiting(fd); error != 0) {
+  if (const int error = TryLock(fd); error != 0) {
     close(fd);
     return error;
   }
   // The name must still lead to the file now locked: a holder that removed
   // or replaced it released its lock on a file nobody can find any more.
   struct stat named {};
-  if (stat(path.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
+  if (lstat(path.c_str(), &named) != 0 || named.st_dev != opened.st_dev ||
       named.st_ino != opened.st_ino) {
     close(fd);
     return kErrorFileReplaced;
   }
   handle_ = fd;
+  writable_ = access == Access::kReadWrite;
   return 0;
 }
 
@@ -58,8 +71,12 @@ int LockedFile::CreateExclusive(const std::string& path) {
   if (fd < 0) return errno;
   // The file is ours once created; where the file system has no locks, a
   // reader may only find it still empty, which keeps it away all the same.
-  static_cast<void>(LockWaiting(fd));
+  for (int tries = 1; TryLock(fd) == EWOULDBLOCK && tries < kCreateLockTries;
+       ++tries) {
+    usleep(kCreateLockPauseMicroseconds);
+  }
   handle_ = fd;
+  writable_ = true;
   return 0;
 }
 
@@ -108,6 +125,7 @@ void LockedFile::Close() {
   // Closing the last descriptor releases the lock.
   close(static_cast<int>(handle_));
   handle_ = -1;
+  writable_ = false;
 }
 
 }  // namespace tess

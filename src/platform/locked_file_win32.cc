@@ -1,8 +1,9 @@
-// locked_file.h on CreateFile, LockFileEx and the file's index.
+// locked_file.h on CreateFile, LockFileEx (failing at once) and the file's
+// index.
 //
 // Windows locks are mandatory: a locked range cannot be read by anyone
 // else.  The lock therefore covers one byte far behind the end of every
-// busy file, which readers never reach, and the runs wait for that byte.
+// busy file, which readers never reach, and the runs try that byte.
 
 #include <errno.h>
 #include <windows.h>
@@ -29,12 +30,18 @@ OVERLAPPED At(int64_t offset) {
   return where;
 }
 
-int LockWaiting(HANDLE handle) {
+// A reader that judges a new file holds its lock for a moment at most.
+constexpr int kCreateLockTries = 100;
+constexpr DWORD kCreateLockPauseMilliseconds = 10;
+
+int TryLock(HANDLE handle) {
   OVERLAPPED where{};
   where.OffsetHigh = kLockOffsetHigh;
-  return LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK, 0, 1, 0, &where)
-             ? 0
-             : LastErrno();
+  if (LockFileEx(handle, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0,
+                 1, 0, &where)) {
+    return 0;
+  }
+  return GetLastError() == ERROR_LOCK_VIOLATION ? EWOULDBLOCK : LastErrno();
 }
 
 bool SameIndex(HANDLE a, HANDLE b) {
@@ -51,30 +58,46 @@ bool SameIndex(HANDLE a, HANDLE b) {
 
 LockedFile::~LockedFile() { Close(); }
 
-int LockedFile::Open(const std::string& path) {
+int LockedFile::Open(const std::string& path, Access access) {
   Close();
   const DWORD attributes = GetFileAttributesA(path.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES &&
+      (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    return ELOOP;
+  }
   if (attributes != INVALID_FILE_ATTRIBUTES &&
       (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_DEVICE)) != 0) {
     return EINVAL;
   }
-  HANDLE handle =
-      CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
-                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD rights = access == Access::kReadWrite
+                           ? GENERIC_READ | GENERIC_WRITE
+                           : GENERIC_READ;
+  // FILE_FLAG_OPEN_REPARSE_POINT: a link put in place since the look above
+  // is opened itself, and refused below, rather than followed.
+  HANDLE handle = CreateFileA(
+      path.c_str(), rights, kShareAll, nullptr, OPEN_EXISTING,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastErrno();
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
+  BY_HANDLE_FILE_INFORMATION opened{};
+  if (!GetFileInformationByHandle(handle, &opened) ||
+      (opened.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    CloseHandle(handle);
+    return ELOOP;
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK ||
+      (opened.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
     CloseHandle(handle);
     return EINVAL;
   }
-  if (const int error = LockWaiting(handle); error != 0) {
+  if (const int error = TryLock(handle); error != 0) {
     CloseHandle(handle);
     return error;
   }
   // The name must still lead to the file now locked: a holder that removed
   // or replaced it released its lock on a file nobody can find any more.
-  HANDLE named =
-      CreateFileA(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  HANDLE named = CreateFileA(
+      path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
   const bool same = named != INVALID_HANDLE_VALUE && SameIndex(handle, named);
   if (named != INVALID_HANDLE_VALUE) CloseHandle(named);
   if (!same) {
@@ -82,6 +105,7 @@ int LockedFile::Open(const std::string& path) {
     return kErrorFileReplaced;
   }
   handle_ = reinterpret_cast<intptr_t>(handle);
+  writable_ = access == Access::kReadWrite;
   return 0;
 }
 
@@ -91,8 +115,14 @@ int LockedFile::CreateExclusive(const std::string& path) {
       CreateFileA(path.c_str(), GENERIC_READ | GENERIC_WRITE, kShareAll,
                   nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LastErrno();
-  static_cast<void>(LockWaiting(handle));
+  // The file is ours once created; where the file system has no locks, a
+  // reader may only find it still empty, which keeps it away all the same.
+  for (int tries = 1;
+       TryLock(handle) == EWOULDBLOCK && tries < kCreateLockTries; ++tries) {
+    Sleep(kCreateLockPauseMilliseconds);
+  }
   handle_ = reinterpret_cast<intptr_t>(handle);
+  writable_ = true;
   return 0;
 }
 
@@ -146,6 +176,7 @@ void LockedFile::Close() {
   // Closing the handle releases the lock.
   CloseHandle(AsHandle(handle_));
   handle_ = -1;
+  writable_ = false;
 }
 
 }  // namespace tess
