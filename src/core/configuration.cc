@@ -99,8 +99,6 @@ constexpr std::string_view kFlagOff = "FALSE";
 constexpr std::string_view kWeekdayCodes[] = {"SU", "MO", "TU", "WE",
                                               "TH", "FR", "SA"};
 constexpr std::string_view kDefaultSpeeds[] = {"300", "2400", "9600"};
-// ERRMSG code characters: "0".."9" and then "A".."E" for codes 10..14.
-constexpr std::string_view kReplyTextCodes = "0123456789ABCDE";
 constexpr int kGermanLanguageNumber = 1;
 // HOST and REGION lines carry a password only with exactly these counts.
 constexpr int kHostWordsWithPassword = 4;
@@ -225,11 +223,11 @@ void ApplyReplyText(const KeywordRule& rule, const std::string& raw,
                     const std::string& upper, Settings* settings) {
   const std::string code = TextFromColumns(upper, rule.column, 1);
   if (code.empty()) return;
-  const size_t index = kReplyTextCodes.find(code[0]);
-  if (index == std::string_view::npos) return;
+  const int entry = ReplyEntryOfCode(code[0]);
+  if (entry < 0) return;
   const std::string text = TextFromColumns(raw, rule.column + 1, kToEnd);
   if (text.empty()) return;
-  settings->replyTexts.texts[static_cast<int>(rule.language)][index] = text;
+  settings->replyTexts.texts[static_cast<int>(rule.language)][entry] = text;
 }
 
 // Settings that follow from the lines read: trailing "/", home-relative

@@ -550,6 +550,7 @@ TEST_F(ConfigurationTest, ReplyTextLines) {
       {"ERRMSG0 9 Not listed", Language::kEnglish, 9, "Not listed"},
       {"ERRMSG1 2 Falsches Passwort", Language::kGerman, 2,
        "Falsches Passwort"},
+      {"ERRMSG1 CKeine Nodeliste", Language::kGerman, 12, "Keine Nodeliste"},
       {"ERRMSG1 DBitte nochmal", Language::kGerman, 13, "Bitte nochmal"},
       {"ERRMSG F text", Language::kEnglish, -1, ""},
       {"ERRMSG 3", Language::kEnglish, -1, ""},

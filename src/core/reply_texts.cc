@@ -1,56 +1,92 @@
 #include "core/reply_texts.h"
 
+#include <iterator>
 #include <string_view>
 
 namespace tess {
 
 namespace {
 
-// The built-in texts, entry by entry: English, German.
-constexpr std::string_view kDefaultTexts[kReplyTextCount][2] = {
-    {"Your pointlist update has been processed without errors - thank you !",
-     "Dein Pointlist-Segment wurde fehlerfrei verarbeitet - danke !"},
-    {"Error in pointlist update :", "Fehler im Pointlist-Segment :"},
-    {"ER#02 - invalid or missing password !", "ER#02 - Passwort-Fehler !"},
-    {"ER#03 - invalid or missing \"Host,\"-entry !",
-     "ER#03 - falscher oder fehlender Host/Region-Eintrag !"},
-    {"ER#04 - invalid or missing fakenet no. !",
-     "ER#04 - falsche oder fehlende Fakenet-Nummer !"},
-    {"ER#05 - invalid or missing node no., please use \",<net>/<node>,\" "
-     "format !",
-     "ER#05 - falsche oder fehlende Nodenummer !"},
-    {"ER#06 - invalid or missing phone no. !",
-     "ER#06 - falsche oder fehlende Rufnummer !"},
-    {"ER#07 - invalid or missing baud rate !",
-     "ER#07 - falsche oder fehlende Baud-Rate !"},
-    {"ER#08 - invalid or missing sysop name or phone no. !",
-     "ER#08 - falsche oder fehlende SysOp-Name/Rufnummer nach "
-     "Nodelist-Abgleich !"},
-    {"ER#09 - You are not listed !", "ER#09 - Du bist gar nicht gelistet !"},
-    {"ER#10 - invalid or missing point no. !",
-     "ER#10 - falsche oder fehlende Pointnummer !"},
-    {"ER#11 - invalid or missing phone no. of point with own bbs !",
-     "ER#11 - falsche oder fehlende Rufnummer eines Points mit eigener BBS !"},
-    {"ER#12 - nodelist not found !", "ER#12 - Nodeliste nicht gefunden !"},
-    {"Please check your update and send it again - thank you !",
-     "Bitte ueberpruefe Dein Segment und schicke es mir erneut - danke !"},
-    {"------------------------------ Please note ! "
-     "------------------------------",
-     "---------------------------- Bitte beachten ! "
-     "-----------------------------"},
+// The entries that name no error code; the error codes' own are rows of
+// kErrorCodes.
+struct FixedEntry {
+  ReplyText entry;
+  char errmsgCode;
+  Localized text;
 };
+constexpr FixedEntry kFixedEntries[] = {
+    {kReplyAccepted,
+     '0',
+     {"Your pointlist update has been processed without errors - thank you !",
+      "Dein Pointlist-Segment wurde fehlerfrei verarbeitet - danke !"}},
+    {kReplyErrorLead,
+     '1',
+     {"Error in pointlist update :", "Fehler im Pointlist-Segment :"}},
+    {kReplyPleaseCheck,
+     'D',
+     {"Please check your update and send it again - thank you !",
+      "Bitte ueberpruefe Dein Segment und schicke es mir erneut - danke !"}},
+    {kReplyInfoFrame,
+     'E',
+     {"------------------------------ Please note ! "
+      "------------------------------",
+      "---------------------------- Bitte beachten ! "
+      "-----------------------------"}},
+};
+
+constexpr bool FixedCodesAreFree() {
+  for (const FixedEntry& fixed : kFixedEntries) {
+    for (const ErrorCode& code : kErrorCodes) {
+      if (code.errmsgCode == fixed.errmsgCode) return false;
+    }
+    for (const FixedEntry& other : kFixedEntries) {
+      if (&other != &fixed && other.errmsgCode == fixed.errmsgCode) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+static_assert(FixedCodesAreFree(), "two entries share an ERRMSG character");
+static_assert(std::size(kFixedEntries) + kErrorBitCount == kReplyTextCount);
+
+constexpr std::string_view kNoErrorName = "Kein Fehler";
 
 }  // namespace
 
 ReplyTexts LoadDefaultReplyTexts() {
   ReplyTexts texts;
-  for (int entry = 0; entry < kReplyTextCount; ++entry) {
-    for (int language = 0; language < 2; ++language) {
-      texts.texts[language][entry] =
-          std::string(kDefaultTexts[entry][language]);
+  for (Language language : {Language::kEnglish, Language::kGerman}) {
+    auto& entries = texts.texts[static_cast<int>(language)];
+    for (const FixedEntry& fixed : kFixedEntries) {
+      entries[fixed.entry] = std::string(fixed.text.Pick(language));
+    }
+    for (int k = 0; k < kErrorBitCount; ++k) {
+      entries[kReplyFirstErrorCode + k] =
+          std::string(kErrorCodes[k].text.Pick(language));
     }
   }
   return texts;
+}
+
+int ReplyEntryOfCode(char code) {
+  for (const FixedEntry& fixed : kFixedEntries) {
+    if (fixed.errmsgCode == code) return fixed.entry;
+  }
+  for (int k = 0; k < kErrorBitCount; ++k) {
+    if (kErrorCodes[k].errmsgCode == code) return kReplyFirstErrorCode + k;
+  }
+  return -1;
+}
+
+std::string ErrorName(ErrorSet errors, const ReplyTexts& texts,
+                      Language language) {
+  for (int k = kErrorBitCount - 1; k >= 0; --k) {
+    if ((errors & kErrorCodes[k].bit) != 0) {
+      return texts.Error(language, kErrorCodes[k].bit);
+    }
+  }
+  return std::string(kNoErrorName);
 }
 
 }  // namespace tess

@@ -1,7 +1,9 @@
-// The table of reply and error texts: 15 entries in English and German.
-// Entry 0 thanks for a clean update, 1 opens an error block, 2..12 name the
-// error codes ER#02..ER#12 (bit 2^k has entry k + 2), 13 asks for a new
-// update, 14 frames the info file.  The configuration may replace entries.
+// The table of reply texts in English and German, as the configuration
+// leaves them: entry 0 thanks for a clean update, 1 opens an error block,
+// then one entry per error code in bit order (core/error_codes.h, which
+// owns those texts and their ERRMSG codes), then the request to send the
+// update again and the frame of the info file.  An ERRMSG line of the
+// configuration replaces one entry, named by its code character.
 
 #ifndef TESSLINE_CORE_REPLY_TEXTS_H_
 #define TESSLINE_CORE_REPLY_TEXTS_H_
@@ -9,19 +11,19 @@
 #include <array>
 #include <string>
 
+#include "core/error_codes.h"
 #include "core/language.h"
 
 namespace tess {
 
-inline constexpr int kReplyTextCount = 15;
-
 enum ReplyText : int {
   kReplyAccepted = 0,
   kReplyErrorLead = 1,
-  kReplyFirstErrorCode = 2,  // ER#02; entries 2..12 name the error codes
-  kReplyPleaseCheck = 13,
-  kReplyInfoFrame = 14,
+  kReplyFirstErrorCode = 2,  // the row k of kErrorCodes has entry 2 + k
+  kReplyPleaseCheck = kReplyFirstErrorCode + kErrorBitCount,
+  kReplyInfoFrame = kReplyPleaseCheck + 1,
 };
+inline constexpr int kReplyTextCount = kReplyInfoFrame + 1;
 
 struct ReplyTexts {
   // texts[language][entry]
@@ -30,10 +32,23 @@ struct ReplyTexts {
   const std::string& Get(Language language, int entry) const {
     return texts[static_cast<int>(language)][entry];
   }
+  // The text of one error code.
+  const std::string& Error(Language language, ErrorBit bit) const {
+    return Get(language, kReplyFirstErrorCode + ErrorIndex(bit));
+  }
 };
 
 // The built-in texts of both languages.
 ReplyTexts LoadDefaultReplyTexts();
+
+// The entry an ERRMSG code character (upper case) replaces; -1 for a
+// character that names none.
+int ReplyEntryOfCode(char code);
+
+// The name of a line's errors in a stored copy: the text of the highest
+// bit, in `language`; "Kein Fehler" (in both languages) for the empty set.
+std::string ErrorName(ErrorSet errors, const ReplyTexts& texts,
+                      Language language);
 
 }  // namespace tess
 

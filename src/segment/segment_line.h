@@ -20,6 +20,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/error_codes.h"
+
 namespace tess {
 
 enum class SegmentLineKind : uint8_t {
@@ -49,24 +51,6 @@ enum class KeywordCase { kIgnoreCase, kExact };
 const SegmentKeyword* FindSegmentKeyword(std::string_view keyword,
                                          KeywordCase match);
 
-// The error codes of one line; bit 2^k is code ER#(k + 2) and has reply
-// text entry k + 2.
-using ErrorSet = uint16_t;
-enum ErrorBit : ErrorSet {
-  kErrPassword = 0x001,      // ER#02
-  kErrNoHostEntry = 0x002,   // ER#03
-  kErrFakenet = 0x004,       // ER#04
-  kErrNodeNumber = 0x008,    // ER#05
-  kErrPhone = 0x010,         // ER#06
-  kErrSpeed = 0x020,         // ER#07
-  kErrNodelistData = 0x040,  // ER#08
-  kErrNotListed = 0x080,     // ER#09
-  kErrPointNumber = 0x100,   // ER#10
-  kErrPointPhone = 0x200,    // ER#11
-  kErrNoNodelist = 0x400,    // ER#12
-};
-inline constexpr int kErrorBitCount = 11;
-
 // Field widths of a SegmentLine.
 inline constexpr size_t kNumberWidth = 20;
 inline constexpr size_t kSystemNameWidth = 60;
@@ -91,7 +75,7 @@ NodelistFields SplitNodelistFields(std::string_view line);
 
 struct SegmentLine {
   SegmentLineKind kind = SegmentLineKind::kPoint;
-  ErrorSet errors = 0;
+  ErrorSet errors = 0;     // the codes found in it (core/error_codes.h)
   std::string keyword;     // of a point line: "", "Point", "Pvt", ...
   std::string number;      // fakenet number, or point number
   std::string systemName;  // on a HOST source's host line: <net>/<node>;

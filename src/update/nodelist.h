@@ -10,10 +10,10 @@
 #include <string_view>
 
 #include "core/context.h"
+#include "core/error_codes.h"
 #include "core/net_address.h"
 #include "nodelist/newest_nodelist.h"
 #include "nodelist/nodelist_index.h"
-#include "update/segment.h"
 
 namespace tess {
 

@@ -164,9 +164,9 @@ void NotificationReply::AddResultTexts(ErrorSet errors) {
     area_->AddTextLine("");
     return;
   }
-  for (int k = 0; k < kErrorBitCount; ++k) {
-    if ((errors & (1u << k)) != 0) {
-      area_->AddTextLine(texts.Get(language, kReplyFirstErrorCode + k));
+  for (const ErrorCode& code : kErrorCodes) {
+    if ((errors & code.bit) != 0) {
+      area_->AddTextLine(texts.Error(language, code.bit));
     }
   }
   area_->AddTextLine("");

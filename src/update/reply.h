@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "core/net_address.h"
-#include "update/segment.h"
+#include "segment/segment_line.h"
 
 namespace tess {
 

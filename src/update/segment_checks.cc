@@ -1,7 +1,6 @@
 #include "update/segment_checks.h"
 
 #include <algorithm>
-#include <bit>
 #include <optional>
 #include <string>
 #include <unordered_set>
@@ -39,10 +38,8 @@ class Checker {
     if (report == Report::kLogged) Log(bit);
   }
   void Log(ErrorBit bit) {
-    const int entry =
-        kReplyFirstErrorCode + std::countr_zero(static_cast<unsigned>(bit));
     context_.LogLine(LogLevel::kError,
-                     settings_.replyTexts.Get(settings_.language, entry));
+                     settings_.replyTexts.Error(settings_.language, bit));
   }
 
   bool WrongPassword(const UpdateFile& update) const {

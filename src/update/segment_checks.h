@@ -45,8 +45,8 @@
 #include "core/context.h"
 #include "core/net_address.h"
 #include "core/settings.h"
+#include "segment/segment_line.h"
 #include "update/nodelist.h"
-#include "update/segment.h"
 #include "update/update_file.h"
 
 namespace tess {

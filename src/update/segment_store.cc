@@ -1,6 +1,7 @@
 #include "update/segment_store.h"
 
 #include "core/files.h"
+#include "core/reply_texts.h"
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"

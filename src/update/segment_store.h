@@ -29,7 +29,6 @@
 #include "core/context.h"
 #include "core/settings.h"
 #include "update/reply.h"
-#include "update/segment.h"
 #include "update/segment_checks.h"
 #include "update/update_file.h"
 

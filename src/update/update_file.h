@@ -32,11 +32,13 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "update/segment.h"
+#include "segment/segment_line.h"
 
 namespace tess {
 
 inline constexpr size_t kMaxUpdatePasswordLength = 8;
+// Recognised lines kept of one update; the rest are dropped.
+inline constexpr size_t kMaxSegmentLines = 500;
 // Left-out lines whose text is kept for the log and the reply; the rest
 // are only counted.
 inline constexpr size_t kMaxReportedLeftOutLines = 20;
