@@ -46,7 +46,6 @@
 #ifndef TESSLINE_COMPILE_LIST_WRITER_H_
 #define TESSLINE_COMPILE_LIST_WRITER_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -17,6 +17,8 @@ constexpr std::string_view kHeaderCrcLead = " : ";
 // The widest CRC, so that the room for the name does not change from week
 // to week.
 constexpr std::string_view kWidestCrc = "65535";
+constexpr size_t kLongestCrcText = kWidestCrc.size();
+constexpr uint32_t kLargestCrc = 0xFFFF;
 
 constexpr int kSmallestYear = 1000;
 constexpr int kLargestYear = 9999;
@@ -146,6 +148,22 @@ std::optional<CalendarDate> FindDateText(std::string_view text) {
     }
   }
   return std::nullopt;
+}
+
+std::optional<uint32_t> FindHeaderCrc(std::string_view header) {
+  const size_t colon = header.rfind(':');
+  if (colon == std::string_view::npos) return std::nullopt;
+  std::string_view field = header.substr(colon + 1);
+  const size_t first = field.find_first_not_of(" \t");
+  if (first == std::string_view::npos) return std::nullopt;
+  field = field.substr(first, field.find_last_not_of(" \t") - first + 1);
+  uint32_t value = 0;
+  for (char c : field) {
+    if (c < '0' || c > '9') return std::nullopt;
+    if (value <= kLargestCrc)
+      value = value * 10 + static_cast<uint32_t>(c - '0');
+  }
+  return field.size() > kLongestCrcText ? kLargestCrc + 1 : value;
 }
 
 }  // namespace tess

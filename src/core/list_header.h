@@ -10,7 +10,7 @@
 //
 //   date text   "Friday, June 05, 1998" / "Freitag, den 05. Juni 1998"
 //
-// and reads back only the date, from its own lists, older ones and
+// and reads back its date and its CRC, from its own lists, older ones and
 // nodelists alike:
 //
 //   ";A FidoNet Nodelist for Friday, January 3, 1997 -- Day number 003 :
@@ -54,6 +54,12 @@ std::string HeaderLine(std::string_view listName, const CalendarDate& date,
 // <yyyy>".  nullopt when there is none or its day does not exist in its
 // month.
 std::optional<CalendarDate> FindDateText(std::string_view text);
+
+// The CRC a header line ends in: the decimal number behind its last ':',
+// blanks and tabs around it allowed.  nullopt when there is none (a
+// hand-made list); a value above 65535 for a field of digits that cannot be
+// a CRC (more than five digits, or too large).
+std::optional<uint32_t> FindHeaderCrc(std::string_view header);
 
 }  // namespace tess
 

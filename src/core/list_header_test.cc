@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,9 +31,9 @@ TEST(ListHeaderTest, TheNameGivesWayAfter255Characters) {
       " Pointlist for Friday, June 05, 1998 -- Day number 156 : ";
   const size_t room = 255 - 3 - tail.size() - 5;
   EXPECT_EQ(HeaderNameRoom(kJune5, "156", Language::kEnglish), room);
-  EXPECT_EQ(HeaderLine(std::string(200, 'N'), kJune5, "156", Language::kEnglish,
-                       815),
-            ";A " + std::string(room, 'N') + tail + "815");
+  EXPECT_EQ(
+      HeaderLine(std::string(200, 'N'), kJune5, "156", Language::kEnglish, 815),
+      ";A " + std::string(room, 'N') + tail + "815");
   EXPECT_EQ(HeaderLine(std::string(200, 'N'), kJune5, "156", Language::kEnglish,
                        65535)
                 .size(),
@@ -49,16 +50,21 @@ TEST(ListHeaderTest, DateTextInBothLanguagesReadsBack) {
   const Case cases[] = {
       {{1998, 6, 5}, "Friday, June 05, 1998", "Freitag, den 05. Juni 1998"},
       {{2000, 3, 4}, "Saturday, March 04, 2000", "Samstag, den 04. Maerz 2000"},
-      {{1999, 1, 1}, "Friday, January 01, 1999",
+      {{1999, 1, 1},
+       "Friday, January 01, 1999",
        "Freitag, den 01. Januar 1999"},
-      {{2000, 12, 31}, "Sunday, December 31, 2000",
+      {{2000, 12, 31},
+       "Sunday, December 31, 2000",
        "Sonntag, den 31. Dezember 2000"},
-      {{1998, 10, 13}, "Tuesday, October 13, 1998",
+      {{1998, 10, 13},
+       "Tuesday, October 13, 1998",
        "Dienstag, den 13. Oktober 1998"},
       {{1998, 5, 20}, "Wednesday, May 20, 1998", "Mittwoch, den 20. Mai 1998"},
-      {{1998, 7, 9}, "Thursday, July 09, 1998",
+      {{1998, 7, 9},
+       "Thursday, July 09, 1998",
        "Donnerstag, den 09. Juli 1998"},
-      {{1998, 2, 2}, "Monday, February 02, 1998",
+      {{1998, 2, 2},
+       "Monday, February 02, 1998",
        "Montag, den 02. Februar 1998"},
   };
   for (const Case& c : cases) {
@@ -101,6 +107,36 @@ TEST(ListHeaderTest, FindsTheDateOfAHeaderLine) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(FindDateText(c.text), c.expected);
+  }
+}
+
+TEST(ListHeaderTest, FindsTheCrcAHeaderLineEndsIn) {
+  struct Case {
+    std::string text;
+    std::optional<uint32_t> expected;
+  };
+  const std::string lead =
+      ";A FidoNet Nodelist for Friday, January 3, 1997 -- Day number 003 :";
+  const Case cases[] = {
+      {HeaderLine("R24", kJune5, "156", Language::kGerman, 815), 815},
+      {HeaderLine("R24", kJune5, "156", Language::kEnglish, 0), 0},
+      {lead + " 02616", 2616},
+      {lead + "  00815 \t", 815},
+      {lead + "65535", 65535},
+      {lead + " 65536", 65536},
+      {lead + " 99999", 99999},
+      {lead + " 000000", 65536},
+      {lead + " 123456789012", 65536},
+      {";A Nodelist : 123 : none", std::nullopt},
+      {";A Nodelist :  ", std::nullopt},
+      {";A Nodelist : 12 3", std::nullopt},
+      {";A Nodelist : -1", std::nullopt},
+      {";A Nodelist for Friday, January 3, 1997", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(FindHeaderCrc(c.text), c.expected);
   }
 }
 
