@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "core/calendar_text.h"
+#include "core/list_header.h"
 #include "fuzz/fuzz_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -11,6 +11,7 @@
 
 #include "compile/list_writer.h"
 #include "compile/publication_day.h"
+#include "core/list_header.h"
 #include "core/settings.h"
 #include "core/text.h"
 #include "e2e_support.h"
@@ -79,7 +80,8 @@ class ArchiverRunTest : public ::testing::Test {
   void WriteOlderLists() {
     const PublicationDay older = DaysBefore(day_, 7);
     previousDayText_ = older.dayText;
-    olderHeader_ = HeaderLine("TESTNET", older, Language::kEnglish, 0);
+    olderHeader_ = HeaderLine("TESTNET", older.Date(), older.dayText,
+                              Language::kEnglish, 0);
     for (const char* base : {"PNTLST3D", "PNTLST4D"}) {
       home_.WriteFile(
           "plist/" + std::string(base) + "." + previousDayText_,

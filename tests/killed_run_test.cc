@@ -17,6 +17,7 @@
 #include "compile/list_writer.h"
 #include "compile/publication_day.h"
 #include "core/language.h"
+#include "core/list_header.h"
 #include "core/settings.h"
 #include "e2e_support.h"
 #include "msgarea/stored_message.h"
@@ -78,7 +79,8 @@ void MakeHome(const ScopedTempDir& home) {
       DaysBefore(ComputePublicationDay(Env::Default().Now(), kNoPublishDay), 7);
   for (const char* base : {"PTS", "PTS4"}) {
     home.WriteFile("lists/" + std::string(base) + "." + older.dayText,
-                   CrLf({HeaderLine("KILLTEST", older, Language::kEnglish, 0),
+                   CrLf({HeaderLine("KILLTEST", older.Date(), older.dayText,
+                                    Language::kEnglish, 0),
                          "Host,30001,240/1,Town,Sysop_1,49-1,9600,CM",
                          ";S Pointlist compiled long ago."}));
   }

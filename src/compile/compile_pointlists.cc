@@ -18,7 +18,9 @@
 #include "compile/pointdiff.h"
 #include "compile/publication_day.h"
 #include "core/dates.h"
+#include "core/day_files.h"
 #include "core/files.h"
+#include "core/list_header.h"
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -212,7 +214,7 @@ void LogFigures(const Context& context, const PublicationDay& day,
   text += context.Text(kFiguresPoints);
   TextLines& previous = read->previous;
   if (previousDay) {
-    const std::string previousText = ZeroPadded(*previousDay, 3);
+    const std::string previousText = DayText(*previousDay);
     const std::string path =
         files.ResolveCase(ListFileName(settings, base, previousText));
     if (!path.empty()) error = ReadTextLines(files, path, &previous);
@@ -325,7 +327,8 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
   const PublicationDay day =
       ComputePublicationDay(context.env.Now(), settings.publishDay);
 
-  if (const size_t room = HeaderNameRoom(day, settings.language);
+  if (const size_t room =
+          HeaderNameRoom(day.Date(), day.dayText, settings.language);
       settings.listName.size() > room) {
     context.LogLine(LogLevel::kWarning,
                     std::string(context.Text(kNameTooLong)) +

@@ -2,9 +2,11 @@
 
 #include <vector>
 
+#include "core/day_files.h"
 #include "core/files.h"
 #include "core/flavour.h"
 #include "core/list_crc.h"
+#include "core/list_header.h"
 #include "core/text.h"
 #include "platform/file_system.h"
 
@@ -15,11 +17,6 @@ namespace {
 constexpr std::string_view kWorkExtension = ".$$$";
 constexpr std::string_view kBossPrefix = "Boss,";
 constexpr std::string_view kClosingLead = ";S Pointlist compiled with ";
-constexpr std::string_view kHeaderLead = ";A ";
-
-constexpr Localized kHeaderTitle = {" Pointlist for ", " Pointliste fuer "};
-constexpr Localized kHeaderDayNumber = {" -- Day number ", " -- Tag-Nummer "};
-constexpr std::string_view kHeaderCrcLead = " : ";
 
 constexpr Localized kWriting3D = {"Writing 3D list.", "Schreibe 3D-Liste."};
 constexpr Localized kWriting4D = {"Writing 4D list.", "Schreibe 4D-Liste."};
@@ -87,11 +84,9 @@ bool PublishList(const Context& context, const std::string& workPath,
 
 std::string ListFileName(const Settings& settings, std::string_view base,
                          std::string_view dayText) {
-  std::string name = settings.listDir;
-  name.append(base);
-  name.push_back('.');
-  name.append(dayText);
-  return name;
+  std::string prefix = settings.listDir;
+  prefix.append(base);
+  return DayFileName(prefix, dayText);
 }
 
 std::string WorkFileName(const Settings& settings, std::string_view base) {
@@ -120,36 +115,6 @@ std::string ClosingLine() {
   line.append(kProgramVersion);
   line.push_back('.');
   return line;
-}
-
-namespace {
-
-std::string HeaderWithName(std::string_view listName, const PublicationDay& day,
-                           Language language, std::string_view crcText) {
-  std::string line(kHeaderLead);
-  line.append(listName);
-  line.append(kHeaderTitle.Pick(language));
-  line.append(PublicationDateText(day, language));
-  line.append(kHeaderDayNumber.Pick(language));
-  line.append(day.dayText);
-  line.append(kHeaderCrcLead);
-  line.append(crcText);
-  return line;
-}
-
-}  // namespace
-
-size_t HeaderNameRoom(const PublicationDay& day, Language language) {
-  // The widest CRC, so that the room does not change from week to week.
-  const size_t fixed = HeaderWithName("", day, language, "65535").size();
-  return fixed < kMaxTextLength ? kMaxTextLength - fixed : 0;
-}
-
-std::string HeaderLine(std::string_view listName, const PublicationDay& day,
-                       Language language, uint16_t crc) {
-  // The day number and the CRC stay whole: readers check the list by them.
-  return HeaderWithName(listName.substr(0, HeaderNameRoom(day, language)), day,
-                        language, std::to_string(crc));
 }
 
 void OpenWorkFiles(const Settings& settings, WorkFiles* files) {
@@ -189,9 +154,9 @@ bool FinishList(const Context& context, const PublicationDay& day,
     std::string text(context.Text(kCalculatingCrc));
     text += std::to_string(crc);
     context.LogLine(LogLevel::kInfo, text);
-    published =
-        PublishList(context, workPath, listPath,
-                    HeaderLine(settings.listName, day, settings.language, crc));
+    published = PublishList(context, workPath, listPath,
+                            HeaderLine(settings.listName, day.Date(),
+                                       day.dayText, settings.language, crc));
     if (!published) LogNotPublished(context, listPath);
   }
   context.env.console().NewLine();

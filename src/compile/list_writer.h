@@ -9,6 +9,7 @@
 //   4D work file         ListDir + List4DName + ".$$$"
 //   3D list              ListDir + List3DName + "." + day-number text
 //   4D list              ListDir + List4DName + "." + day-number text
+//                        (day files, day_files.h)
 //   fakenet list         FakenetListFile (layout in fakenet_list.h)
 //
 // A list of the same day number from an earlier run is replaced; lists of
@@ -37,18 +38,14 @@
 //   separator       ";"
 //   Boss line       "Boss," + OwnZone + ":" + net/node of the boss
 //   closing line    ";S Pointlist compiled with Tessaline V1.27."
-//   header          ";A " + ListName + " Pointlist for " + date text +
-//                   " -- Day number " + day-number text + " : " + CRC
-//                   ";A " + ListName + " Pointliste fuer " + date text +
-//                   " -- Tag-Nummer " + day-number text + " : " + CRC
+//   header          the header line of the publication day (list_header.h)
 //
-// The CRC (list_crc.h) is that of the list body, so it equals the CRC of
-// every byte of the finished list after the header's CR LF.
+// The header's CRC (list_crc.h) is that of the list body, so it equals the
+// CRC of every byte of the finished list after the header's CR LF.
 
 #ifndef TESSLINE_COMPILE_LIST_WRITER_H_
 #define TESSLINE_COMPILE_LIST_WRITER_H_
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -66,7 +63,8 @@ enum class BodyState { kComplete, kIncomplete };
 
 inline constexpr std::string_view kSeparatorLine = ";";
 
-// ListDir + base + "." + dayText, e.g. "/fido/plist/PNTLST3D.156".
+// The day file ListDir + base + "." + dayText, e.g.
+// "/fido/plist/PNTLST3D.156".
 std::string ListFileName(const Settings& settings, std::string_view base,
                          std::string_view dayText);
 // ListDir + base + ".$$$".
@@ -78,14 +76,6 @@ const std::string& ListBaseName(const Settings& settings, ListForm form);
 // "Boss,2:249/100" for zone "2" and net/node "249/100".
 std::string BossLine(std::string_view ownZone, std::string_view netNode);
 std::string ClosingLine();
-// How many characters of ListName fit into the header line of the day
-// beside its date, day number and a CRC of five digits.
-size_t HeaderNameRoom(const PublicationDay& day, Language language);
-// The first line of a list, in the given language; the CRC in decimal.
-// ListName is cut to HeaderNameRoom, so the line never passes 255
-// characters and always ends in its day number and CRC.
-std::string HeaderLine(std::string_view listName, const PublicationDay& day,
-                       Language language, uint16_t crc);
 
 // The two list bodies under construction.
 struct WorkFiles {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/list_crc.h"
+#include "core/list_header.h"
 #include "core/log.h"
 #include "core/log_test_support.h"
 #include "platform/fake_env.h"
@@ -18,23 +19,6 @@
 
 namespace tess {
 namespace {
-
-TEST(ListWriterTest, HeaderLineInBothLanguages) {
-  const PublicationDay day =
-      ComputePublicationDay(LocalTime{1998, 6, 5, 12, 0, 0, 0}, kNoPublishDay);
-  ASSERT_EQ(day.dayText, "156");
-  EXPECT_EQ(HeaderLine("REGION24", day, Language::kEnglish, 815),
-            ";A REGION24 Pointlist for Friday, June 05, 1998 -- Day number "
-            "156 : 815");
-  EXPECT_EQ(HeaderLine("REGION24", day, Language::kGerman, 815),
-            ";A REGION24 Pointliste fuer Freitag, den 05. Juni 1998 -- "
-            "Tag-Nummer 156 : 815");
-  EXPECT_EQ(HeaderLine("R24", day, Language::kEnglish, 0),
-            ";A R24 Pointlist for Friday, June 05, 1998 -- Day number 156 : 0");
-  EXPECT_EQ(HeaderLine("R24", day, Language::kEnglish, 65535),
-            ";A R24 Pointlist for Friday, June 05, 1998 -- Day number 156 : "
-            "65535");
-}
 
 TEST(ListWriterTest, GeneratedLinesAndNames) {
   EXPECT_EQ(BossLine("2", "249/100"), "Boss,2:249/100");
@@ -50,23 +34,11 @@ TEST(ListWriterTest, GeneratedLinesAndNames) {
   EXPECT_EQ(ListBaseName(settings, ListForm::k4D), "PNTLST4D");
 }
 
-TEST(ListWriterTest, GeneratedLinesAreCutAfter255Characters) {
+TEST(ListWriterTest, BossLineIsCutAfter255Characters) {
   // A Host line of 255 characters with an empty fakenet field leaves 249
   // for the net/node field.
   const std::string netNode(249, '1');
   EXPECT_EQ(BossLine("12345", netNode), "Boss,12345:" + std::string(244, '1'));
-  const PublicationDay day =
-      ComputePublicationDay(LocalTime{1998, 6, 5, 12, 0, 0, 0}, kNoPublishDay);
-  // The name gives way: day number and CRC stay whole.
-  const std::string tail =
-      " Pointlist for Friday, June 05, 1998 -- Day number 156 : ";
-  const size_t room = 255 - 3 - tail.size() - 5;
-  EXPECT_EQ(HeaderNameRoom(day, Language::kEnglish), room);
-  EXPECT_EQ(HeaderLine(std::string(200, 'N'), day, Language::kEnglish, 815),
-            ";A " + std::string(room, 'N') + tail + "815");
-  EXPECT_EQ(
-      HeaderLine(std::string(200, 'N'), day, Language::kEnglish, 65535).size(),
-      255u);
 }
 
 // One list directory with a body in the 3D work file.
@@ -114,7 +86,8 @@ TEST_F(FinishListTest, PutsHeaderInFrontOfTheBodyAndReplacesTheDaysList) {
   const uint16_t crc = UpdateListCrc(0, body);
   EXPECT_EQ(
       dir.ReadFile("list/PNTLST3D.156"),
-      HeaderLine("REGION24", day, Language::kEnglish, crc) + "\r\n" + body);
+      HeaderLine("REGION24", day.Date(), day.dayText, Language::kEnglish, crc) +
+          "\r\n" + body);
   EXPECT_EQ(dir.ReadFile("list/PNTLST3D.149"), "last week's list\r\n");
   EXPECT_EQ(
       env.recording_console().text(),

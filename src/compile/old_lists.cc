@@ -11,19 +11,16 @@
 
 #include "core/calendar_text.h"
 #include "core/dates.h"
+#include "core/day_files.h"
 #include "core/files.h"
 #include "core/text.h"
 #include "platform/file_system.h"
-#include "platform/text_file.h"
 
 namespace tess {
 
 namespace {
 
-constexpr size_t kMaxDayDigits = 3;
 constexpr size_t kArchiveDayDigits = 2;
-// The new list's header in a pointdiff: old header, "D1", "A1", new header.
-constexpr int kNewHeaderLineOfADiff = 4;
 
 constexpr Localized kDeleted{"Old file deleted: ", "Alte Datei geloescht: "};
 constexpr Localized kNotDeleted{"Cannot delete old file ",
@@ -31,6 +28,7 @@ constexpr Localized kNotDeleted{"Cannot delete old file ",
 
 struct Dated {
   std::string path;
+  int dayNumber = 0;
   CalendarDate date;
 };
 
@@ -44,11 +42,12 @@ bool AllDigits(std::string_view text) {
   });
 }
 
-// The entries `directory` + `base` + "." + an extension that `fits`.
+// The entries `directory` + `base` + "." + an archive extension that
+// `fits`, files only.
 template <typename Fits>
-std::vector<std::string> FilesOf(FileSystem& files,
-                                 const std::string& directory,
-                                 const std::string& base, Fits fits) {
+std::vector<std::string> ArchivesOf(FileSystem& files,
+                                    const std::string& directory,
+                                    const std::string& base, Fits fits) {
   std::vector<std::string> paths;
   if (base.empty()) return paths;
   for (const std::string& path : files.FindMatching(directory + base + ".*")) {
@@ -62,31 +61,21 @@ std::vector<std::string> FilesOf(FileSystem& files,
   return paths;
 }
 
-// The date in the `lineNumber`-th line of the file.
-std::optional<CalendarDate> DateInLine(FileSystem& files,
-                                       const std::string& path,
-                                       int lineNumber) {
-  int seen = 0;
-  std::string wanted;
-  if (ForEachTextLine(files, path,
-                      [&](std::string&& line) {
-                        if (++seen < lineNumber) return true;
-                        wanted = std::move(line);
-                        return false;
-                      }) != 0 ||
-      seen < lineNumber) {
-    return std::nullopt;
-  }
-  return FindDateText(wanted);
-}
-
-std::vector<Dated> DatedFiles(FileSystem& files,
-                              const std::vector<std::string>& paths,
-                              int lineNumber) {
+// The day files `directory` + `base` + "." + day text that are files, with
+// the date of their `headerLine`; those without one are left out.  Day 0
+// counts: whatever its name, an old list goes.
+std::vector<Dated> DatedDayFiles(FileSystem& files,
+                                 const std::string& directory,
+                                 const std::string& base, int headerLine) {
   std::vector<Dated> dated;
-  for (const std::string& path : paths) {
-    if (const auto date = DateInLine(files, path, lineNumber)) {
-      dated.push_back({path, *date});
+  if (base.empty()) return dated;
+  for (DayFile& file :
+       ListDayFiles(files, directory + base, DayZero::kListed)) {
+    if (files.EntryKindOf(file.path) != EntryKind::kFile) continue;
+    std::optional<CalendarDate> date;
+    // A file that cannot be read is as one without a date: it stays.
+    if (ReadHeaderDate(files, file.path, headerLine, &date) == 0 && date) {
+      dated.push_back({std::move(file.path), file.dayNumber, *date});
     }
   }
   return dated;
@@ -118,13 +107,9 @@ void DeleteOldLists(const Context& context, const PublicationDay& day,
   const auto tooOld = [cutoff](const CalendarDate& date) {
     return DayNumberOf(date) < cutoff;
   };
-  const auto dayNumber = [](std::string_view extension) {
-    return extension.size() <= kMaxDayDigits && AllDigits(extension);
-  };
-
   for (const std::string* base : {&settings.list3DName, &settings.list4DName}) {
-    const std::vector<Dated> lists = DatedFiles(
-        files, FilesOf(files, settings.listDir, *base, dayNumber), 1);
+    const std::vector<Dated> lists =
+        DatedDayFiles(files, settings.listDir, *base, kHeaderLineOfAList);
     if (lists.empty()) continue;
     // The next pointdiff starts from the newest.
     const auto newest = std::max_element(
@@ -133,9 +118,7 @@ void DeleteOldLists(const Context& context, const PublicationDay& day,
     // Today's start from the previous day's, which a second compile of the
     // day (a late update) reads again.
     const auto fromToday = [&](const Dated& list) {
-      return previousDay &&
-             ParseNumber(BaseName(list.path).substr(base->size() + 1)) ==
-                 *previousDay;
+      return previousDay && list.dayNumber == *previousDay;
     };
     for (auto list = lists.begin(); list != lists.end(); ++list) {
       if (list != newest && !fromToday(*list) && tooOld(list->date)) {
@@ -145,8 +128,7 @@ void DeleteOldLists(const Context& context, const PublicationDay& day,
   }
   for (const std::string* base : {&settings.diff3DName, &settings.diff4DName}) {
     for (const Dated& diff :
-         DatedFiles(files, FilesOf(files, settings.listDir, *base, dayNumber),
-                    kNewHeaderLineOfADiff)) {
+         DatedDayFiles(files, settings.listDir, *base, kHeaderLineOfADiff)) {
       if (tooOld(diff.date)) Delete(context, diff.path);
     }
   }
@@ -161,7 +143,7 @@ void DeleteOldLists(const Context& context, const PublicationDay& day,
                                   &settings.diff3DName, &settings.diff4DName}) {
     std::vector<std::pair<std::string, LocalTime>> written;
     for (std::string& path :
-         FilesOf(files, settings.archiveDir, *base, archive)) {
+         ArchivesOf(files, settings.archiveDir, *base, archive)) {
       LocalTime time;
       if (files.ModifiedTime(path, &time)) {
         written.emplace_back(std::move(path), time);

@@ -1,6 +1,7 @@
 // Lists, pointdiffs and archives pile up week after week; with KEEPDAYS
 // <n> a successful compile deletes those of this configuration's names
-// whose publication lies more than n days before the new lists':
+// whose publication lies more than n days before the new lists' (lists
+// and pointdiffs are day files, day_files.h; day 0 included):
 //
 //   file                                  its publication
 //   ListDir + PLIST3D/PLIST4D + ".ddd"    the date in its header line

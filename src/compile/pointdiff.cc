@@ -6,8 +6,8 @@
 
 #include "compile/list_writer.h"
 #include "core/calendar_text.h"
+#include "core/day_files.h"
 #include "core/language.h"
-#include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 
@@ -34,8 +34,6 @@ constexpr std::string_view kBareSectionComment = ";S";
 // paired with a new one.
 constexpr uint32_t kBareCommentReach3D = 1;
 constexpr uint32_t kBareCommentReach4D = 3;
-constexpr int kDayTextWidth = 3;
-constexpr size_t kMaxDayDigits = 3;
 
 // The scan's rules for the comment lines that occur everywhere in a list:
 // pairing them freely would tie the new list to far-away places of the
@@ -68,15 +66,6 @@ void AppendAdded(std::vector<std::string>* lines,
   if (last < first) return;
   AppendCount(lines, 'A', int64_t{last} - first + 1);
   lines->insert(lines->end(), list.begin() + (first - 1), list.begin() + last);
-}
-
-// The day number of a list file's extension: one to three digits, else 0.
-int DayOfExtension(std::string_view extension) {
-  if (extension.empty() || extension.size() > kMaxDayDigits) return 0;
-  for (char c : extension) {
-    if (c < '0' || c > '9') return 0;
-  }
-  return ParseNumber(extension);
 }
 
 }  // namespace
@@ -165,25 +154,20 @@ std::optional<int> FindPreviousDay(const Context& context,
   const CalendarDate yearAgo = OneYearBefore(today);
   std::optional<int> previous;
   CalendarDate previousDate;
-  for (const std::string& path :
-       files.FindMatching(settings.listDir + base + ".*")) {
-    const std::string name = BaseName(path);
-    if (name.size() <= base.size() + 1) continue;
-    const int number =
-        DayOfExtension(std::string_view(name).substr(base.size() + 1));
-    if (number <= 0) continue;
-    std::string header;
-    if (const int error = ReadFirstTextLine(files, path, &header);
+  for (const DayFile& list :
+       ListDayFiles(files, settings.listDir + base, DayZero::kLeftOut)) {
+    std::optional<CalendarDate> date;
+    if (const int error =
+            ReadHeaderDate(files, list.path, kHeaderLineOfAList, &date);
         error == EISDIR || error == kErrorNotRegularFile) {
       continue;  // whatever it is, it is no list
     } else if (error != 0) {
-      LogReadFailure(context, path, error);
+      LogReadFailure(context, list.path, error);
       return std::nullopt;
     }
-    const std::optional<CalendarDate> date = FindDateText(header);
     if (!date || *date >= today || *date <= yearAgo) continue;
     if (!previous || *date > previousDate) {
-      previous = number;
+      previous = list.dayNumber;
       previousDate = *date;
     }
   }
@@ -201,8 +185,8 @@ bool BuildPointdiff(const Context& context, const std::string& base,
   context.env.console().NewLine();
 
   FileSystem& files = context.env.files();
-  const std::string oldPath = files.ResolveCase(
-      ListFileName(settings, base, ZeroPadded(previousDay, kDayTextWidth)));
+  const std::string oldPath =
+      files.ResolveCase(ListFileName(settings, base, DayText(previousDay)));
   // Each list in one piece: they have tens of thousands of lines.
   TextLines oldText;
   if (oldPath.empty()) return false;

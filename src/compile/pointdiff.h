@@ -83,14 +83,13 @@ std::vector<std::string> EmitPointdiff(
     const std::vector<std::string_view>& newList,
     const std::vector<DiffBlock>& blocks);
 
-// The day number of the list the pointdiffs start from: among the 3D list
-// files of ListDir (ListDir + List3DName + "." + one to three digits,
-// letter case ignored) the one whose header line carries the latest
-// publication date before `day`'s, less than a year back; nullopt when
-// there is none.  Other extensions (".$$$", archives) and lists without a
-// date in their header never count.  A candidate whose header cannot be
-// read is logged and gives nullopt: the one before it might be taken for
-// last week's.
+// The day number of the list the pointdiffs start from: among the 3D
+// lists of ListDir (the day files of ListDir + List3DName but day 0,
+// day_files.h) the one whose header line carries the latest publication
+// date before `day`'s, less than a year back; nullopt when there is none.
+// Lists without a date in their header never count.  A candidate whose header
+// cannot be read is logged and gives nullopt: the one before it might be taken
+// for last week's.
 std::optional<int> FindPreviousDay(const Context& context,
                                    const PublicationDay& day);
 

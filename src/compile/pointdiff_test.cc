@@ -11,6 +11,7 @@
 
 #include "compile/list_writer.h"
 #include "core/calendar_text.h"
+#include "core/list_header.h"
 #include "core/log.h"
 #include "core/log_test_support.h"
 #include "core/text.h"
@@ -41,7 +42,8 @@ PublicationDay DayOf(int year, int dayNumber) {
 
 // The header of list "H3" or "H4" of day `dayNumber` of 1998.
 std::string H(const std::string& form, int dayNumber) {
-  return HeaderLine("H" + form, DayOf(1998, dayNumber), Language::kEnglish, 0);
+  const PublicationDay day = DayOf(1998, dayNumber);
+  return HeaderLine("H" + form, day.Date(), day.dayText, Language::kEnglish, 0);
 }
 
 // The lines as the pointdiff takes them: views of the list's lines.
@@ -546,34 +548,18 @@ TEST_F(PointdiffFilesTest, FindPreviousDayTakesTheLatestEarlierDate) {
        1998,
        156,
        149},
-      {"letter case ignored",
-       {{"pntlst3d.150", 1998, 150}, {"PNTLST3D.149", 1998, 149}},
-       1998,
-       156,
-       150},
       {"German header",
        {{"PNTLST3D.149", 1998, 149, Language::kGerman}},
        1998,
        156,
        149},
-      {"work file, archives, long extensions, no date",
-       {{"PNTLST3D.$$$", 1998, 150},
-        {"PNTLST3D.Z49", 1998, 149},
-        {"PNTLST3D.1550", 1998, 155},
-        {"PNTLST3D.14x", 1998, 140},
-        {"PNTLST3D.", 1998, 141},
-        {"PNTLST3D.000", 1998, 142},
-        {"PNTLST3D.151"}},
+      {"day 0, no date",
+       {{"PNTLST3D.000", 1998, 142}, {"PNTLST3D.151"}},
        1998,
        156,
        std::nullopt},
       {"4D lists not searched",
        {{"PNTLST4D.150", 1998, 150}},
-       1998,
-       156,
-       std::nullopt},
-      {"other names not searched",
-       {{"PNTLST3DX.150", 1998, 150}, {"PNTLST3.150", 1998, 150}},
        1998,
        156,
        std::nullopt},
@@ -594,17 +580,17 @@ TEST_F(PointdiffFilesTest, FindPreviousDayTakesTheLatestEarlierDate) {
        1999,
        15,
        std::nullopt},
-      {"short extension", {{"PNTLST3D.7", 1998, 7}}, 1998, 8, 7},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedTempDir dir;
     settings_.listDir = dir.path();
     for (const File& file : c.files) {
+      const PublicationDay day = DayOf(file.year, file.dayNumber);
       const std::string header =
-          file.year == 0 ? "H3"
-                         : HeaderLine("H3", DayOf(file.year, file.dayNumber),
-                                      file.language, 0);
+          file.year == 0
+              ? "H3"
+              : HeaderLine("H3", day.Date(), day.dayText, file.language, 0);
       dir.WriteFile(file.name, header + "\r\nx\r\n");
     }
     EXPECT_EQ(FindPreviousDay(context(), DayOf(c.year, c.dayNumber)),

@@ -2,16 +2,10 @@
 
 #include "core/calendar_text.h"
 #include "core/dates.h"
+#include "core/day_files.h"
 #include "core/settings.h"
-#include "core/text.h"
 
 namespace tess {
-
-namespace {
-
-constexpr int kDayTextWidth = 3;
-
-}  // namespace
 
 PublicationDay ComputePublicationDay(const LocalTime& today, int publishDay) {
   PublicationDay result;
@@ -36,7 +30,7 @@ PublicationDay ComputePublicationDay(const LocalTime& today, int publishDay) {
   result.weekday = WeekdayOf(result.year, result.month, result.day);
   result.dayNumber = DayNumber(result.year, result.month, result.day) -
                      DayNumber(result.year, 1, 1) + 1;
-  result.dayText = ZeroPadded(result.dayNumber, kDayTextWidth);
+  result.dayText = DayText(result.dayNumber);
   return result;
 }
 
@@ -52,24 +46,6 @@ PublicationDay DaysBefore(const PublicationDay& day, int days) {
     }
   }
   return ComputePublicationDay(time, kNoPublishDay);
-}
-
-std::string PublicationDateText(const PublicationDay& day, Language language) {
-  const std::string_view weekday = WeekdayName(day.weekday, language);
-  const std::string_view month = MonthName(day.month, language);
-  const std::string dd = ZeroPadded(day.day, 2);
-  const std::string yyyy = ZeroPadded(day.year, 4);
-  std::string text(weekday);
-  if (language == Language::kGerman) {
-    text += ", den " + dd + ". ";
-    text += month;
-    text += " " + yyyy;
-  } else {
-    text += ", ";
-    text += month;
-    text += " " + dd + ", " + yyyy;
-  }
-  return text;
 }
 
 }  // namespace tess

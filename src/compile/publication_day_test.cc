@@ -59,36 +59,5 @@ TEST(PublicationDayTest, StepsForwardToThePublishingWeekday) {
   }
 }
 
-TEST(PublicationDayTest, DateTextInBothLanguages) {
-  struct Case {
-    LocalTime date;
-    const char* english;
-    const char* german;
-  };
-  const Case cases[] = {
-      {Date(1998, 6, 5), "Friday, June 05, 1998", "Freitag, den 05. Juni 1998"},
-      {Date(2000, 3, 4), "Saturday, March 04, 2000",
-       "Samstag, den 04. Maerz 2000"},
-      {Date(1999, 1, 1), "Friday, January 01, 1999",
-       "Freitag, den 01. Januar 1999"},
-      {Date(2000, 12, 31), "Sunday, December 31, 2000",
-       "Sonntag, den 31. Dezember 2000"},
-      {Date(1998, 10, 13), "Tuesday, October 13, 1998",
-       "Dienstag, den 13. Oktober 1998"},
-      {Date(1998, 5, 20), "Wednesday, May 20, 1998",
-       "Mittwoch, den 20. Mai 1998"},
-      {Date(1998, 7, 9), "Thursday, July 09, 1998",
-       "Donnerstag, den 09. Juli 1998"},
-      {Date(1998, 2, 2), "Monday, February 02, 1998",
-       "Montag, den 02. Februar 1998"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.english);
-    const PublicationDay day = ComputePublicationDay(c.date, kNoPublishDay);
-    EXPECT_EQ(PublicationDateText(day, Language::kEnglish), c.english);
-    EXPECT_EQ(PublicationDateText(day, Language::kGerman), c.german);
-  }
-}
-
 }  // namespace
 }  // namespace tess

@@ -3,7 +3,8 @@
 // reflection, no final inversion) over every byte of the list after the
 // header line's CR LF.  Its check value for the nine ASCII digits
 // "123456789" is 0x31C3 (12739).  The lists this program writes are summed
-// here, and so are the nodelists it reads (nodelist/nodelist_crc.h).
+// here, and so are the nodelists it reads (nodelist/nodelist_crc.h); the
+// header line that carries the CRC is written and read in list_header.h.
 
 #ifndef TESSLINE_CORE_LIST_CRC_H_
 #define TESSLINE_CORE_LIST_CRC_H_

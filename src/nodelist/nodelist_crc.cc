@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "core/list_crc.h"
+#include "core/list_header.h"
 
 namespace tess {
 
@@ -13,27 +14,6 @@ namespace {
 
 constexpr char kEndOfText = 0x1A;  // ^Z
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr size_t kLongestCrcText = 5;
-constexpr uint32_t kLargestCrc = 0xFFFF;
-
-// What the header says: nullopt without a CRC field, a value above 65535
-// for a field that cannot be a CRC.
-std::optional<uint32_t> HeaderCrc(std::string_view header) {
-  const size_t colon = header.rfind(':');
-  if (colon == std::string_view::npos) return std::nullopt;
-  std::string_view field = header.substr(colon + 1);
-  const size_t first = field.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return std::nullopt;
-  field = field.substr(first, field.find_last_not_of(" \t") - first + 1);
-  uint32_t value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return std::nullopt;
-    if (value <= kLargestCrc)
-      value = value * 10 + static_cast<uint32_t>(c - '0');
-  }
-  return field.size() > kLongestCrcText ? kLargestCrc + 1 : value;
-}
-
 // Where the next CR or LF stands in [at, end); `nextLf` remembers the LF
 // found last, so that a file without LF (or without CR) is not searched to
 // its end for every line.
@@ -57,7 +37,7 @@ NodelistCrc CheckNodelistCrc(std::string_view text) {
   const char* const end = text.data() + text.size();
   const char* nextLf = nullptr;
   const char* at = NextLineEnd(text.data(), end, &nextLf);
-  const std::optional<uint32_t> expected = HeaderCrc(
+  const std::optional<uint32_t> expected = FindHeaderCrc(
       std::string_view(text.data(), static_cast<size_t>(at - text.data())));
   if (!expected) return NodelistCrc::kNone;
 

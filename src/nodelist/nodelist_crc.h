@@ -4,11 +4,11 @@
 //
 //   ";A FidoNet Nodelist for Friday, January 3, 1997 -- Day number 003 : 02616"
 //
-// the decimal number behind the last ':' (blanks around it allowed).  The
-// CRC is the lists' own (core/list_crc.h) over every line after the first,
-// each counted with CR LF whatever ends it in the file (nodelists travel
-// with bare LF too), up to a ^Z or the end of the file.  A last line
-// without a line end is counted with CR LF as well.
+// the decimal number behind the last ':' (blanks around it allowed; read
+// in core/list_header.h).  The CRC is the lists' own (core/list_crc.h) over
+// every line after the first, each counted with CR LF whatever ends it in the
+// file (nodelists travel with bare LF too), up to a ^Z or the end of the file.
+// A last line without a line end is counted with CR LF as well.
 //
 // A first line without such a number is a hand-made nodelist: nothing can
 // be said about its being whole.  A number of more than five digits or

@@ -2,21 +2,17 @@
 
 #include <algorithm>
 #include <optional>
-#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "core/calendar_text.h"
-#include "core/text.h"
+#include "core/day_files.h"
 #include "platform/file_system.h"
-#include "platform/text_file.h"
 
 namespace tess {
 
 namespace {
 
-// Day numbers have one to three digits; a longer extension ("362.bak") is
-// some other file that only shares the name.
-constexpr size_t kLongestExtension = 3;
 constexpr int kDaysOnTheCircle = 366;
 
 struct Candidate {
@@ -24,20 +20,6 @@ struct Candidate {
   int dayNumber = 0;
   std::optional<CalendarDate> date;
 };
-
-// The day number of a candidate's name, read from everything behind the
-// base name and its "."; 0 when that is not one to three digits.
-int DayNumberOf(const std::string& name, size_t baseLength) {
-  if (name.size() <= baseLength + 1) return 0;
-  const std::string_view extension =
-      std::string_view(name).substr(baseLength + 1);
-  if (extension.empty() || extension.size() > kLongestExtension) return 0;
-  if (!std::all_of(extension.begin(), extension.end(),
-                   [](char c) { return c >= '0' && c <= '9'; })) {
-    return 0;
-  }
-  return ParseNumber(extension);
-}
 
 // The dated candidates, latest date first; equal dates in name order.
 std::vector<const Candidate*> ByDate(const std::vector<Candidate>& candidates) {
@@ -89,15 +71,11 @@ std::vector<std::string> NodelistFilesNewestFirst(
     FileSystem& files, const std::string& nodelistName, int* error) {
   *error = 0;
   std::vector<Candidate> candidates;
-  const size_t baseLength = BaseName(nodelistName).size();
-  for (const std::string& path : files.FindMatching(nodelistName + ".*")) {
-    const int dayNumber = DayNumberOf(BaseName(path), baseLength);
-    if (dayNumber <= 0) continue;
-    Candidate candidate{path, dayNumber, std::nullopt};
-    std::string header;
-    *error = ReadFirstTextLine(files, path, &header);
-    if (*error != 0) return {path};
-    candidate.date = FindDateText(header);
+  for (DayFile& file : ListDayFiles(files, nodelistName, DayZero::kLeftOut)) {
+    Candidate candidate{std::move(file.path), file.dayNumber, std::nullopt};
+    *error = ReadHeaderDate(files, candidate.path, kHeaderLineOfAList,
+                            &candidate.date);
+    if (*error != 0) return {candidate.path};
     candidates.push_back(std::move(candidate));
   }
   if (candidates.empty()) {

@@ -2,13 +2,14 @@
 // NodelistName + "." + day number ("NODELIST.362", then "NODELIST.003" of
 // the next January), several of them often side by side.
 //
-// Candidates are the entries NodelistName + "." + one to three digits
-// (not 0), matched without regard to letter case; archives ("NODELIST.Z62")
-// and longer names ("NODELIST.362.bak") never count.  The newest is:
+// Candidates are the day files of NodelistName (day_files.h) but day 0;
+// archives ("NODELIST.Z62") and longer names ("NODELIST.362.bak") never
+// count.  The newest is:
 //
 //   1. the candidate with the latest date in its header line (";A ... for
-//      Friday, January 3, 1997 -- Day number 003 ..."), when any candidate
-//      has one; candidates without a readable date are then passed over;
+//      Friday, January 3, 1997 -- Day number 003 ...", list_header.h), when
+//      any candidate has one; candidates without a readable date are then
+//      passed over;
 //   2. otherwise the one whose day number comes last on the circle of day
 //      numbers: the number behind which the largest gap to the next one
 //      follows (362 and 003: 003 is newer).  Among equal gaps the higher

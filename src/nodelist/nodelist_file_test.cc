@@ -32,23 +32,8 @@ TEST(NodelistFilesTest, TheNewestCandidateFirstThenTheOlderOnes) {
       {"highest number",
        {{"NODELIST.045", ""}, {"NODELIST.123", ""}},
        {"NODELIST.123", "NODELIST.045"}},
-      {"letter case",
-       {{"NODELIST.123", ""}, {"nodelist.045", ""}},
-       {"NODELIST.123", "nodelist.045"}},
-      {"letter case kept",
-       {{"nodelist.123", ""}, {"NODELIST.045", ""}},
-       {"nodelist.123", "NODELIST.045"}},
-      {"archive",
-       {{"NODELIST.Z62", ""}, {"NODELIST.061", ""}},
-       {"NODELIST.061"}},
-      {"archive only", {{"NODELIST.ZIP", ""}}, {""}},
       {"day 0", {{"NODELIST.000", ""}}, {""}},
-      {"longer extension",
-       {{"NODELIST.362.bak", ""}, {"NODELIST.361", ""}},
-       {"NODELIST.361"}},
-      {"one digit", {{"NODELIST.7", ""}}, {"NODELIST.7"}},
       {"name itself", {{"NODELIST", ""}, {"NODELIST.ARC", ""}}, {"NODELIST"}},
-      {"other name", {{"OTHER.999", ""}}, {""}},
       {"none", {}, {""}},
       {"new year by header dates",
        {{"NODELIST.003", jan03}, {"NODELIST.362", dec27}},
@@ -103,16 +88,6 @@ TEST(NodelistFilesTest, FindsTheBaseNameInAnyCase) {
   EXPECT_EQ(
       NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &error),
       std::vector<std::string>{temp.Path("nodelist")});
-}
-
-TEST(NodelistFilesTest, ABaseNameWithADot) {
-  ScopedTempDir temp;
-  int error = -1;
-  temp.WriteFile("z2.daily.067", "x");
-  temp.WriteFile("z2.daily.zip", "x");
-  EXPECT_EQ(
-      NodelistFilesNewestFirst(RealFiles(), temp.Path("z2.daily"), &error),
-      std::vector<std::string>{temp.Path("z2.daily.067")});
 }
 
 }  // namespace
