@@ -265,20 +265,24 @@ uint32_t MessageSerials::Next() {
   return serial;
 }
 
-void MessageSerials::Finish() {
-  if (handedOut_ == 0 || !last_.has_value()) return;
+int MessageSerials::Finish() {
+  if (handedOut_ == 0 || !last_.has_value()) return 0;
+  int error = 0;
   if (mode_ == Mode::kStore && reserved_.has_value() && *reserved_ != *last_) {
     std::optional<uint32_t> mark;
-    if (TakeStore(&mark) == 0) {
+    error = TakeStore(&mark);
+    if (error == 0) {
       // Another home may have claimed a block above ours meanwhile.
-      if (mark == reserved_ && WriteTaken(*last_) == 0) reserved_ = *last_;
-      static_cast<void>(GiveBackStore());
+      if (mark == reserved_) error = WriteTaken(*last_);
+      if (error == 0) reserved_ = *last_;
+      if (const int givenBack = GiveBackStore(); error == 0) error = givenBack;
     }
   }
   // Only as far as this run itself got ahead of the clock: a serial far
   // ahead of it comes from a store that remembers it anyway.
   WaitForClock(uint64_t{*last_} + 1, handedOut_);
   handedOut_ = 0;
+  return error;
 }
 
 }  // namespace tess

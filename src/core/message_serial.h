@@ -90,9 +90,10 @@ class MessageSerials {
 
   // Gives the reserved serials not handed out back to the store and waits
   // until the clock has passed the last serial handed out (see above).
-  // Called once, after the last Next; a failed give-back leaves the mark,
-  // which costs nothing but a later start.
-  void Finish();
+  // Called once, after the last Next.  0, or the error of a failed
+  // give-back, which leaves the mark: the next run starts above it, ahead
+  // of the clock, and repeats nothing.
+  [[nodiscard]] int Finish();
 
   // The errno value (EBUSY: held by a live run all the while) that put the
   // run into clock mode, once; 0 otherwise.

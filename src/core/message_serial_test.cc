@@ -60,7 +60,8 @@ class MessageSerialsTest : public ::testing::Test {
       const uint32_t serial = serials.Next();
       EXPECT_TRUE(taken->insert(serial).second) << SerialText(serial);
     }
-    serials.Finish();
+    // A failed give-back is the notification's to tell.
+    static_cast<void>(serials.Finish());
   }
 
   ScopedTempDir dir_;
@@ -106,7 +107,7 @@ TEST_F(MessageSerialsTest, TheFirstSerialIsTheClockInWholeSeconds) {
     // Claimed before it is handed out.
     EXPECT_EQ(netmail.ReadFile(kStoreName),
               SerialText(0x15181 + kSerialsReserved - 1) + "\r\n");
-    serials.Finish();
+    EXPECT_EQ(serials.Finish(), 0);
     EXPECT_EQ(netmail.ReadFile(kStoreName), "15181\r\n");
   }
 }
@@ -123,7 +124,7 @@ TEST_F(MessageSerialsTest, SerialsNeverRepeatWithinARunOrAcrossRuns) {
     env_.now.hour = 15;
     taken.push_back(serials.Next());
     EXPECT_EQ(taken.back(), kClockSerial + 3600);
-    serials.Finish();
+    EXPECT_EQ(serials.Finish(), 0);
   }
   // The next run, in the same second as the last serial and after the
   // clock was set back a day: above everything the first run used.
@@ -135,7 +136,7 @@ TEST_F(MessageSerialsTest, SerialsNeverRepeatWithinARunOrAcrossRuns) {
     const uint32_t next = serials.Next();
     EXPECT_EQ(next, taken.back() + 1);
     taken.push_back(next);
-    serials.Finish();
+    EXPECT_EQ(serials.Finish(), 0);
   }
 }
 
@@ -190,7 +191,7 @@ TEST_F(MessageSerialsTest, AFinishedRunLeavesTheClockAheadOfItsSerials) {
     MessageSerials next = Serials();
     EXPECT_EQ(next.Next(), clock);
     EXPECT_EQ(next.TakeError(), 0);
-    next.Finish();
+    EXPECT_EQ(next.Finish(), 0);
   }
 }
 
@@ -241,7 +242,7 @@ TEST_F(MessageSerialsTest, AnUnwritableStoreFollowsTheClockAndSaysWhy) {
     EXPECT_EQ(Clock(), first + 1);
     EXPECT_TRUE(taken.insert(first).second);
     EXPECT_TRUE(taken.insert(first + 1).second);
-    serials.Finish();
+    EXPECT_EQ(serials.Finish(), 0);
   }
   EXPECT_FALSE(PathExists(netmail() + kStoreName));
 }
@@ -259,9 +260,9 @@ TEST_F(MessageSerialsTest, TwoHomesOfOneAddressShareTheStore) {
   take(second);
   take(first);
   take(second);
-  first.Finish();
+  EXPECT_EQ(first.Finish(), 0);
   take(second);
-  second.Finish();
+  EXPECT_EQ(second.Finish(), 0);
   Run(Serials("home/"), 2, &taken);
   EXPECT_EQ(first.TakeError(), 0);
   EXPECT_EQ(second.TakeError(), 0);
@@ -269,7 +270,7 @@ TEST_F(MessageSerialsTest, TwoHomesOfOneAddressShareTheStore) {
   MessageSerials other(env_, netmail(), ParseNetAddress("2:240/5.1"),
                        dir_.Path("home2/"));
   EXPECT_EQ(other.Next(), Clock());
-  other.Finish();
+  EXPECT_EQ(other.Finish(), 0);
   EXPECT_TRUE(PathExists(netmail() + "tesslin-2-240-5-1.ser"));
 }
 
@@ -282,11 +283,11 @@ TEST_F(MessageSerialsTest, TheCountStartsOverAfterTheLastSerial) {
   EXPECT_EQ(serials.Next(), 0u);
   EXPECT_EQ(StoreSerial(), kSerialsReserved - 1);
   EXPECT_EQ(serials.Next(), 1u);
-  serials.Finish();
+  EXPECT_EQ(serials.Finish(), 0);
   EXPECT_EQ(StoreSerial(), 1u);
   MessageSerials later = Serials();
   EXPECT_EQ(later.Next(), 2u);
-  later.Finish();
+  EXPECT_EQ(later.Finish(), 0);
 }
 
 TEST_F(MessageSerialsTest, ASerialFileOfAnEarlierVersionIsAFloor) {
@@ -313,7 +314,7 @@ TEST_F(MessageSerialsTest, ASerialFileOfAnEarlierVersionIsAFloor) {
     MessageSerials serials = Serials();
     EXPECT_EQ(serials.Next(), c.first);
     EXPECT_FALSE(PathExists(dir_.Path("home/") + c.oldName));
-    serials.Finish();
+    EXPECT_EQ(serials.Finish(), 0);
   }
 }
 
@@ -325,7 +326,7 @@ TEST_F(MessageSerialsTest, AStoreOfAnotherLetterCaseIsTheSameStore) {
   EXPECT_FALSE(PathExists(netmail() + kStoreName));
   EXPECT_EQ(StoreSerial("TESSLIN-2-240-5-0.SER"),
             0x35780000u + kSerialsReserved - 1);
-  serials.Finish();
+  EXPECT_EQ(serials.Finish(), 0);
 }
 
 TEST_F(MessageSerialsTest, AStoreHeldByAKilledRunIsTakenOver) {
@@ -346,7 +347,7 @@ TEST_F(MessageSerialsTest, AStoreHeldByAKilledRunIsTakenOver) {
   EXPECT_EQ(serials.Next(), 0x3577fc01u);
   EXPECT_EQ(serials.TakeError(), 0);
   EXPECT_TRUE(env_.sleeps.empty());
-  serials.Finish();
+  EXPECT_EQ(serials.Finish(), 0);
   EXPECT_EQ(StoreSerial(), 0x3577fc01u);
   EXPECT_EQ(FindMatching(netmail() + "*").size(), 1u);
 }
@@ -365,7 +366,7 @@ TEST_F(MessageSerialsTest, AStoreHeldByALiveRunIsWaitedForAWhile) {
   EXPECT_GE(waited, 1000);
   EXPECT_LE(waited, 10000);
   EXPECT_EQ(serial, Clock());
-  serials.Finish();
+  EXPECT_EQ(serials.Finish(), 0);
 }
 
 TEST_F(MessageSerialsTest, TheClaimIsOnTheDiskBeforeItsName) {
@@ -383,7 +384,7 @@ TEST_F(MessageSerialsTest, TheClaimIsOnTheDiskBeforeItsName) {
   ASSERT_LT(at("flush " + netmail()), operations.size());
   EXPECT_LT(at("close " + netmail()), at("flush " + netmail()));
   EXPECT_LT(at("flush " + netmail()), at("rename "));
-  serials.Finish();
+  EXPECT_EQ(serials.Finish(), 0);
 }
 
 }  // namespace

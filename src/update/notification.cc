@@ -38,6 +38,12 @@ constexpr Localized kSerialStoreUnusableMiddle = {" unusable: ",
 constexpr Localized kSerialStoreUnusableEnd = {
     "; serials follow the clock, one per second",
     "; Seriennummern folgen der Uhr, eine je Sekunde"};
+// Between: the store's path, then the reason.
+constexpr Localized kSerialStoreNotSetBack = {" not set back: ",
+                                              " nicht zurueckgesetzt: "};
+constexpr Localized kSerialStoreNotSetBackEnd = {
+    "; the next run starts above the serials claimed",
+    "; der naechste Lauf beginnt ueber den belegten Seriennummern"};
 constexpr Localized kLeftOutHeading = {
     "Lines not recognised and left out of your update :",
     "Nicht erkannte Zeilen, aus Deinem Segment weggelassen :"};
@@ -64,7 +70,14 @@ NotificationReply::NotificationReply(
 
 NotificationReply::~NotificationReply() {
   // The replies of the run end here.
-  serials_.Finish();
+  if (const int error = serials_.Finish(); error != 0) {
+    context_.LogLine(LogLevel::kWarning,
+                     std::string(context_.Text(kSerialStoreUnusable)) +
+                         serials_.path() +
+                         std::string(context_.Text(kSerialStoreNotSetBack)) +
+                         ErrorText(error) +
+                         std::string(context_.Text(kSerialStoreNotSetBackEnd)));
+  }
   if (area_) area_->CloseArea();
 }
 
