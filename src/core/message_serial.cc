@@ -33,6 +33,8 @@ constexpr std::string_view kLineEnd = "\r\n";
 // another host that was killed.
 constexpr int kTakeAttempts = 50;
 constexpr int kTakePauseMilliseconds = 100;
+// The longest Finish waits for the clock to pass the last serial.
+constexpr uint64_t kMaxFinishWaitSeconds = 5;
 
 int HexDigitValue(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -278,9 +280,11 @@ int MessageSerials::Finish() {
       if (const int givenBack = GiveBackStore(); error == 0) error = givenBack;
     }
   }
-  // Only as far as this run itself got ahead of the clock: a serial far
-  // ahead of it comes from a store that remembers it anyway.
-  WaitForClock(uint64_t{*last_} + 1, handedOut_);
+  // Only as far as this run itself got ahead of the clock, and only a few
+  // seconds: a run of hundreds of replies in a second is not held up for
+  // minutes; its store remembers how far it got.
+  WaitForClock(uint64_t{*last_} + 1,
+               std::min<uint64_t>(handedOut_, kMaxFinishWaitSeconds));
   handedOut_ = 0;
   return error;
 }

@@ -28,9 +28,12 @@
 // serial that a later run could use again.  Finish gives the unused rest
 // back: the store is set to the last serial handed out if it still holds
 // this run's mark.  It then waits until the clock has passed that serial
-// (as far as this run itself got ahead of the clock), so that every serial
-// of a finished run lies behind the clock: a store that is lost, or holds
-// no serial, is started anew from the clock without repeating one.
+// when this run itself got at most a few seconds ahead of the clock, so
+// that every serial of a finished run lies behind the clock: a store that
+// is lost, or holds no serial, is started anew from the clock without
+// repeating one.  Only a run that made replies faster than one a second
+// for longer than that leaves serials ahead of the clock; lost with its
+// store, they can come again in a run started within that lead.
 //
 // Clock mode.  When the store cannot be taken, read or written, the serials
 // follow the clock: a serial above the clock is handed out only once the
