@@ -80,8 +80,9 @@ std::string HomeDirectory(Env& env) {
   return CutText(AddBackslash(*home));
 }
 
-// The directories where runs build files under temporary names, and the
-// work files of a compile.
+// Every directory where runs build files under temporary names (the
+// netmail directory holds the serial store's), and the work files of a
+// compile.
 struct WorkPlaces {
   std::vector<std::string> directories;
   std::vector<std::string> workFiles;
@@ -101,7 +102,15 @@ WorkPlaces WorkPlacesOf(const Settings& settings) {
   if (!settings.listDir.empty()) {
     places.workFiles = {WorkFileName(settings, settings.list3DName),
                         WorkFileName(settings, settings.list4DName)};
+    // A list name may carry a directory of its own; the work files are
+    // built there.
+    for (const std::string& workFile : places.workFiles) {
+      places.directories.push_back(DirectoryPart(workFile));
+    }
   }
+  // The home directory always: serial files of earlier versions were built
+  // there, and a keeper may point any of the directories above at it.
+  places.directories.push_back(settings.homeDir);
   return places;
 }
 

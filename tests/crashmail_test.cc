@@ -193,6 +193,8 @@ TEST(CrashmailTest, ATosserExportsEveryReplyAsWritten) {
   ASSERT_EQ(run.exitCode, 0) << run.output;
   std::map<std::string, std::string> stored;  // name -> bytes
   for (const auto& entry : std::filesystem::directory_iterator(netmail)) {
+    // The MSGID serial store stays beside the messages, unread by the tosser.
+    if (entry.path().extension() != ".msg") continue;
     stored[entry.path().filename().string()] =
         work.ReadFile("home/netmail/" + entry.path().filename().string());
   }

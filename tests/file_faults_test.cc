@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "core/message_serial.h"
 #include "log_entries.h"
 #include "msgarea/stored_message.h"
 #include "platform/fake_env.h"
@@ -167,8 +168,16 @@ TEST_F(FileFaultsTest, EveryOperationFailingKeepsUpdatesAndFilesWhole) {
       for (const auto& [path, bytes] : after) {
         // Files that only this program reads and that the next run takes
         // over or removes: the busy file, temporary and work files.
-        if (path == "TESSLIN.LOG" || path == "TESSLIN.SER" ||
-            path == "TESSLIN.BSY" ||
+        if (path.find(".ser") != std::string::npos) {
+          // The MSGID serial store, held or not: one whole serial, or none
+          // yet (made empty, then taken).
+          EXPECT_TRUE(bytes.empty() ||
+                      (EndsWith(bytes, "\r\n") &&
+                       SerialOfText(bytes.substr(0, bytes.size() - 2))))
+              << path;
+          continue;
+        }
+        if (path == "TESSLIN.LOG" || path == "TESSLIN.BSY" ||
             path.find("/.tesslin-claim-") != std::string::npos ||
             OwnerOfTemporaryName(fs::path(path).filename().string()) ||
             EndsWith(path, ".$$$")) {

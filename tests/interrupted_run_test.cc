@@ -36,7 +36,7 @@ constexpr char kExampleHome[] = TESSLINE_SOURCE_DIR "/examples/home";
 
 void CopyExampleHome(const ScopedTempDir& home) { home.CopyIn(kExampleHome); }
 
-// Every file under the home directory but the log and the serial file,
+// Every file under the home directory but the log and the serial store,
 // with its bytes; replies only by name, since they carry the time they were
 // written.
 std::map<std::string, std::string> Outcome(const ScopedTempDir& home) {
@@ -45,8 +45,8 @@ std::map<std::string, std::string> Outcome(const ScopedTempDir& home) {
     if (!entry.is_regular_file()) continue;
     const std::string name =
         fs::relative(entry.path(), home.path()).generic_string();
-    // The log and the serial file carry the time of the run.
-    if (name == "TESSLIN.LOG" || name == "TESSLIN.SER" ||
+    // The log and the serial store carry the time of the run.
+    if (name == "TESSLIN.LOG" || entry.path().extension() == ".ser" ||
         name == ".command-output") {
       continue;
     }
@@ -141,6 +141,7 @@ TEST(InterruptedRunTest, TheNextRunTakesOverAndEndsAsAnUninterruptedOne) {
         ".tesslin-" + HostTag(CurrentBusyFileOwner().hostName) + "-" +
         std::to_string(killedId) + "-" + ProcessStartMark(killedId) + "-Ab12Cd";
     home.WriteFile("lists/" + leftover, "half a list");
+    home.WriteFile(leftover + "Ef", "half a serial store");
     killed.Kill();
     EXPECT_EQ(killed.Wait(), 128 + 9);
     ASSERT_TRUE(pipe.Write("go\n"));
@@ -162,7 +163,9 @@ TEST(InterruptedRunTest, TheNextRunTakesOverAndEndsAsAnUninterruptedOne) {
     EXPECT_EQ(start[-1].rfind("* Start, Tessaline V1.27 ", 0), 0u);
     EXPECT_EQ(start[1],
               "! Leftover of an interrupted run removed: lists/" + leftover);
-    EXPECT_EQ(start[2], "+ Looking for updates.");
+    EXPECT_EQ(start[2], "! Leftover of an interrupted run removed: " +
+                            home.path() + leftover + "Ef");
+    EXPECT_EQ(start[3], "+ Looking for updates.");
   }
 }
 

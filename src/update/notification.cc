@@ -30,9 +30,20 @@ constexpr std::string_view kWrittenExtension = ".MSG";
 constexpr Localized kNotWritten = {"Reply not written to ",
                                    "Antwort nicht geschrieben nach "};
 constexpr Localized kListedAs = {"Nodelist: ", "Nodeliste: "};
-constexpr Localized kSerialFileFailed = {
-    "Serial file failed, MSGIDs rest on the clock: ",
-    "Seriennummern-Datei fehlerhaft, MSGIDs nach der Uhr: "};
+// Between: the store's path, then the reason.
+constexpr Localized kSerialStoreUnusable = {"MSGID serial store ",
+                                            "MSGID-Seriennummernspeicher "};
+constexpr Localized kSerialStoreUnusableMiddle = {" unusable: ",
+                                                  " unbrauchbar: "};
+constexpr Localized kSerialStoreUnusableEnd = {
+    "; serials follow the clock, one per second",
+    "; Seriennummern folgen der Uhr, eine je Sekunde"};
+// Between: the store's path, then the reason.
+constexpr Localized kSerialStoreNotSetBack = {" not set back: ",
+                                              " nicht zurueckgesetzt: "};
+constexpr Localized kSerialStoreNotSetBackEnd = {
+    "; the next run starts above the serials claimed",
+    "; der naechste Lauf beginnt ueber den belegten Seriennummern"};
 constexpr Localized kLeftOutHeading = {
     "Lines not recognised and left out of your update :",
     "Nicht erkannte Zeilen, aus Deinem Segment weggelassen :"};
@@ -53,10 +64,20 @@ NotificationReply::NotificationReply(
     const Context& context,
     std::optional<std::vector<std::string>> netmailNames)
     : context_(context),
-      serials_(context.env, context.settings.homeDir),
+      serials_(context.env, context.settings.netmailDir,
+               context.settings.ownAddress, context.settings.homeDir),
       netmailNames_(std::move(netmailNames)) {}
 
 NotificationReply::~NotificationReply() {
+  // The replies of the run end here.
+  if (const int error = serials_.Finish(); error != 0) {
+    context_.LogLine(LogLevel::kWarning,
+                     std::string(context_.Text(kSerialStoreUnusable)) +
+                         serials_.path() +
+                         std::string(context_.Text(kSerialStoreNotSetBack)) +
+                         ErrorText(error) +
+                         std::string(context_.Text(kSerialStoreNotSetBackEnd)));
+  }
   if (area_) area_->CloseArea();
 }
 
@@ -110,9 +131,12 @@ void NotificationReply::Start(const NetAddress& boss,
       (own.point == 0 ? FormatAddress3D(own) : FormatAddress4D(own)) + " " +
       SerialText(serials_.Next()));
   if (const int error = serials_.TakeError(); error != 0) {
-    context_.LogLine(LogLevel::kWarning,
-                     std::string(context_.Text(kSerialFileFailed)) +
-                         serials_.path() + ": " + ErrorText(error));
+    context_.LogLine(
+        LogLevel::kWarning,
+        std::string(context_.Text(kSerialStoreUnusable)) + serials_.path() +
+            std::string(context_.Text(kSerialStoreUnusableMiddle)) +
+            ErrorText(error) +
+            std::string(context_.Text(kSerialStoreUnusableEnd)));
   }
   area_->AddTextLine(std::string(kPidKludge) + std::string(kProductName) + " " +
                      tag);

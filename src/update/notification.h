@@ -70,7 +70,8 @@ class NotificationReply : public Reply {
   // Made at the first Start and kept for the whole run.
   std::unique_ptr<MessageArea> area_;
   bool started_ = false;  // a reply was started and not finished
-  // The MSGID serials of every reply of the run.
+  // The MSGID serials of every reply of the run; finished when the reply
+  // goes, after the last reply of the run.
   MessageSerials serials_;
   // Until the area is made: the files the run found in its directory.
   std::optional<std::vector<std::string>> netmailNames_;

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "core/context.h"
 #include "core/log.h"
 #include "core/log_test_support.h"
+#include "core/message_serial.h"
 #include "core/net_address.h"
 #include "core/reply_texts.h"
 #include "core/settings.h"
@@ -90,10 +94,13 @@ class NotificationTest : public ::testing::Test {
     const std::string bytes = Message(number);
     return bytes.size() < 190 ? "" : bytes.substr(190);
   }
+  // The netmail directory's entries but the serial store.
   std::vector<std::string> NetmailEntries() const {
     std::vector<std::string> names;
     for (const std::string& path : FindMatching(settings_.netmailDir + "*")) {
-      names.push_back(BaseName(path));
+      if (BaseName(path) != SerialStoreName(settings_.ownAddress)) {
+        names.push_back(BaseName(path));
+      }
     }
     return names;
   }
@@ -312,10 +319,9 @@ TEST_F(NotificationTest, ControlLinesFollowThePointsOfBothEnds) {
     settings_.ownAddress = ParseNetAddress(c.own);
     Reply(c.boss, "Bert_Boss");
     std::vector<std::string> expected = c.kludges;
-    // Every Reply is a run of its own: it starts above the serials the run
-    // before it claimed.
-    expected.back() += SerialText(0x3577fa9b + static_cast<uint32_t>(number) *
-                                                   kSerialsReserved);
+    // Every Reply is a run of its own at the same moment; each address
+    // counts on from its own store.
+    expected.back() += SerialText(0x3577fa9b + (number == 2 ? 1 : 0));
     const std::string text = TextOf(++number);
     std::vector<std::string> lines = SplitTextLines(text);
     lines.resize(expected.size());
@@ -467,13 +473,47 @@ TEST_F(NotificationTest, TheRepliesOfOneRunCountTheirSerialsOn) {
   EXPECT_TRUE(env_.sleeps.empty());
 }
 
+TEST_F(NotificationTest, RunsWithAnUnusableSerialStoreRepeatNoMsgid) {
+  // Held all the while by a run on another host: each run says so once and
+  // its serials follow the clock, one per second, so that the next run,
+  // started at once, repeats none of them.
+  home_.WriteFile("netmail/tesslin-2-240-5-0.ser.tesslin-00000000-1-1-held",
+                  "3577fc00\r\n");
+  settings_.language = Language::kGerman;
+  std::vector<std::string> msgids;
+  int number = 0;
+  for (int run = 0; run < 2; ++run) {
+    NotificationReply reply(context_);
+    for (int i = 0; i < 2; ++i) {
+      reply.Start(ParseNetAddress("2:240/1234"), "Bert_Boss");
+      ASSERT_TRUE(reply.Finish(false));
+      for (const std::string& line : SplitTextLines(TextOf(++number))) {
+        if (line.rfind("\x01MSGID: ", 0) == 0) msgids.push_back(line);
+      }
+    }
+  }
+  ASSERT_EQ(msgids.size(), 4u);
+  EXPECT_EQ(std::set<std::string>(msgids.begin(), msgids.end()).size(), 4u);
+  const std::string told =
+      "! MSGID-Seriennummernspeicher " + settings_.netmailDir +
+      "tesslin-2-240-5-0.ser unbrauchbar: " + ErrorText(EBUSY) +
+      "; Seriennummern folgen der Uhr, eine je Sekunde";
+  const std::vector<std::string> log = LogEntries();
+  EXPECT_EQ(std::count(log.begin(), log.end(), told), 2);
+}
+
 TEST_F(NotificationTest, AReplyThatCannotBeStoredIsAWarningNotAWrite) {
   settings_.netmailDir = home_.Path("missing/");
   EXPECT_FALSE(Reply("2:240/1234", "Bert_Boss"));
   EXPECT_FALSE(PathExists(settings_.netmailDir));
-  EXPECT_EQ(LogEntries(), std::vector<std::string>{"! Reply not written to " +
-                                                   settings_.netmailDir + ": " +
-                                                   ErrorText(ENOENT)});
+  // The serial store in that directory cannot be made either.
+  EXPECT_EQ(LogEntries(),
+            (std::vector<std::string>{
+                "! MSGID serial store " + settings_.netmailDir +
+                    "tesslin-2-240-5-0.ser unusable: " + ErrorText(ENOENT) +
+                    "; serials follow the clock, one per second",
+                "! Reply not written to " + settings_.netmailDir + ": " +
+                    ErrorText(ENOENT)}));
 }
 
 TEST_F(NotificationTest, AnAbandonedReplyLeavesNothing) {
