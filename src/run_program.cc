@@ -303,9 +303,9 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   if (*lock == BusyFileLock::kTaken) {
     // Left behind, it is judged stale and taken over by the next run.
     if (const int error = DeleteFile(env.files(), busyFile); error != 0) {
-      context.LogLine(LogLevel::kWarning,
-                      std::string(context.Text(kBusyFileKept)) + busyFile +
-                          ": " + ErrorText(error));
+      context.LogLine(
+          LogLevel::kWarning,
+          FailureText(context.Text(kBusyFileKept), busyFile, error));
     }
   }
   // Only now: until its file is gone, the lock tells that this run works.

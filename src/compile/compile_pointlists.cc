@@ -21,6 +21,7 @@
 #include "core/day_files.h"
 #include "core/files.h"
 #include "core/list_header.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -311,8 +312,7 @@ void RemoveStalePointdiff(const Context& context, const std::string& diffName,
   if (path.empty() || files.EntryKindOf(path) != EntryKind::kFile) return;
   if (const int error = DeleteFile(files, path); error != 0) {
     context.LogLine(LogLevel::kWarning,
-                    std::string(context.Text(kStaleDiffKept)) + path + ": " +
-                        ErrorText(error));
+                    FailureText(context.Text(kStaleDiffKept), path, error));
     return;
   }
   context.LogLine(LogLevel::kWarning,

@@ -7,6 +7,7 @@
 #include "core/flavour.h"
 #include "core/list_crc.h"
 #include "core/list_header.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/file_system.h"
 
@@ -33,11 +34,8 @@ constexpr size_t kCopyBlockSize = 8192;
 
 void LogFailure(const Context& context, const Localized& lead,
                 const std::string& path, int error) {
-  std::string text(context.Text(lead));
-  text += path;
-  text += ": ";
-  text += ErrorText(error);
-  context.LogLine(LogLevel::kWarning, text);
+  context.LogLine(LogLevel::kWarning,
+                  FailureText(context.Text(lead), path, error));
 }
 
 void LogNotPublished(const Context& context, const std::string& listPath) {

@@ -13,6 +13,7 @@
 #include "core/dates.h"
 #include "core/day_files.h"
 #include "core/files.h"
+#include "core/log.h"
 #include "core/text.h"
 #include "platform/file_system.h"
 
@@ -87,8 +88,8 @@ void Delete(const Context& context, const std::string& path) {
     context.LogLine(LogLevel::kInfo,
                     std::string(context.Text(kDeleted)) + path);
   } else {
-    context.LogLine(LogLevel::kWarning, std::string(context.Text(kNotDeleted)) +
-                                            path + ": " + ErrorText(error));
+    context.LogLine(LogLevel::kWarning,
+                    FailureText(context.Text(kNotDeleted), path, error));
   }
 }
 

@@ -4,6 +4,7 @@
 
 #include "core/flavour.h"
 #include "core/language.h"
+#include "core/log.h"
 #include "platform/file_system.h"
 #include "platform/locked_file.h"
 #include "platform/path.h"
@@ -184,9 +185,8 @@ BusyFileLock TakeBusyFile(const Context& context, const std::string& path,
       if (error != 0) {
         // The run goes on without the lock, but nobody may think it has it.
         context.LogLine(LogLevel::kWarning,
-                        std::string(context.Text(kNotCreated)) + path + ": " +
-                            ErrorText(error) +
-                            std::string(context.Text(kNotCreatedEnd)));
+                        FailureText(context.Text(kNotCreated), path, error,
+                                    context.Text(kNotCreatedEnd)));
         return BusyFileLock::kUntaken;
       }
       // Should the line not be written, the file still stands for this run:
@@ -214,9 +214,8 @@ BusyFileLock TakeBusyFile(const Context& context, const std::string& path,
     } else if (const int replaceError =
                    ReplaceBusyFile(files, actual, line, lock);
                replaceError != 0) {
-      context.LogLine(LogLevel::kWarning,
-                      std::string(context.Text(kStaleKept)) + actual + ": " +
-                          ErrorText(replaceError));
+      context.LogLine(LogLevel::kWarning, FailureText(context.Text(kStaleKept),
+                                                      actual, replaceError));
       return BusyFileLock::kStuck;
     }
     const std::optional<BusyFileOwner> stale = ParseBusyFileLine(text);

@@ -6,6 +6,7 @@
 
 #include "core/files.h"
 #include "core/language.h"
+#include "core/log.h"
 #include "platform/file_system.h"
 #include "platform/name_match.h"
 #include "platform/process.h"
@@ -34,13 +35,13 @@ bool IsDeadRunsTemporary(FileSystem& files, const std::string& path,
 }
 
 void LogRemoval(const Context& context, const std::string& path, int error) {
-  std::string line(context.Text(error == 0 ? kRemoved : kNotRemoved));
-  line += path;
-  if (error != 0) {
-    line += ": ";
-    line += ErrorText(error);
+  if (error == 0) {
+    context.LogLine(LogLevel::kWarning,
+                    std::string(context.Text(kRemoved)) + path);
+    return;
   }
-  context.LogLine(LogLevel::kWarning, line);
+  context.LogLine(LogLevel::kWarning,
+                  FailureText(context.Text(kNotRemoved), path, error));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/log.h"
 #include "nodelist/nodelist_file.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -45,10 +46,10 @@ const NodelistIndex* Nodelist::Load() {
     const int error = nodelist_.error();
     if (error != 0 && error != ENOENT) {
       readError_ = error;
-      context_.LogLine(LogLevel::kWarning,
-                       std::string(context_.Text(kCannotReadText)) +
-                           nodelist_.path() + ": " + ErrorText(error) +
-                           std::string(context_.Text(kUpdatesKeptText)));
+      context_.LogLine(
+          LogLevel::kWarning,
+          FailureText(context_.Text(kCannotReadText), nodelist_.path(), error,
+                      context_.Text(kUpdatesKeptText)));
     }
   }
   return index;

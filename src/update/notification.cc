@@ -5,6 +5,7 @@
 
 #include "core/flavour.h"
 #include "core/language.h"
+#include "core/log.h"
 #include "msgarea/packed_date_time.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -236,9 +237,9 @@ bool NotificationReply::Finish(bool anyErrors) {
                          std::to_string(area_->GetMessageNumber()) +
                          std::string(kWrittenExtension));
   } else {
-    context_.LogLine(LogLevel::kWarning,
-                     std::string(context_.Text(kNotWritten)) +
-                         settings.netmailDir + ": " + ErrorText(error));
+    context_.LogLine(
+        LogLevel::kWarning,
+        FailureText(context_.Text(kNotWritten), settings.netmailDir, error));
   }
   return error == 0;
 }

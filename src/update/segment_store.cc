@@ -1,6 +1,7 @@
 #include "update/segment_store.h"
 
 #include "core/files.h"
+#include "core/log.h"
 #include "core/reply_texts.h"
 #include "core/text.h"
 #include "platform/file_system.h"
@@ -137,9 +138,9 @@ StoreResult StoreSegment(const Context& context, const UpdateSource& source,
       context.LogLine(LogLevel::kInfo, std::string(context.Text(kErasingText)) +
                                            settings.wasteDir);
       if (error != 0) {
-        context.LogLine(LogLevel::kWarning,
-                        std::string(context.Text(kCannotDeleteText)) + oldCopy +
-                            ": " + ErrorText(error));
+        context.LogLine(
+            LogLevel::kWarning,
+            FailureText(context.Text(kCannotDeleteText), oldCopy, error));
       }
     }
     target = settings.updateDir + source.fileName;
@@ -156,9 +157,8 @@ StoreResult StoreSegment(const Context& context, const UpdateSource& source,
   if (result.stored && !check.accepted()) waste.Stored(source.fileName);
   if (!result.stored) {
     context.LogLine(LogLevel::kWarning,
-                    std::string(context.Text(kCannotWriteText)) + target +
-                        ": " + ErrorText(file.error()) +
-                        std::string(context.Text(kUpdateKeptText)));
+                    FailureText(context.Text(kCannotWriteText), target,
+                                file.error(), context.Text(kUpdateKeptText)));
   }
   return result;
 }
