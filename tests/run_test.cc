@@ -178,8 +178,7 @@ TEST_F(RunTest, AFileSizeLimitFailsWritesButNotTheRun) {
 
 TEST_F(RunTest, AConsoleReaderThatWentAwayChangesNothing) {
   // As in `tesslin -N | head -1`: the console is only an echo of the log.
-  std::filesystem::copy(TESSLINE_SOURCE_DIR "/examples/home", home_.path(),
-                        std::filesystem::copy_options::recursive);
+  home_.CopyIn(TESSLINE_SOURCE_DIR "/examples/home");
   ChildProcess child;
   ASSERT_EQ(child.Start(TESSLIN_EXE, {"-N"}, {"TESSLIN=" + home_.path()},
                         home_.path(), std::string(kNoReaderOutput)),

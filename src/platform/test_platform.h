@@ -17,6 +17,7 @@ enum class PosixNeed {
   kCaseSensitive,   // names that differ only in letter case are two files
   kSlashSeparator,  // "/" as the one separator the program writes
   kTerminal,        // a pseudo terminal
+  kLongPaths,       // paths longer than 260 characters
 };
 
 // True on POSIX machines (child_process_*.cc).
@@ -34,6 +35,8 @@ inline const char* PosixNeedText(PosixNeed need) {
       return "expects \"/\" as the separator the program writes";
     case PosixNeed::kTerminal:
       return "needs a pseudo terminal";
+    case PosixNeed::kLongPaths:
+      return "needs paths longer than 260 characters";
   }
   return "";
 }

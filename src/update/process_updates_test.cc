@@ -230,6 +230,7 @@ TEST_F(ProcessUpdatesTest, AnUpdateLeftClaimedIsTakenUpBeforeANewerOne) {
 }
 
 TEST_F(ProcessUpdatesTest, AnUpdateOfTheLongestNameIsClaimedAndAnswered) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kLongPaths);
   // 244 characters: with the claim prefix in front, more than one
   // directory entry's name takes.
   const std::string name = std::string(240, 'B') + ".PNT";
