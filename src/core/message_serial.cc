@@ -183,14 +183,19 @@ void MessageSerials::GoOverToClock(int error) {
 }
 
 void MessageSerials::WaitForClock(uint64_t target, uint64_t limit) {
-  for (;;) {
+  // A frozen clock (a stopped virtual machine, a faked time) must not
+  // hold the run for ever.
+  const uint64_t budget = (limit + 1) * 1000;
+  for (uint64_t slept = 0; slept <= budget;) {
     const LocalTime now = env_.Now();
     const uint64_t clock = ClockSecondsOf(now);
     if (clock >= target || target - clock > limit) return;
     const uint64_t milliseconds =
         (target - clock) * 1000 - static_cast<uint64_t>(now.hundredths) * 10;
-    env_.SleepMilliseconds(static_cast<int>(
-        std::max<uint64_t>(std::min<uint64_t>(milliseconds, 1000), 10)));
+    const int pause = static_cast<int>(
+        std::max<uint64_t>(std::min<uint64_t>(milliseconds, 1000), 10));
+    env_.SleepMilliseconds(pause);
+    slept += static_cast<uint64_t>(pause);
   }
 }
 

@@ -111,7 +111,8 @@ class MessageSerials {
   uint32_t NextFromStore(uint64_t clock);
   uint32_t NextByClock(uint64_t clock);
   // Waits until the clock reads `target` or later, unless it is more than
-  // `limit` seconds behind it.
+  // `limit` seconds behind it; never sleeps much longer than `limit`
+  // seconds in all, even on a clock that stands still.
   void WaitForClock(uint64_t target, uint64_t limit);
   void GoOverToClock(int error);
 

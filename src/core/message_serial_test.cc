@@ -247,6 +247,29 @@ TEST_F(MessageSerialsTest, AnUnwritableStoreFollowsTheClockAndSaysWhy) {
   EXPECT_FALSE(PathExists(netmail() + kStoreName));
 }
 
+TEST_F(MessageSerialsTest, AClockThatStandsStillHoldsNoRunForEver) {
+  // With the store and without it, each wait ends after about as long as
+  // the clock would have needed at most (a few seconds when finishing, a
+  // reserved block's seconds for each serial that follows the clock).
+  FaultyFileSystem faulty(FileSystem::Default());
+  env_.fileSystem = &faulty;
+  const LocalTime frozen = env_.now;
+  env_.onSleep = [this, frozen] { env_.now = frozen; };
+  for (bool storeWritable : {true, false}) {
+    SCOPED_TRACE(storeWritable ? "store" : "clock only");
+    faulty.FailAt(storeWritable ? 0 : 1, EROFS,
+                  FaultyFileSystem::Persistence::kFromThenOn);
+    env_.sleeps.clear();
+    std::set<uint32_t> taken;
+    Run(Serials(), 3, &taken);
+    int slept = 0;
+    for (int pause : env_.sleeps) slept += pause;
+    EXPECT_GT(slept, 0);
+    EXPECT_LE(slept,
+              storeWritable ? 10 * 1000 : 3 * (kSerialsReserved + 2) * 1000);
+  }
+}
+
 TEST_F(MessageSerialsTest, TwoHomesOfOneAddressShareTheStore) {
   // Interleaved in the same second, both before and after either finished.
   std::set<uint32_t> taken;
