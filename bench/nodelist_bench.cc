@@ -12,9 +12,9 @@
 #include "core/log.h"
 #include "core/settings.h"
 #include "nodelist/nodelist_index.h"
-#include "platform/fake_env.h"
-#include "platform/scoped_temp_dir.h"
 #include "platform/text_file.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
 #include "update/nodelist.h"
 
 namespace tess {

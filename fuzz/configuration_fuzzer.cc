@@ -13,9 +13,9 @@
 #include "core/settings.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
 #include "platform/text_file.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess {
 namespace {

@@ -18,9 +18,10 @@
 #include "log_entries.h"
 #include "platform/env.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
-#include "platform/test_platform.h"
+#include "testing/crlf_text.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
+#include "testing/test_platform.h"
 
 namespace tess::e2e {
 namespace {
@@ -38,12 +39,6 @@ std::string ShellQuote(const std::string& word) {
     }
   }
   return quoted + "'";
-}
-
-std::string CrLfLines(const Strings& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
 }
 
 bool HasEntry(const Strings& lines, const std::string& line) {
@@ -72,7 +67,7 @@ class ArchiverRunTest : public ::testing::Test {
                      "NAME TESTNET",
                      "ZONE 2"};
     lines.insert(lines.end(), archiverLines.begin(), archiverLines.end());
-    home_.WriteFile("TESSLIN.CFG", CrLfLines(lines));
+    home_.WriteFile("TESSLIN.CFG", CrLf(lines));
   }
 
   // Last week's lists, for the pointdiffs (on the first days of a year
@@ -85,7 +80,7 @@ class ArchiverRunTest : public ::testing::Test {
     for (const char* base : {"PNTLST3D", "PNTLST4D"}) {
       home_.WriteFile(
           "plist/" + std::string(base) + "." + previousDayText_,
-          CrLfLines({olderHeader_, ";", ";S Pointlist compiled long ago."}));
+          CrLf({olderHeader_, ";", ";S Pointlist compiled long ago."}));
     }
   }
 
@@ -226,9 +221,9 @@ TEST_F(ArchiverRunTest, PathKeepingArchiverStoresBareNames) {
   TESSLINE_REQUIRE_TOOL("lha");
   home_.WriteFile(
       "TESSLIN.CFG",
-      CrLfLines({"UPDATE upd", "WASTE waste", "PNTLIST plist/week",
-                 "ARCLIST plist/arc", "PLIST3D PNTLST3D", "PLIST4D PNTLST4D",
-                 "NAME TESTNET", "ZONE 2", "ARC_CMD lha a", "ARC_EXT L"}));
+      CrLf({"UPDATE upd", "WASTE waste", "PNTLIST plist/week",
+            "ARCLIST plist/arc", "PLIST3D PNTLST3D", "PLIST4D PNTLST4D",
+            "NAME TESTNET", "ZONE 2", "ARC_CMD lha a", "ARC_EXT L"}));
 
   const CommandResult result = Run({"-A"});
   ASSERT_EQ(result.exitCode, 0) << result.output;

@@ -16,16 +16,11 @@
 #include <vector>
 
 #include "e2e_support.h"
-#include "platform/scoped_temp_dir.h"
+#include "testing/crlf_text.h"
+#include "testing/scoped_temp_dir.h"
 
 namespace tess::e2e {
 namespace {
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 uint16_t WordAt(const std::string& bytes, size_t offset) {
   return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) |

@@ -16,7 +16,7 @@
 
 #include "core/files.h"
 #include "platform/child_process.h"
-#include "platform/test_platform.h"
+#include "testing/test_platform.h"
 
 namespace tess::e2e {
 

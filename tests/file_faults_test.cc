@@ -15,12 +15,12 @@
 #include "core/message_serial.h"
 #include "log_entries.h"
 #include "msgarea/stored_message.h"
-#include "platform/fake_env.h"
-#include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
 #include "run_program.h"
+#include "testing/fake_env.h"
+#include "testing/faulty_file_system.h"
+#include "testing/scoped_temp_dir.h"
 
 namespace tess {
 namespace {

@@ -19,10 +19,10 @@
 #include "platform/child_process.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
-#include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
-#include "platform/test_files.h"
-#include "platform/test_platform.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
+#include "testing/test_platform.h"
 
 namespace tess::e2e {
 namespace {

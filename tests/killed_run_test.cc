@@ -24,9 +24,10 @@
 #include "platform/child_process.h"
 #include "platform/env.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
-#include "platform/test_platform.h"
+#include "testing/crlf_text.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
+#include "testing/test_platform.h"
 
 namespace tess::e2e {
 namespace {
@@ -36,12 +37,6 @@ namespace fs = std::filesystem;
 constexpr int kSources = 300;
 constexpr int kKillMoments = 12;
 constexpr char kTearLine[] = "--- Tessaline+ V1.27 DOS\r";
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 void MakeHome(const ScopedTempDir& home) {
   std::vector<std::string> config = {

@@ -12,7 +12,7 @@
 #include <string>
 
 #include "e2e_support.h"
-#include "platform/scoped_temp_dir.h"
+#include "testing/scoped_temp_dir.h"
 
 namespace tess::e2e {
 namespace {

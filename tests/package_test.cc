@@ -13,8 +13,8 @@
 #include "e2e_support.h"
 #include "log_entries.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess::e2e {
 namespace {

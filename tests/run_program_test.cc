@@ -14,12 +14,12 @@
 #include "core/busy_file.h"
 #include "log_entries.h"
 #include "platform/child_process.h"
-#include "platform/fake_env.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
-#include "platform/test_platform.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

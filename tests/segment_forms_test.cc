@@ -8,20 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "platform/fake_env.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
 #include "run_program.h"
+#include "testing/crlf_text.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess {
 namespace {
-
-std::string CrLf(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + "\r\n";
-  return text;
-}
 
 // The body of a list: everything behind its header line.
 std::string BodyOf(const std::string& list) {

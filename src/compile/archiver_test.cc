@@ -9,10 +9,10 @@
 #include "core/configuration.h"
 #include "core/log.h"
 #include "core/log_test_support.h"
-#include "platform/fake_env.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_platform.h"
 #include "platform/text_file.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

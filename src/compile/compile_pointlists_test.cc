@@ -14,12 +14,12 @@
 #include "core/list_crc.h"
 #include "core/log.h"
 #include "core/log_test_support.h"
-#include "platform/fake_env.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
 #include "platform/text_file.h"
 #include "segment/segment_line.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess {
 namespace {

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
 #include "platform/text_file.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess {
 namespace {

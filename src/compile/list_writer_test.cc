@@ -11,11 +11,11 @@
 #include "core/list_header.h"
 #include "core/log.h"
 #include "core/log_test_support.h"
-#include "platform/fake_env.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
 #include "platform/text_file.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess {
 namespace {

@@ -12,13 +12,13 @@
 #include "core/log_test_support.h"
 #include "core/settings.h"
 #include "platform/child_process.h"
-#include "platform/fake_env.h"
-#include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
-#include "platform/test_platform.h"
+#include "testing/fake_env.h"
+#include "testing/faulty_file_system.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

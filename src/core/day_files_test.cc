@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/faulty_file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
+#include "testing/faulty_file_system.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess {
 namespace {

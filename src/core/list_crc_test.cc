@@ -6,8 +6,8 @@
 #include <random>
 #include <string>
 
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess {
 namespace {

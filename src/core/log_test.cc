@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/fake_env.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_platform.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

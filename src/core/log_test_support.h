@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/log.h"
-#include "platform/test_files.h"
 #include "platform/text_file.h"
+#include "testing/test_files.h"
 
 namespace tess {
 

@@ -11,14 +11,14 @@
 #include "core/dates.h"
 #include "core/net_address.h"
 #include "platform/child_process.h"
-#include "platform/fake_env.h"
-#include "platform/faulty_file_system.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
-#include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
-#include "platform/test_files.h"
-#include "platform/test_platform.h"
+#include "testing/fake_env.h"
+#include "testing/faulty_file_system.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

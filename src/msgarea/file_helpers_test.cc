@@ -9,9 +9,9 @@
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
-#include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
-#include "platform/test_files.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess {
 namespace {

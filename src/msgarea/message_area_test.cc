@@ -9,10 +9,10 @@
 
 #include "msgarea/stored_message.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
 #include "platform/temporary_name.h"
-#include "platform/test_files.h"
-#include "platform/test_platform.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

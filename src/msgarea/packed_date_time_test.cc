@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/fake_env.h"
+#include "testing/fake_env.h"
 
 namespace tess {
 namespace {

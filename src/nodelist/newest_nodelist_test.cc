@@ -13,9 +13,9 @@
 #include "core/log.h"
 #include "core/log_test_support.h"
 #include "core/settings.h"
-#include "platform/fake_env.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess {
 namespace {

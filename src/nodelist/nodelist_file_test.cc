@@ -6,9 +6,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
-#include "platform/test_platform.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

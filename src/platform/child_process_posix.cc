@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "platform/child_process.h"
-#include "platform/test_platform.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

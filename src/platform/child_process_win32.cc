@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "platform/child_process.h"
-#include "platform/test_platform.h"
 #include "platform/win32_command_line.h"
 #include "platform/win32_error.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

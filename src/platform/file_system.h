@@ -147,9 +147,6 @@ class FileSystem {
   // cleared" of a file that is to be deleted or overwritten).  A symbolic
   // link is left as it is: what it points to is never changed.
   [[nodiscard]] virtual int MakeWritable(const std::string& path) = 0;
-  // Sets the file's last modification to the given local date and time.
-  [[nodiscard]] virtual int SetModifiedTime(const std::string& path,
-                                            const LocalTime& time) = 0;
   // Writes everything the file system holding `path` keeps in memory to the
   // disk (file data and directory entries alike).
   [[nodiscard]] virtual int Flush(const std::string& path) = 0;

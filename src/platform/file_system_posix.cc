@@ -286,22 +286,6 @@ bool PosixFileSystem::ModifiedTime(const std::string& path, LocalTime* time) {
   return true;
 }
 
-int PosixFileSystem::SetModifiedTime(const std::string& path,
-                                     const LocalTime& time) {
-  struct tm local {};
-  local.tm_year = time.year - 1900;
-  local.tm_mon = time.month - 1;
-  local.tm_mday = time.day;
-  local.tm_hour = time.hour;
-  local.tm_min = time.minute;
-  local.tm_sec = time.second;
-  local.tm_isdst = -1;
-  const time_t when = mktime(&local);
-  if (when == static_cast<time_t>(-1)) return EINVAL;
-  const struct timespec times[2] = {{when, 0}, {when, 0}};
-  return utimensat(AT_FDCWD, path.c_str(), times, 0) == 0 ? 0 : errno;
-}
-
 int PosixFileSystem::CreateExclusive(const std::string& path) {
   int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (fd < 0) return errno;

@@ -30,7 +30,6 @@ class PosixFileSystem final : public FileSystem {
   int RenameFile(const std::string& from, const std::string& to) override;
   int RenameNoReplace(const std::string& from, const std::string& to) override;
   int MakeWritable(const std::string& path) override;
-  int SetModifiedTime(const std::string& path, const LocalTime& time) override;
   int Flush(const std::string& path) override;
   int CreateExclusive(const std::string& path) override;
   int CreateUniqueFile(const std::string& directory, const std::string& prefix,

@@ -297,30 +297,6 @@ bool Win32FileSystem::ModifiedTime(const std::string& path, LocalTime* time) {
   return true;
 }
 
-int Win32FileSystem::SetModifiedTime(const std::string& path,
-                                     const LocalTime& time) {
-  SYSTEMTIME local{};
-  local.wYear = static_cast<WORD>(time.year);
-  local.wMonth = static_cast<WORD>(time.month);
-  local.wDay = static_cast<WORD>(time.day);
-  local.wHour = static_cast<WORD>(time.hour);
-  local.wMinute = static_cast<WORD>(time.minute);
-  local.wSecond = static_cast<WORD>(time.second);
-  SYSTEMTIME utc{};
-  FILETIME when{};
-  if (!TzSpecificLocalTimeToSystemTime(nullptr, &local, &utc) ||
-      !SystemTimeToFileTime(&utc, &when)) {
-    return EINVAL;
-  }
-  HANDLE handle = OpenHandle(path, FILE_WRITE_ATTRIBUTES, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS);
-  if (handle == INVALID_HANDLE_VALUE) return LastErrno();
-  const int error =
-      SetFileTime(handle, nullptr, &when, &when) ? 0 : LastErrno();
-  CloseHandle(handle);
-  return error;
-}
-
 int Win32FileSystem::Open(const std::string& path, FileOpen how,
                           std::unique_ptr<File>* file) {
   HANDLE handle = INVALID_HANDLE_VALUE;

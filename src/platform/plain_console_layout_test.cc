@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "gtest/gtest.h"
-#include "platform/fake_env.h"
+#include "testing/fake_env.h"
 
 namespace tess {
 namespace {

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/child_process.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_platform.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "gtest/gtest.h"
-#include "platform/test_platform.h"
+#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

@@ -16,11 +16,11 @@
 #include "core/reply_texts.h"
 #include "core/settings.h"
 #include "msgarea/stored_message.h"
-#include "platform/fake_env.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
 #include "platform/text_file.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 
 namespace tess {
 namespace {

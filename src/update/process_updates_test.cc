@@ -9,8 +9,8 @@
 
 #include "platform/child_process.h"
 #include "platform/file_system.h"
-#include "platform/test_files.h"
-#include "platform/test_platform.h"
+#include "testing/test_files.h"
+#include "testing/test_platform.h"
 #include "update/update_test_support.h"
 
 namespace tess {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/test_files.h"
+#include "testing/test_files.h"
 #include "update/update_test_support.h"
 
 namespace tess {

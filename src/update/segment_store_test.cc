@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
-#include "platform/test_files.h"
+#include "testing/test_files.h"
 #include "update/update_test_support.h"
 
 namespace tess {

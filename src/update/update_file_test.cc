@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 #include "update/update_test_support.h"
 
 namespace tess {

@@ -17,24 +17,15 @@
 #include "core/net_address.h"
 #include "core/reply_texts.h"
 #include "core/settings.h"
-#include "platform/fake_env.h"
 #include "platform/file_system.h"
-#include "platform/scoped_temp_dir.h"
-#include "platform/test_files.h"
 #include "platform/text_file.h"
+#include "testing/crlf_text.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 #include "update/reply.h"
 
 namespace tess {
-
-// The lines joined, each ended by CR LF.
-inline std::string CrLf(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  for (std::string_view line : lines) {
-    text += line;
-    text += "\r\n";
-  }
-  return text;
-}
 
 // One entry per call, in call order.
 class RecordingReply : public Reply {

@@ -3,8 +3,8 @@
 // system unless a test puts another in its place, and a program starter
 // that records each call and answers with a chosen exit code.
 
-#ifndef TESSLINE_PLATFORM_FAKE_ENV_H_
-#define TESSLINE_PLATFORM_FAKE_ENV_H_
+#ifndef TESSLINE_TESTING_FAKE_ENV_H_
+#define TESSLINE_TESTING_FAKE_ENV_H_
 
 #include <functional>
 #include <map>
@@ -74,4 +74,4 @@ class FakeEnv : public Env {
 
 }  // namespace tess
 
-#endif  // TESSLINE_PLATFORM_FAKE_ENV_H_
+#endif  // TESSLINE_TESTING_FAKE_ENV_H_

@@ -1,8 +1,8 @@
 // A fresh directory under $TMPDIR (or /tmp) for one test, removed with
 // everything in it when the object goes.
 
-#ifndef TESSLINE_PLATFORM_SCOPED_TEMP_DIR_H_
-#define TESSLINE_PLATFORM_SCOPED_TEMP_DIR_H_
+#ifndef TESSLINE_TESTING_SCOPED_TEMP_DIR_H_
+#define TESSLINE_TESTING_SCOPED_TEMP_DIR_H_
 
 #include <string>
 #include <string_view>
@@ -35,4 +35,4 @@ class ScopedTempDir {
 
 }  // namespace tess
 
-#endif  // TESSLINE_PLATFORM_SCOPED_TEMP_DIR_H_
+#endif  // TESSLINE_TESTING_SCOPED_TEMP_DIR_H_

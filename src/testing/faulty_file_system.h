@@ -4,8 +4,8 @@
 // every operation, so that a test can first count the operations of a whole
 // run and then fail each of them in turn.
 
-#ifndef TESSLINE_PLATFORM_FAULTY_FILE_SYSTEM_H_
-#define TESSLINE_PLATFORM_FAULTY_FILE_SYSTEM_H_
+#ifndef TESSLINE_TESTING_FAULTY_FILE_SYSTEM_H_
+#define TESSLINE_TESTING_FAULTY_FILE_SYSTEM_H_
 
 #include <errno.h>
 
@@ -56,7 +56,6 @@ class FaultyFileSystem : public FileSystem {
   int RenameFile(const std::string& from, const std::string& to) override;
   int RenameNoReplace(const std::string& from, const std::string& to) override;
   int MakeWritable(const std::string& path) override;
-  int SetModifiedTime(const std::string& path, const LocalTime& time) override;
   int Flush(const std::string& path) override;
   int CreateExclusive(const std::string& path) override;
   int CreateUniqueFile(const std::string& directory, const std::string& prefix,
@@ -78,4 +77,4 @@ class FaultyFileSystem : public FileSystem {
 
 }  // namespace tess
 
-#endif  // TESSLINE_PLATFORM_FAULTY_FILE_SYSTEM_H_
+#endif  // TESSLINE_TESTING_FAULTY_FILE_SYSTEM_H_

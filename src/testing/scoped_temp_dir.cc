@@ -1,4 +1,4 @@
-#include "platform/scoped_temp_dir.h"
+#include "testing/scoped_temp_dir.h"
 
 #include <cstdlib>
 #include <filesystem>

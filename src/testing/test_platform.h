@@ -1,8 +1,8 @@
 // For tests: what the machine under the test is like, and the skipping of
 // a test whose subject the machine does not have, with the reason shown.
 
-#ifndef TESSLINE_PLATFORM_TEST_PLATFORM_H_
-#define TESSLINE_PLATFORM_TEST_PLATFORM_H_
+#ifndef TESSLINE_TESTING_TEST_PLATFORM_H_
+#define TESSLINE_TESTING_TEST_PLATFORM_H_
 
 #include <gtest/gtest.h>
 
@@ -51,4 +51,4 @@ inline const char* PosixNeedText(PosixNeed need) {
     }                                                                \
   } while (0)
 
-#endif  // TESSLINE_PLATFORM_TEST_PLATFORM_H_
+#endif  // TESSLINE_TESTING_TEST_PLATFORM_H_

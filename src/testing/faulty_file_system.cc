@@ -1,4 +1,4 @@
-#include "platform/faulty_file_system.h"
+#include "testing/faulty_file_system.h"
 
 #include <memory>
 #include <string>
@@ -134,11 +134,6 @@ int FaultyFileSystem::RenameNoReplace(const std::string& from,
 int FaultyFileSystem::MakeWritable(const std::string& path) {
   if (const int error = Count("chmod " + path); error != 0) return error;
   return base_.MakeWritable(path);
-}
-int FaultyFileSystem::SetModifiedTime(const std::string& path,
-                                      const LocalTime& time) {
-  if (const int error = Count("touch " + path); error != 0) return error;
-  return base_.SetModifiedTime(path, time);
 }
 int FaultyFileSystem::Flush(const std::string& path) {
   if (const int error = Count("flush " + path); error != 0) return error;

@@ -2,14 +2,15 @@
 // the machine's own file system (FileSystem::Default()); the program
 // itself always goes through the FileSystem of its Env.
 
-#ifndef TESSLINE_PLATFORM_TEST_FILES_H_
-#define TESSLINE_PLATFORM_TEST_FILES_H_
+#ifndef TESSLINE_TESTING_TEST_FILES_H_
+#define TESSLINE_TESTING_TEST_FILES_H_
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/file_time.h"
 #include "platform/text_file.h"
 
 namespace tess {
@@ -42,9 +43,6 @@ inline int CreateExclusive(const std::string& path) {
 }
 inline int MakeWritable(const std::string& path) {
   return RealFiles().MakeWritable(path);
-}
-inline int SetModifiedTime(const std::string& path, const LocalTime& time) {
-  return RealFiles().SetModifiedTime(path, time);
 }
 inline bool SameFile(const std::string& a, const std::string& b) {
   return RealFiles().SameFile(a, b);
@@ -87,4 +85,4 @@ inline bool ReadFirstTextLine(const std::string& path, std::string* line) {
 
 }  // namespace tess
 
-#endif  // TESSLINE_PLATFORM_TEST_FILES_H_
+#endif  // TESSLINE_TESTING_TEST_FILES_H_
