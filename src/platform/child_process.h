@@ -47,6 +47,9 @@ class ChildProcess {
   intptr_t handle_ = 0;
 };
 
+// True on POSIX machines.
+bool MachineIsPosix();
+
 // True when a program of that bare name is found on PATH.
 bool ProgramOnPath(const std::string& name);
 

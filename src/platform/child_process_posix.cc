@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "platform/child_process.h"
-#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

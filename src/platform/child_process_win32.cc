@@ -12,7 +12,6 @@
 #include "platform/child_process.h"
 #include "platform/win32_command_line.h"
 #include "platform/win32_error.h"
-#include "testing/test_platform.h"
 
 namespace tess {
 namespace {

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/child_process.h"
+
 namespace tess {
 
 // What a test may need of a POSIX machine.
@@ -19,9 +21,6 @@ enum class PosixNeed {
   kTerminal,        // a pseudo terminal
   kLongPaths,       // paths longer than 260 characters
 };
-
-// True on POSIX machines (child_process_*.cc).
-bool MachineIsPosix();
 
 inline const char* PosixNeedText(PosixNeed need) {
   switch (need) {
