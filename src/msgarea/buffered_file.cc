@@ -16,7 +16,8 @@ BufferedFile::BufferedFile(FileSystem& files, size_t bufferSize)
       bufferSize_(static_cast<int64_t>(bufferSize)) {}
 
 BufferedFile::~BufferedFile() {
-  if (isOpen_) Close();
+  // A writer that needs to know closes before; here the file only goes.
+  if (isOpen_) static_cast<void>(Close());
 }
 
 bool BufferedFile::Fail(int error) {

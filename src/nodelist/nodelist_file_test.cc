@@ -65,7 +65,6 @@ TEST(NodelistFilesTest, TheNewestCandidateFirstThenTheOlderOnes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedTempDir temp;
-    int error = -1;
     for (const auto& [file, header] : c.files) {
       temp.WriteFile(file, header + "Zone,2,Z,X,Y,0\r\n");
     }
@@ -73,21 +72,22 @@ TEST(NodelistFilesTest, TheNewestCandidateFirstThenTheOlderOnes) {
     for (const std::string& name : c.expected) {
       expected.push_back(temp.Path(name.empty() ? "NODELIST" : name));
     }
+    std::vector<std::string> paths{"stale"};
     EXPECT_EQ(
-        NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &error),
-        expected);
-    EXPECT_EQ(error, 0);
+        NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &paths),
+        0);
+    EXPECT_EQ(paths, expected);
   }
 }
 
 TEST(NodelistFilesTest, FindsTheBaseNameInAnyCase) {
   TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   ScopedTempDir temp;
-  int error = -1;
   temp.WriteFile("nodelist", "x");
+  std::vector<std::string> paths;
   EXPECT_EQ(
-      NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &error),
-      std::vector<std::string>{temp.Path("nodelist")});
+      NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &paths), 0);
+  EXPECT_EQ(paths, std::vector<std::string>{temp.Path("nodelist")});
 }
 
 }  // namespace
