@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "platform/faulty_file_system.h"
 #include "platform/scoped_temp_dir.h"
 #include "platform/test_files.h"
 #include "platform/test_platform.h"
@@ -88,6 +90,20 @@ TEST(NodelistFilesTest, FindsTheBaseNameInAnyCase) {
   EXPECT_EQ(
       NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &paths), 0);
   EXPECT_EQ(paths, std::vector<std::string>{temp.Path("nodelist")});
+}
+
+TEST(NodelistFilesTest, AnUnreadableCandidateIsTheOnlyPathAndSaysWhy) {
+  ScopedTempDir temp;
+  for (const char* name : {"NODELIST.002", "NODELIST.003"}) {
+    temp.WriteFile(name, Header("Friday, January 3, 1997"));
+  }
+  FaultyFileSystem files(RealFiles());
+  files.FailAt(1, EACCES);
+  std::vector<std::string> paths{"stale"};
+  EXPECT_EQ(NodelistFilesNewestFirst(files, temp.Path("NODELIST"), &paths),
+            EACCES);
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(files.failed(), "open " + paths[0]);
 }
 
 }  // namespace
