@@ -46,7 +46,8 @@ bool BufferedFile::Open(const std::string& name, OpenMode mode) {
 }
 
 void BufferedFile::Adopt(std::unique_ptr<File> file) {
-  if (isOpen_) Close();
+  // The file given up for the new one is of no more use to the caller.
+  if (isOpen_) static_cast<void>(Close());
   file_.Adopt(std::move(file));
   error_ = 0;
   isOpen_ = true;
