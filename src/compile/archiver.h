@@ -50,8 +50,8 @@ std::string ArchiveName(const Settings& settings, const std::string& base,
 // nothing at all when the archiver command or letter is empty.  False when any
 // archiver ended with another exit code than 0: an archive of this run may be
 // missing or cut short.
-bool PackOutputs(const Context& context, const PublicationDay& day,
-                 PackDiffs packDiffs);
+[[nodiscard]] bool PackOutputs(const Context& context,
+                               const PublicationDay& day, PackDiffs packDiffs);
 
 }  // namespace tess
 

@@ -34,8 +34,10 @@ class PackOutputsTest : public ::testing::Test {
     day_.dayText = "156";
   }
 
+  // The calls and lines are what these tests look at, not the answer.
   void Pack(PackDiffs packDiffs) {
-    PackOutputs(Context{settings_, env_, log_}, day_, packDiffs);
+    static_cast<void>(
+        PackOutputs(Context{settings_, env_, log_}, day_, packDiffs));
   }
 
   // Each call as "in <working directory>: program|argument|argument...".
@@ -266,7 +268,8 @@ TEST_F(PackOutputsTest, EachBuildUsesItsOwnArchiverPair) {
          "PLIST4D PNTLST4D", "ARC_CMD dosarc -d", "ARC_EXT d",
          "OS2_ARC_CMD os2arc -o", "OS2_ARC_EXT o"},
         &settings, log_);
-    PackOutputs(Context{settings, env_, log_}, day_, PackDiffs::kNo);
+    static_cast<void>(
+        PackOutputs(Context{settings, env_, log_}, day_, PackDiffs::kNo));
     ASSERT_EQ(env_.programCalls.size(), 2u);
     EXPECT_EQ(env_.programCalls[0].program, c.program);
     ASSERT_EQ(env_.programCalls[0].arguments.size(), 3u);

@@ -103,8 +103,8 @@ BodyState CloseWorkFile(const Context& context, TextFileWriter& file);
 // incomplete or cannot be read, or a list that cannot be written, leaves
 // any earlier list of that name as it was and is reported with "! "
 // lines.  True when the list was published.
-bool FinishList(const Context& context, const PublicationDay& day,
-                ListForm form, BodyState body);
+[[nodiscard]] bool FinishList(const Context& context, const PublicationDay& day,
+                              ListForm form, BodyState body);
 
 // Deletes both work files where they exist.
 void DeleteWorkFiles(const Context& context);

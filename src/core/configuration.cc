@@ -432,7 +432,7 @@ ConfigurationResult ReadConfiguration(FileSystem& files, Settings* settings,
     if (!resolved.empty()) path = resolved;
   }
   std::vector<std::string> lines;
-  if (files.IsDirectory(path) || !ReadTextLines(files, path, &lines)) {
+  if (files.IsDirectory(path) || ReadTextLines(files, path, &lines) != 0) {
     return ConfigurationResult::kNotFound;
   }
 

@@ -100,7 +100,7 @@ class MessageSerials {
 
   // The errno value (EBUSY: held by a live run all the while) that put the
   // run into clock mode, once; 0 otherwise.
-  int TakeError() { return std::exchange(error_, 0); }
+  [[nodiscard]] int TakeError() { return std::exchange(error_, 0); }
   // The store's path.
   const std::string& path() const { return path_; }
 
@@ -118,11 +118,11 @@ class MessageSerials {
 
   // The store under this run's name; *mark gets the serial it holds
   // (nullopt for none).  0, or why it could not be taken.
-  int TakeStore(std::optional<uint32_t>* mark);
-  int ReadTaken(std::optional<uint32_t>* mark);
+  [[nodiscard]] int TakeStore(std::optional<uint32_t>* mark);
+  [[nodiscard]] int ReadTaken(std::optional<uint32_t>* mark);
   // Replaces the taken store's content; 0 or the error.
-  int WriteTaken(uint32_t mark);
-  int GiveBackStore();
+  [[nodiscard]] int WriteTaken(uint32_t mark);
+  [[nodiscard]] int GiveBackStore();
 
   Env& env_;
   std::string dir_;

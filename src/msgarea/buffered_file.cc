@@ -16,7 +16,8 @@ BufferedFile::BufferedFile(FileSystem& files, size_t bufferSize)
       bufferSize_(static_cast<int64_t>(bufferSize)) {}
 
 BufferedFile::~BufferedFile() {
-  if (isOpen_) Close();
+  // A writer that needs to know closes before; here the file only goes.
+  if (isOpen_) static_cast<void>(Close());
 }
 
 bool BufferedFile::Fail(int error) {
@@ -45,7 +46,8 @@ bool BufferedFile::Open(const std::string& name, OpenMode mode) {
 }
 
 void BufferedFile::Adopt(std::unique_ptr<File> file) {
-  if (isOpen_) Close();
+  // The file given up for the new one is of no more use to the caller.
+  if (isOpen_) static_cast<void>(Close());
   file_.Adopt(std::move(file));
   error_ = 0;
   isOpen_ = true;

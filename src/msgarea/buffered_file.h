@@ -41,28 +41,29 @@ class BufferedFile {
 
   // Closes a file still open, creates `name` empty when it does not exist,
   // and opens it (share-retried) with an empty window at offset 0.
-  virtual bool Open(const std::string& name, OpenMode mode);
+  [[nodiscard]] virtual bool Open(const std::string& name, OpenMode mode);
   // Closes a file still open and takes over `file`, a file just created
   // empty, with an empty window at offset 0.
   void Adopt(std::unique_ptr<File> file);
   // Writes a dirty window back and closes the file; the file counts as
   // closed only when both succeeded.  A closed file closes successfully.
-  virtual bool Close();
+  [[nodiscard]] virtual bool Close();
   // Copies up to `count` bytes from the position on into `destination`;
   // *numRead is less than count only at the end of the file, which is no
   // failure.
-  virtual bool ReadBlock(void* destination, size_t count, size_t* numRead);
+  [[nodiscard]] virtual bool ReadBlock(void* destination, size_t count,
+                                       size_t* numRead);
   // Writes `count` bytes at the position, extending the file when the
   // position is at or past its end.
-  virtual bool WriteBlock(const void* source, size_t count);
+  [[nodiscard]] virtual bool WriteBlock(const void* source, size_t count);
   // Moves the position; may write the window back and move it.  When the
   // write-back fails, the window and the position stay as they were.
-  virtual bool Seek(int64_t offset);
+  [[nodiscard]] virtual bool Seek(int64_t offset);
   // Writes the valid part of the window to the file at bufferStart.
-  virtual bool FlushBuffer();
+  [[nodiscard]] virtual bool FlushBuffer();
   // Reads the window from the file at bufferStart (writing a dirty window
   // back first); fill becomes the number of bytes read.
-  virtual bool LoadBuffer();
+  [[nodiscard]] virtual bool LoadBuffer();
   // The system's size of the open file; 0 when it cannot be had.
   virtual int64_t Size() const;
   virtual int64_t Position() const { return position_; }
@@ -72,7 +73,7 @@ class BufferedFile {
   int error() const { return error_; }
 
  private:
-  bool Fail(int error);
+  [[nodiscard]] bool Fail(int error);
 
   FileSystem& files_;
   RawFile file_;

@@ -31,34 +31,31 @@ int CreateEmptyFile(FileSystem& files, const std::string& name) {
   return error;
 }
 
-std::string UniqueTempName(FileSystem& files, const std::string& directory,
-                           Flavour flavour, int* error,
-                           std::unique_ptr<File>* file) {
+int UniqueTempName(FileSystem& files, const std::string& directory,
+                   Flavour flavour, std::string* name,
+                   std::unique_ptr<File>* file) {
+  name->clear();
   const std::string base = WithSeparator(directory);
   // The netmail directory is shared with the mailer: only a name that says
   // it is ours lets a later run remove what a killed run left there.
   const std::string prefix = TemporaryNamePrefix();
   if (flavour == Flavour::kDos) {
-    std::string name;
-    *error = files.CreateUniqueFile(base, prefix, &name, file);
-    return name;
+    const int error = files.CreateUniqueFile(base, prefix, name, file);
+    if (error != 0) name->clear();
+    return error;
   }
   // Creating the candidate claims it in one step, so two writers in the
   // same directory can never end up with the same name.
   for (int k = 1; k <= kMaxNumberedTempName; ++k) {
     const std::string candidate = base + prefix + std::to_string(k);
-    const int failure = files.CreateExclusive(candidate);
-    if (failure == 0) {
-      *error = 0;
-      return candidate;
+    const int error = files.CreateExclusive(candidate);
+    if (error == 0) {
+      *name = candidate;
+      return 0;
     }
-    if (failure != EEXIST) {
-      *error = failure;
-      return "";
-    }
+    if (error != EEXIST) return error;
   }
-  *error = EEXIST;
-  return "";
+  return EEXIST;
 }
 
 }  // namespace tess

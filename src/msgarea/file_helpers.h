@@ -16,11 +16,12 @@ namespace tess {
 
 // The message area's file-exists test: true when the name can be opened
 // for reading and closed again (no retry).
-bool FileOpens(FileSystem& files, const std::string& name);
+[[nodiscard]] bool FileOpens(FileSystem& files, const std::string& name);
 
 // True when the directory exists; with or without a trailing "/".  An empty
 // text stands for the current directory.
-bool DirectoryExists(FileSystem& files, const std::string& directory);
+[[nodiscard]] bool DirectoryExists(FileSystem& files,
+                                   const std::string& directory);
 
 // Creates the file empty when no entry of that name exists; an existing
 // file is left untouched.  An errno value, 0 when the file is there after.
@@ -31,18 +32,19 @@ inline constexpr int kMaxNumberedTempName = 999;
 
 // Claims a new temporary name in `directory` ("" = the current directory,
 // a missing "/" is added) by creating an empty file under it, and gives its
-// full name; the caller owns the file and removes it when done with it.
-// The name is TemporaryNamePrefix() (temporary_name.h) followed by, for
-// kDos, six characters the system makes up (CreateUniqueFile), for kOs2,
-// the first of the numbers 1 to kMaxNumberedTempName not yet taken.  The
-// name never ends in ".msg" in any letter case, so a scan for stored
-// messages never counts a message still being written.  Empty on failure,
-// with *error set (EEXIST when every number is taken).
-// With `file` not null, the file may come back open in *file (kDos);
-// otherwise the caller opens it by its name.
-std::string UniqueTempName(FileSystem& files, const std::string& directory,
-                           Flavour flavour, int* error,
-                           std::unique_ptr<File>* file = nullptr);
+// full name in *name; the caller owns the file and removes it when done
+// with it.  The name is TemporaryNamePrefix() (temporary_name.h) followed
+// by, for kDos, six characters the system makes up (CreateUniqueFile), for
+// kOs2, the first of the numbers 1 to kMaxNumberedTempName not yet taken.
+// The name never ends in ".msg" in any letter case, so a scan for stored
+// messages never counts a message still being written.  0, or the errno
+// value of the failure (EEXIST when every number is taken); *name is then
+// empty.  With `file` not null, the file may come back open in *file
+// (kDos); otherwise the caller opens it by its name.
+[[nodiscard]] int UniqueTempName(FileSystem& files,
+                                 const std::string& directory, Flavour flavour,
+                                 std::string* name,
+                                 std::unique_ptr<File>* file = nullptr);
 
 }  // namespace tess
 

@@ -43,14 +43,13 @@ TEST(FileHelpersTest, TemporaryNamesAreClaimedInTheDirectory) {
   for (Flavour flavour : {Flavour::kDos, Flavour::kOs2}) {
     SCOPED_TRACE(flavour == Flavour::kDos ? "DOS" : "OS/2");
     ScopedTempDir dir;
-    int error = -1;
-    const std::string first =
-        UniqueTempName(RealFiles(), dir.path(), flavour, &error);
-    EXPECT_EQ(error, 0);
-    const std::string second =
+    std::string first;
+    EXPECT_EQ(UniqueTempName(RealFiles(), dir.path(), flavour, &first), 0);
+    std::string second;
+    EXPECT_EQ(
         UniqueTempName(RealFiles(), dir.path().substr(0, dir.path().size() - 1),
-                       flavour, &error);
-    EXPECT_EQ(error, 0);
+                       flavour, &second),
+        0);
     EXPECT_NE(first, second);
     for (const std::string& name : {first, second}) {
       EXPECT_EQ(DirectoryPart(name), dir.path());
@@ -73,10 +72,10 @@ TEST(FileHelpersTest, TemporaryNamesAreClaimedInTheDirectory) {
 TEST(FileHelpersTest, TemporaryNamesFailInAMissingDirectory) {
   ScopedTempDir dir;
   for (Flavour flavour : {Flavour::kDos, Flavour::kOs2}) {
-    int error = 0;
-    EXPECT_EQ(UniqueTempName(RealFiles(), dir.Path("missing"), flavour, &error),
-              "");
-    EXPECT_EQ(error, ENOENT);
+    std::string name = "stale";
+    EXPECT_EQ(UniqueTempName(RealFiles(), dir.Path("missing"), flavour, &name),
+              ENOENT);
+    EXPECT_EQ(name, "");
   }
 }
 

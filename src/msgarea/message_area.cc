@@ -37,13 +37,13 @@ void MessageArea::SetAreaPath(std::string_view path) {
 int MessageArea::OpenArea() {
   usedNumbers_ = ScanMessageNumbers(files_, areaPath_);
   highestNumber_ = HighestNumber(usedNumbers_);
-  return AreaExists() ? 0 : kAreaMissing;
+  return AreaExists() ? 0 : ENOENT;
 }
 
 int MessageArea::OpenArea(const std::vector<std::string>& names) {
   usedNumbers_ = MessageNumbersOfNames(names);
   highestNumber_ = HighestNumber(usedNumbers_);
-  return AreaExists() ? 0 : kAreaMissing;
+  return AreaExists() ? 0 : ENOENT;
 }
 
 bool MessageArea::AreaExists() { return DirectoryExists(files_, areaPath_); }
@@ -59,26 +59,22 @@ void MessageArea::DiscardPending() {
 }
 
 void MessageArea::StartNewMessage() {
-  failureCode_ = 0;
   writeError_ = 0;
   textPosition_ = kHeaderSize;
   origAddress_.zone = origAddress_.point = 0;
   destAddress_.zone = destAddress_.point = 0;
   if (newMessagePending_) DiscardPending();
 
-  int error = 0;
   std::unique_ptr<File> created;
-  messageFileName_ =
-      UniqueTempName(files_, areaPath_, flavour_, &error, &created);
-  if (messageFileName_.empty()) {
-    failureCode_ = kNoTempName;
-    writeError_ = error != 0 ? error : ENOENT;
+  if (const int error = UniqueTempName(files_, areaPath_, flavour_,
+                                       &messageFileName_, &created);
+      error != 0) {
+    writeError_ = error;
     return;
   }
   if (created != nullptr) {
     messageFile_.Adopt(std::move(created));
   } else if (!messageFile_.Open(messageFileName_, OpenMode::kSharedReadWrite)) {
-    failureCode_ = kTempNotOpened;
     writeError_ = messageFile_.error();
     // The name was claimed by creating the file; it must not stay.
     static_cast<void>(files_.RemoveFile(messageFileName_));

@@ -36,13 +36,6 @@
 
 namespace tess {
 
-// OpenArea's answer for an area directory that does not exist.
-inline constexpr int kAreaMissing = 500;
-
-// Why StartNewMessage failed (failureCode()).
-inline constexpr int kNoTempName = 1001;
-inline constexpr int kTempNotOpened = 1002;
-
 // How often WriteMessage takes a new number when the one it chose was
 // taken by another program in the meantime.
 inline constexpr int kNumberAttempts = 5;
@@ -57,18 +50,19 @@ class MessageArea : public MessageBase {
   // into another directory); a "/" is added unless the text is empty (the
   // current directory) or ends in one.
   void SetAreaPath(std::string_view path) override;
-  // Scans the numbers in use; kAreaMissing when the directory does not
-  // exist (the scan then finds none), else 0.
-  int OpenArea() override;
+  // Scans the numbers in use; ENOENT when no directory of that name
+  // exists (the scan then finds none), else 0.
+  [[nodiscard]] int OpenArea() override;
   // OpenArea with the names of the area's files (not directories) as the
   // caller has just read them: the directory is not read again.
-  int OpenArea(const std::vector<std::string>& names);
+  [[nodiscard]] int OpenArea(const std::vector<std::string>& names);
   bool AreaExists() override;
   void SetMailKind(uint8_t kind) override { mailKind_ = kind; }
 
   // Drops a pending message, then creates the temporary file with 190 zero
-  // bytes.  A failure sets failureCode() and lastError(); the later writes
-  // then do nothing and WriteMessage reports it.
+  // bytes.  A failure (no temporary name to be had, or the file made under
+  // it not opening) is kept: the later writes then do nothing and
+  // WriteMessage gives its errno value.
   void StartNewMessage() override;
   // The header keeps net and node; zone and point are the caller's to
   // write as kludge lines.
@@ -94,7 +88,7 @@ class MessageArea : public MessageBase {
   // errno value of the first failure (making or opening the temporary
   // file, a write, the close, the rename); the temporary file is then
   // deleted and no number is taken.
-  int WriteMessage() override;
+  [[nodiscard]] int WriteMessage() override;
   int32_t GetMessageNumber() const override { return messageNumber_; }
 
   const std::string& areaPath() const { return areaPath_; }
@@ -104,8 +98,6 @@ class MessageArea : public MessageBase {
   // The name of the file being written (its temporary name).
   const std::string& messageFileName() const { return messageFileName_; }
   int64_t textPosition() const { return textPosition_; }
-  // kNoTempName or kTempNotOpened after a failed StartNewMessage, else 0.
-  int failureCode() const { return failureCode_; }
 
  private:
   // Writes bytes at a file offset; remembers the first failure.
@@ -121,7 +113,6 @@ class MessageArea : public MessageBase {
   int64_t textPosition_ = kHeaderSize;
   std::string messageFileName_;
   bool newMessagePending_ = false;
-  int failureCode_ = 0;
   int writeError_ = 0;  // errno of the first failure of this message
   std::string areaPath_;
   NetAddress destAddress_;

@@ -154,7 +154,7 @@ TEST_F(MessageAreaTest, TimeTextsGetTheirSeconds) {
     ScopedTempDir dir;
     MessageArea area(RealFiles(), Flavour::kDos);
     area.SetAreaPath(dir.path());
-    area.OpenArea();
+    ASSERT_EQ(area.OpenArea(), 0);
     area.StartNewMessage();
     area.SetDateText("12-31-99");
     area.SetTimeText(c.text);
@@ -181,7 +181,7 @@ TEST_F(MessageAreaTest, DateTextsBecomeDayMonthNameAndYear) {
     ScopedTempDir dir;
     MessageArea area(RealFiles(), Flavour::kDos);
     area.SetAreaPath(dir.path());
-    area.OpenArea();
+    ASSERT_EQ(area.OpenArea(), 0);
     area.StartNewMessage();
     area.SetDateText(c.text);
     ASSERT_EQ(area.WriteMessage(), 0);
@@ -237,7 +237,7 @@ TEST_F(MessageAreaTest, AttributeSettersTouchOnlyTheirBit) {
     ScopedTempDir dir;
     MessageArea area(RealFiles(), Flavour::kDos);
     area.SetAreaPath(dir.path());
-    area.OpenArea();
+    ASSERT_EQ(area.OpenArea(), 0);
     area.StartNewMessage();
     for (const Step& step : c.steps) (area.*step.setter)(step.state);
     ASSERT_EQ(area.WriteMessage(), 0);
@@ -410,7 +410,7 @@ TEST_F(MessageAreaTest, NoNumberedTemporaryNameLeftFailsTheMessage) {
   }
   auto area = NewArea(Flavour::kOs2);
   area->StartNewMessage();
-  EXPECT_EQ(area->failureCode(), kNoTempName);
+  EXPECT_EQ(area->messageFileName(), "");
   area->AddTextLine("lost");
   EXPECT_EQ(area->WriteMessage(), EEXIST);
   EXPECT_EQ(area->GetMessageNumber(), 0);
@@ -420,9 +420,9 @@ TEST_F(MessageAreaTest, NoNumberedTemporaryNameLeftFailsTheMessage) {
 TEST_F(MessageAreaTest, AMissingAreaStoresNothingAndSaysSo) {
   MessageArea area(RealFiles(), Flavour::kDos);
   area.SetAreaPath(dir_.Path("missing"));
-  EXPECT_EQ(area.OpenArea(), kAreaMissing);
+  EXPECT_EQ(area.OpenArea(), ENOENT);
   area.StartNewMessage();
-  EXPECT_EQ(area.failureCode(), kNoTempName);
+  EXPECT_EQ(area.messageFileName(), "");
   area.SetToName("nobody");
   area.AddTextLine("lost");
   EXPECT_EQ(area.WriteMessage(), ENOENT);

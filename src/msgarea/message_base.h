@@ -29,10 +29,10 @@ class MessageBase {
 
   // --- The area.
   virtual void SetAreaPath(std::string_view path) = 0;
-  // Learns which message numbers are in use.  0, or an error number when
+  // Learns which message numbers are in use.  0, or an errno value when
   // the area does not exist.
-  virtual int OpenArea() = 0;
-  virtual int CloseArea() { return 0; }
+  [[nodiscard]] virtual int OpenArea() = 0;
+  [[nodiscard]] virtual int CloseArea() { return 0; }
   virtual bool AreaExists() = 0;
   // Stored for the caller; changes nothing in how messages are written.
   virtual void SetMailKind(uint8_t kind) = 0;
@@ -92,7 +92,7 @@ class MessageBase {
   // Stores the message under the next free number.  0 on success, else
   // the errno value of what failed; nothing is then stored and nothing of
   // the message is left behind.
-  virtual int WriteMessage() = 0;
+  [[nodiscard]] virtual int WriteMessage() = 0;
   // The number the last stored message got; 0 before one was stored.
   virtual int32_t GetMessageNumber() const = 0;
 };

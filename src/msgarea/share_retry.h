@@ -28,18 +28,18 @@ enum class OpenMode : unsigned char {
 // Runs `step` (which gives an errno value, 0 for success) until it gives
 // something other than a transient error (IsTransientError), at most
 // kShareRetryLimit times.  Gives the last error.
-int RetryShared(const std::function<int()>& step);
+[[nodiscard]] int RetryShared(const std::function<int()>& step);
 
 // The retried steps.  Each gives an errno value, 0 for success.  Reads and
 // writes name their file offset, so that an attempt after a partial
 // transfer starts at the same place again.
-int ResetShared(FileSystem& files, RawFile& file, const std::string& name,
-                OpenMode mode);
+[[nodiscard]] int ResetShared(FileSystem& files, RawFile& file,
+                              const std::string& name, OpenMode mode);
 // *done gets the number of bytes read; fewer than count only at the end.
-int ReadShared(RawFile& file, int64_t offset, void* destination, size_t count,
-               size_t* done);
-int WriteShared(RawFile& file, int64_t offset, const void* source,
-                size_t count);
+[[nodiscard]] int ReadShared(RawFile& file, int64_t offset, void* destination,
+                             size_t count, size_t* done);
+[[nodiscard]] int WriteShared(RawFile& file, int64_t offset, const void* source,
+                              size_t count);
 
 }  // namespace tess
 

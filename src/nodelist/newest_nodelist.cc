@@ -30,8 +30,9 @@ NewestNodelist::NewestNodelist(const Context& context) : context_(context) {}
 const NodelistIndex* NewestNodelist::Index() {
   if (read_) return index_ ? &*index_ : nullptr;
   read_ = true;
-  const std::vector<std::string> paths = NodelistFilesNewestFirst(
-      context_.env.files(), context_.settings.nodelistName, &error_);
+  std::vector<std::string> paths;
+  error_ = NodelistFilesNewestFirst(context_.env.files(),
+                                    context_.settings.nodelistName, &paths);
   path_ = paths.front();
   if (error_ != 0) return nullptr;
   NodelistCrc crc = NodelistCrc::kNone;

@@ -67,26 +67,29 @@ std::vector<const Candidate*> ByTheCircle(
 
 }  // namespace
 
-std::vector<std::string> NodelistFilesNewestFirst(
-    FileSystem& files, const std::string& nodelistName, int* error) {
-  *error = 0;
+int NodelistFilesNewestFirst(FileSystem& files, const std::string& nodelistName,
+                             std::vector<std::string>* paths) {
+  paths->clear();
   std::vector<Candidate> candidates;
   for (DayFile& file : ListDayFiles(files, nodelistName, DayZero::kLeftOut)) {
     Candidate candidate{std::move(file.path), file.dayNumber, std::nullopt};
-    *error = ReadHeaderDate(files, candidate.path, kHeaderLineOfAList,
-                            &candidate.date);
-    if (*error != 0) return {candidate.path};
+    if (const int error = ReadHeaderDate(files, candidate.path,
+                                         kHeaderLineOfAList, &candidate.date);
+        error != 0) {
+      paths->push_back(std::move(candidate.path));
+      return error;
+    }
     candidates.push_back(std::move(candidate));
   }
   if (candidates.empty()) {
     const std::string actual = files.ResolveCase(nodelistName);
-    return {actual.empty() ? nodelistName : actual};
+    paths->push_back(actual.empty() ? nodelistName : actual);
+    return 0;
   }
   std::vector<const Candidate*> order = ByDate(candidates);
   if (order.empty()) order = ByTheCircle(candidates);
-  std::vector<std::string> paths;
-  for (const Candidate* candidate : order) paths.push_back(candidate->path);
-  return paths;
+  for (const Candidate* candidate : order) paths->push_back(candidate->path);
+  return 0;
 }
 
 }  // namespace tess

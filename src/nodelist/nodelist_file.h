@@ -35,13 +35,14 @@
 namespace tess {
 
 // The paths of the nodelist files for `nodelistName` (path and base name
-// without extension), never empty: the candidates, newest first, when
-// there are any, else `nodelistName` itself in the letter case found on
-// disk (which may not exist).  A candidate whose header cannot be read
-// might be the newest: *error then gets the error of that read and the
-// path of that candidate is the only one (0 otherwise).
-std::vector<std::string> NodelistFilesNewestFirst(
-    FileSystem& files, const std::string& nodelistName, int* error);
+// without extension) into *paths, never empty: the candidates, newest
+// first, when there are any, else `nodelistName` itself in the letter case
+// found on disk (which may not exist).  0, or the error of reading the
+// header of a candidate that might be the newest: *paths then holds the
+// path of that candidate only.
+[[nodiscard]] int NodelistFilesNewestFirst(FileSystem& files,
+                                           const std::string& nodelistName,
+                                           std::vector<std::string>* paths);
 
 }  // namespace tess
 

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 #include "testing/test_platform.h"
@@ -65,7 +67,6 @@ TEST(NodelistFilesTest, TheNewestCandidateFirstThenTheOlderOnes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedTempDir temp;
-    int error = -1;
     for (const auto& [file, header] : c.files) {
       temp.WriteFile(file, header + "Zone,2,Z,X,Y,0\r\n");
     }
@@ -73,21 +74,36 @@ TEST(NodelistFilesTest, TheNewestCandidateFirstThenTheOlderOnes) {
     for (const std::string& name : c.expected) {
       expected.push_back(temp.Path(name.empty() ? "NODELIST" : name));
     }
+    std::vector<std::string> paths{"stale"};
     EXPECT_EQ(
-        NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &error),
-        expected);
-    EXPECT_EQ(error, 0);
+        NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &paths),
+        0);
+    EXPECT_EQ(paths, expected);
   }
 }
 
 TEST(NodelistFilesTest, FindsTheBaseNameInAnyCase) {
   TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   ScopedTempDir temp;
-  int error = -1;
   temp.WriteFile("nodelist", "x");
+  std::vector<std::string> paths;
   EXPECT_EQ(
-      NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &error),
-      std::vector<std::string>{temp.Path("nodelist")});
+      NodelistFilesNewestFirst(RealFiles(), temp.Path("NODELIST"), &paths), 0);
+  EXPECT_EQ(paths, std::vector<std::string>{temp.Path("nodelist")});
+}
+
+TEST(NodelistFilesTest, AnUnreadableCandidateIsTheOnlyPathAndSaysWhy) {
+  ScopedTempDir temp;
+  for (const char* name : {"NODELIST.002", "NODELIST.003"}) {
+    temp.WriteFile(name, Header("Friday, January 3, 1997"));
+  }
+  FaultyFileSystem files(RealFiles());
+  files.FailAt(1, EACCES);
+  std::vector<std::string> paths{"stale"};
+  EXPECT_EQ(NodelistFilesNewestFirst(files, temp.Path("NODELIST"), &paths),
+            EACCES);
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_EQ(files.failed(), "open " + paths[0]);
 }
 
 }  // namespace

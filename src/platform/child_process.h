@@ -66,9 +66,9 @@ class NamedPipe {
   [[nodiscard]] int Make(const std::string& path);
   // True when a reader opened the pipe within `milliseconds`; the writing
   // end is then kept open, so the reader waits for Write and CloseWriter.
-  bool WaitForReader(int milliseconds);
+  [[nodiscard]] bool WaitForReader(int milliseconds);
   // Writes the text; the reader sees no end before CloseWriter.
-  bool Write(std::string_view text);
+  [[nodiscard]] bool Write(std::string_view text);
   void CloseWriter();
 
  private:

@@ -121,7 +121,8 @@ class FileSystem {
 
   // The local date and time of the file's last modification (to the
   // second); false when the file cannot be found.
-  virtual bool ModifiedTime(const std::string& path, LocalTime* time) = 0;
+  [[nodiscard]] virtual bool ModifiedTime(const std::string& path,
+                                          LocalTime* time) = 0;
 
   // --- Opening ---
 

@@ -22,18 +22,23 @@ class PosixFileSystem final : public FileSystem {
   std::vector<std::string> FindMatching(const std::string& pattern) override;
   std::vector<std::string> FindMatchingNonDirectories(
       const std::string& pattern) override;
-  bool ModifiedTime(const std::string& path, LocalTime* time) override;
-  int Open(const std::string& path, FileOpen how,
-           std::unique_ptr<File>* file) override;
-  int MakeDirectory(const std::string& path) override;
-  int RemoveFile(const std::string& path) override;
-  int RenameFile(const std::string& from, const std::string& to) override;
-  int RenameNoReplace(const std::string& from, const std::string& to) override;
-  int MakeWritable(const std::string& path) override;
-  int Flush(const std::string& path) override;
-  int CreateExclusive(const std::string& path) override;
-  int CreateUniqueFile(const std::string& directory, const std::string& prefix,
-                       std::string* name, std::unique_ptr<File>* file) override;
+  [[nodiscard]] bool ModifiedTime(const std::string& path,
+                                  LocalTime* time) override;
+  [[nodiscard]] int Open(const std::string& path, FileOpen how,
+                         std::unique_ptr<File>* file) override;
+  [[nodiscard]] int MakeDirectory(const std::string& path) override;
+  [[nodiscard]] int RemoveFile(const std::string& path) override;
+  [[nodiscard]] int RenameFile(const std::string& from,
+                               const std::string& to) override;
+  [[nodiscard]] int RenameNoReplace(const std::string& from,
+                                    const std::string& to) override;
+  [[nodiscard]] int MakeWritable(const std::string& path) override;
+  [[nodiscard]] int Flush(const std::string& path) override;
+  [[nodiscard]] int CreateExclusive(const std::string& path) override;
+  [[nodiscard]] int CreateUniqueFile(const std::string& directory,
+                                     const std::string& prefix,
+                                     std::string* name,
+                                     std::unique_ptr<File>* file) override;
 };
 
 }  // namespace tess

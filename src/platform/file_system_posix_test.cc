@@ -98,15 +98,14 @@ TEST(ReadTextLinesTest, OnlyRegularFilesAreRead) {
   ASSERT_EQ(symlink(dir.Path("REAL.PNT").c_str(), dir.Path("LINK.PNT").c_str()),
             0);
   std::vector<std::string> lines;
-  int error = 0;
   for (const char* name : {"PIPE.PNT", "ZERO.PNT"}) {
     SCOPED_TRACE(name);
-    EXPECT_FALSE(ReadTextLines(dir.Path(name), &lines, &error));
-    EXPECT_EQ(error, kErrorNotRegularFile);
+    EXPECT_EQ(ReadTextLines(RealFiles(), dir.Path(name), &lines),
+              kErrorNotRegularFile);
     std::string first;
     EXPECT_FALSE(ReadFirstTextLine(dir.Path(name), &first));
   }
-  EXPECT_TRUE(ReadTextLines(dir.Path("LINK.PNT"), &lines, &error));
+  EXPECT_TRUE(ReadTextLines(dir.Path("LINK.PNT"), &lines));
   EXPECT_EQ(lines, (std::vector<std::string>{"a", "b"}));
 }
 
@@ -115,7 +114,7 @@ TEST(TextFileWriterTest, ReplacedFileHasTheUsualPermissions) {
   mode_t mask = umask(022);
   TextFileWriter writer(RealFiles());
   ASSERT_TRUE(writer.Open(dir.Path("new.txt"), TextFileWriter::Mode::kReplace));
-  ASSERT_TRUE(writer.WriteLine("x"));
+  writer.WriteLine("x");
   ASSERT_TRUE(writer.Commit());
   umask(mask);
   struct stat info {};

@@ -16,9 +16,7 @@ namespace {
 
 TEST(FileSystemTest, DevicesAreNoFilesToRead) {
   std::vector<std::string> lines;
-  int error = 0;
-  EXPECT_FALSE(ReadTextLines("NUL", &lines, &error));
-  EXPECT_EQ(error, kErrorNotRegularFile);
+  EXPECT_EQ(ReadTextLines(RealFiles(), "NUL", &lines), kErrorNotRegularFile);
 }
 
 TEST(FileSystemTest, EitherSeparatorAndAnyCaseReachTheSameFile) {

@@ -136,16 +136,15 @@ int ForEachTextLine(FileSystem& files, const std::string& path,
   }
 }
 
-bool ReadTextLines(FileSystem& files, const std::string& path,
-                   std::vector<std::string>* lines, int* error) {
+int ReadTextLines(FileSystem& files, const std::string& path,
+                  std::vector<std::string>* lines) {
   lines->clear();
-  const int failure = ForEachTextLine(files, path, [lines](std::string&& line) {
+  const int error = ForEachTextLine(files, path, [lines](std::string&& line) {
     lines->push_back(std::move(line));
     return true;
   });
-  if (failure != 0) lines->clear();
-  if (error != nullptr) *error = failure;
-  return failure == 0;
+  if (error != 0) lines->clear();
+  return error;
 }
 
 namespace {
@@ -300,26 +299,26 @@ bool TextFileWriter::Open(const std::string& path, Mode mode) {
   return error_ == 0;
 }
 
-bool TextFileWriter::Flush() {
+void TextFileWriter::Flush() {
   if (error_ == 0 && !buffer_.empty()) {
     error_ = file_->Write(buffer_.data(), buffer_.size());
   }
   buffer_.clear();
-  return error_ == 0;
 }
 
-bool TextFileWriter::WriteRaw(std::string_view bytes) {
-  if (error_ != 0) return false;
+void TextFileWriter::WriteRaw(std::string_view bytes) {
+  if (error_ != 0) return;
   if (file_ == nullptr) {
     error_ = EBADF;
-    return false;
+    return;
   }
   buffer_.append(bytes);
-  return buffer_.size() < kWriteBufferSize || Flush();
+  if (buffer_.size() >= kWriteBufferSize) Flush();
 }
 
-bool TextFileWriter::WriteLine(std::string_view text) {
-  return WriteRaw(text) && WriteRaw(kLineEnd);
+void TextFileWriter::WriteLine(std::string_view text) {
+  WriteRaw(text);
+  WriteRaw(kLineEnd);
 }
 
 bool TextFileWriter::Commit() {

@@ -32,14 +32,14 @@ inline constexpr size_t kMaxLineLength = 255;
 // Calls onLine with each line of the text file in turn, holding no more of
 // the file than one line; onLine returns false to stop early.  0, or the
 // error that ended the reading (the lines read so far have been given).
-int ForEachTextLine(FileSystem& files, const std::string& path,
-                    const std::function<bool(std::string&&)>& onLine);
+[[nodiscard]] int ForEachTextLine(
+    FileSystem& files, const std::string& path,
+    const std::function<bool(std::string&&)>& onLine);
 
-// Reads all lines of a text file.  False when the file cannot be opened or
-// read (*error gets the errno value when error is not null); *lines is then
-// left empty.
-bool ReadTextLines(FileSystem& files, const std::string& path,
-                   std::vector<std::string>* lines, int* error = nullptr);
+// Reads all lines of a text file, a string apiece.  0, or the error that
+// kept the file from being opened or read (*lines is then empty).
+[[nodiscard]] int ReadTextLines(FileSystem& files, const std::string& path,
+                                std::vector<std::string>* lines);
 
 // The lines of a text held in one piece: a list or a nodelist has tens of
 // thousands of lines, and a string apiece would cost as much again.  The
@@ -59,8 +59,8 @@ TextLines JoinLines(const std::vector<std::string>& lines);
 
 // Reads the first line of a text file only (empty for an empty file).
 // 0, or the error that kept the file from being opened or read.
-int ReadFirstTextLine(FileSystem& files, const std::string& path,
-                      std::string* line);
+[[nodiscard]] int ReadFirstTextLine(FileSystem& files, const std::string& path,
+                                    std::string* line);
 
 // Splits a text held in memory by the same rules as ReadTextLines.
 std::vector<std::string> SplitTextLines(std::string_view text);
@@ -78,16 +78,20 @@ class TextFileWriter {
   TextFileWriter& operator=(const TextFileWriter&) = delete;
 
   // False when the file cannot be opened or created; error() tells why.
+  // The failure is kept like a write's, so a caller may write on and learn
+  // it at Commit.
   bool Open(const std::string& path, Mode mode);
-  // Writes the text and CR LF.  After the first failure every write fails.
-  bool WriteLine(std::string_view text);
+  // Writes the text and CR LF.  A failure is kept in error(); after the
+  // first one every write does nothing, so a caller writes on and asks
+  // once, at Commit.
+  void WriteLine(std::string_view text);
   // Writes the bytes as they are.
-  bool WriteRaw(std::string_view bytes);
+  void WriteRaw(std::string_view bytes);
   // kAppend: closes the file.  kReplace: closes the temporary file and
   // renames it over the target.  True only when every write, the close and
   // the rename succeeded; otherwise the
   // temporary file is removed and the target is left as it was.
-  bool Commit();
+  [[nodiscard]] bool Commit();
   // Closes and, for kReplace, removes the temporary file.
   void Abandon();
 
@@ -96,8 +100,8 @@ class TextFileWriter {
   const std::string& path() const { return path_; }
 
  private:
-  // Writes what the buffer holds; false once any write has failed.
-  bool Flush();
+  // Writes what the buffer holds, unless a write has failed before.
+  void Flush();
 
   FileSystem& files_;
   std::unique_ptr<File> file_;

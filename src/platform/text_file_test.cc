@@ -50,9 +50,7 @@ TEST(ReadTextLinesTest, ReadsFileByTheSameRules) {
   ScopedTempDir dir;
   dir.WriteFile("a.txt", "one\r\ntwo\rthree\nfour");
   Lines lines;
-  int error = -1;
-  ASSERT_TRUE(ReadTextLines(dir.Path("a.txt"), &lines, &error));
-  EXPECT_EQ(error, 0);
+  ASSERT_EQ(ReadTextLines(RealFiles(), dir.Path("a.txt"), &lines), 0);
   EXPECT_EQ(lines, (Lines{"one", "two", "three", "four"}));
 
   dir.WriteFile("empty.txt", "");
@@ -76,14 +74,12 @@ TEST(ReadTextLinesTest, LargeFileWithLongLines) {
 TEST(ReadTextLinesTest, MissingFileAndDirectoryFail) {
   ScopedTempDir dir;
   Lines lines{"left over"};
-  int error = 0;
-  EXPECT_FALSE(ReadTextLines(dir.Path("missing.txt"), &lines, &error));
-  EXPECT_EQ(error, ENOENT);
+  EXPECT_EQ(ReadTextLines(RealFiles(), dir.Path("missing.txt"), &lines),
+            ENOENT);
   EXPECT_TRUE(lines.empty());
 
   lines = {"left over"};
-  EXPECT_FALSE(ReadTextLines(dir.path(), &lines, &error));
-  EXPECT_NE(error, 0);
+  EXPECT_NE(ReadTextLines(RealFiles(), dir.path(), &lines), 0);
   EXPECT_TRUE(lines.empty());
 }
 
@@ -155,10 +151,11 @@ TEST(TextFileWriterTest, ReplaceWritesExactBytesAndReplacesOldFile) {
   TextFileWriter writer(RealFiles());
   ASSERT_TRUE(
       writer.Open(dir.Path("LIST.TXT"), TextFileWriter::Mode::kReplace));
-  EXPECT_TRUE(writer.WriteLine("first"));
-  EXPECT_TRUE(writer.WriteLine(""));
-  EXPECT_TRUE(writer.WriteRaw("raw\x1A"));
-  EXPECT_TRUE(writer.WriteLine("last"));
+  writer.WriteLine("first");
+  writer.WriteLine("");
+  writer.WriteRaw("raw\x1A");
+  writer.WriteLine("last");
+  EXPECT_TRUE(writer.ok());
   // Nothing is visible under the target name until Commit.
   EXPECT_EQ(dir.ReadFile("LIST.TXT"), "old contents\r\n");
   ASSERT_TRUE(writer.Commit()) << ErrorText(writer.error());
@@ -174,7 +171,7 @@ TEST(TextFileWriterTest, AppendCreatesThenAppends) {
     TextFileWriter writer(RealFiles());
     ASSERT_TRUE(
         writer.Open(dir.Path("log.txt"), TextFileWriter::Mode::kAppend));
-    EXPECT_TRUE(writer.WriteLine(text));
+    writer.WriteLine(text);
     EXPECT_TRUE(writer.Commit());
   }
   EXPECT_EQ(dir.ReadFile("log.txt"), "one\r\ntwo\r\n");
@@ -189,7 +186,8 @@ TEST(TextFileWriterTest, OpenInMissingDirectoryFails) {
     EXPECT_FALSE(writer.Open(dir.Path("nowhere/list.txt"), mode));
     EXPECT_EQ(writer.error(), ENOENT);
     EXPECT_FALSE(writer.ok());
-    EXPECT_FALSE(writer.WriteLine("lost"));
+    writer.WriteLine("lost");
+    EXPECT_EQ(writer.error(), ENOENT) << "a write keeps the first failure";
     EXPECT_FALSE(writer.Commit());
   }
   EXPECT_TRUE(Entries(dir).empty());
@@ -201,7 +199,7 @@ TEST(TextFileWriterTest, FailedCommitLeavesTargetAndNoTemporaryFile) {
   TextFileWriter writer(RealFiles());
   // A directory cannot be replaced by a file.
   ASSERT_TRUE(writer.Open(dir.Path("target"), TextFileWriter::Mode::kReplace));
-  EXPECT_TRUE(writer.WriteLine("new"));
+  writer.WriteLine("new");
   EXPECT_FALSE(writer.Commit());
   EXPECT_NE(writer.error(), 0);
   EXPECT_TRUE(IsDirectory(dir.Path("target")));
@@ -216,7 +214,7 @@ TEST(TextFileWriterTest, UncommittedReplaceIsDropped) {
     TextFileWriter writer(RealFiles());
     ASSERT_TRUE(
         writer.Open(dir.Path("list.txt"), TextFileWriter::Mode::kReplace));
-    EXPECT_TRUE(writer.WriteLine("new"));
+    writer.WriteLine("new");
   }
   EXPECT_EQ(dir.ReadFile("list.txt"), "old\r\n");
   EXPECT_EQ(Entries(dir), Lines{dir.Path("list.txt")});
@@ -224,7 +222,7 @@ TEST(TextFileWriterTest, UncommittedReplaceIsDropped) {
   TextFileWriter writer(RealFiles());
   ASSERT_TRUE(
       writer.Open(dir.Path("list.txt"), TextFileWriter::Mode::kReplace));
-  EXPECT_TRUE(writer.WriteLine("new"));
+  writer.WriteLine("new");
   writer.Abandon();
   EXPECT_FALSE(writer.Commit());
   EXPECT_EQ(dir.ReadFile("list.txt"), "old\r\n");
@@ -238,7 +236,7 @@ TEST(TextFileWriterTest, WriterCanBeReopened) {
                           TextFileWriter::Mode::kReplace) == false);
   // A failed Open does not poison the next one.
   ASSERT_TRUE(writer.Open(dir.Path("b.txt"), TextFileWriter::Mode::kReplace));
-  EXPECT_TRUE(writer.WriteLine("b"));
+  writer.WriteLine("b");
   EXPECT_TRUE(writer.Commit());
   EXPECT_EQ(dir.ReadFile("b.txt"), "b\r\n");
   EXPECT_EQ(writer.path(), dir.Path("b.txt"));

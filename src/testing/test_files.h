@@ -75,9 +75,8 @@ inline int ForEachTextLine(const std::string& path,
   return ForEachTextLine(RealFiles(), path, onLine);
 }
 inline bool ReadTextLines(const std::string& path,
-                          std::vector<std::string>* lines,
-                          int* error = nullptr) {
-  return ReadTextLines(RealFiles(), path, lines, error);
+                          std::vector<std::string>* lines) {
+  return ReadTextLines(RealFiles(), path, lines) == 0;
 }
 inline bool ReadFirstTextLine(const std::string& path, std::string* line) {
   return ReadFirstTextLine(RealFiles(), path, line) == 0;

@@ -79,7 +79,9 @@ NotificationReply::~NotificationReply() {
                          ErrorText(error) +
                          std::string(context_.Text(kSerialStoreNotSetBackEnd)));
   }
-  if (area_) area_->CloseArea();
+  // Nothing is left to do about an area that does not close: every reply
+  // was stored, or reported, as it was written.
+  if (area_) static_cast<void>(area_->CloseArea());
 }
 
 void NotificationReply::Start(const NetAddress& boss,
@@ -94,11 +96,13 @@ void NotificationReply::Start(const NetAddress& boss,
     area_ =
         std::make_unique<MessageArea>(context_.env.files(), settings.flavour);
     area_->SetAreaPath(settings.netmailDir);
+    // A missing netmail directory is reported when a reply fails to be
+    // written there (WriteMessage), once per reply.
     if (netmailNames_.has_value()) {
-      area_->OpenArea(*netmailNames_);
+      static_cast<void>(area_->OpenArea(*netmailNames_));
       netmailNames_.reset();
     } else {
-      area_->OpenArea();
+      static_cast<void>(area_->OpenArea());
     }
     area_->SetMailKind(kNetmailKind);
   }
@@ -203,7 +207,7 @@ void NotificationReply::AddInfoFile() {
   const std::string path = context_.env.files().ResolveCase(
       context_.settings.homeDir + std::string(kInfoFileName));
   std::vector<std::string> lines;
-  if (path.empty() || !ReadTextLines(context_.env.files(), path, &lines)) {
+  if (path.empty() || ReadTextLines(context_.env.files(), path, &lines) != 0) {
     return;
   }
   // A file read to its end always gives at least one line, if an empty

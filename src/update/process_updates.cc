@@ -121,8 +121,8 @@ Outcome ProcessClaimed(const Context& context, const UpdateSource& source,
   context.LogLine(LogLevel::kStep, std::string(context.Text(kProcessingText)) +
                                        source.fileName + ".");
   UpdateFile update;
-  int error = 0;
-  if (!ReadUpdateFile(context.env.files(), claim, &update, &error)) {
+  if (const int error = ReadUpdateFile(context.env.files(), claim, &update);
+      error != 0) {
     LogWarning(context, kCannotReadText, claim, error);
     return Outcome::kKept;
   }

@@ -83,17 +83,17 @@ UpdateFile ParseUpdateLines(const std::vector<std::string>& lines) {
   return std::move(parser.update());
 }
 
-bool ReadUpdateFile(FileSystem& files, const std::string& path,
-                    UpdateFile* update, int* error) {
+int ReadUpdateFile(FileSystem& files, const std::string& path,
+                   UpdateFile* update) {
   *update = UpdateFile();
   UpdateParser parser;
-  *error = ForEachTextLine(files, path, [&parser](std::string&& line) {
+  const int error = ForEachTextLine(files, path, [&parser](std::string&& line) {
     parser.Add(std::move(line));
     return true;
   });
-  if (*error != 0) return false;
+  if (error != 0) return error;
   *update = std::move(parser.update());
-  return true;
+  return 0;
 }
 
 }  // namespace tess

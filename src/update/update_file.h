@@ -57,11 +57,11 @@ struct UpdateFile {
 };
 
 // Reads the update file at `path` line by line, keeping only what
-// UpdateFile keeps.  False when it cannot be opened or read (a directory, a
-// pipe, a file another process holds); *error then gets the errno value and
-// *update is left empty.  The file is closed before the return.
-bool ReadUpdateFile(FileSystem& files, const std::string& path,
-                    UpdateFile* update, int* error);
+// UpdateFile keeps.  0, or the errno value that kept it from being opened
+// or read (a directory, a pipe, a file another process holds); *update is
+// then left empty.  The file is closed before the return.
+[[nodiscard]] int ReadUpdateFile(FileSystem& files, const std::string& path,
+                                 UpdateFile* update);
 
 // The same work on lines already in memory (each at most 255 characters).
 UpdateFile ParseUpdateLines(const std::vector<std::string>& lines);

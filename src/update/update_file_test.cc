@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -195,16 +196,12 @@ TEST(UpdateFileTest, ReadsAFile) {
                  CrLf({"; PASSWORD Sesame", "Host,100,240/1234,T,S,0,9600,",
                        ",1,P,T,S,0,9600,"}));
   UpdateFile update;
-  int error = -1;
-  ASSERT_TRUE(
-      ReadUpdateFile(RealFiles(), temp.Path("BOSS.PNT"), &update, &error));
-  EXPECT_EQ(error, 0);
+  ASSERT_EQ(ReadUpdateFile(RealFiles(), temp.Path("BOSS.PNT"), &update), 0);
   EXPECT_EQ(update.password, "SESAME");
   EXPECT_EQ(update.lines.size(), 2u);
 
   temp.WriteFile("EMPTY.PNT", "");
-  ASSERT_TRUE(
-      ReadUpdateFile(RealFiles(), temp.Path("EMPTY.PNT"), &update, &error));
+  ASSERT_EQ(ReadUpdateFile(RealFiles(), temp.Path("EMPTY.PNT"), &update), 0);
   EXPECT_TRUE(update.lines.empty());
   EXPECT_EQ(update.password, "");
 }
@@ -214,9 +211,7 @@ TEST(UpdateFileTest, CutsLongLinesAt255) {
   temp.WriteFile("LONG.PNT",
                  CrLf({",1,P,T,S,0,9600," + std::string(300, 'f')}));
   UpdateFile update;
-  int error = 0;
-  ASSERT_TRUE(
-      ReadUpdateFile(RealFiles(), temp.Path("LONG.PNT"), &update, &error));
+  ASSERT_EQ(ReadUpdateFile(RealFiles(), temp.Path("LONG.PNT"), &update), 0);
   ASSERT_EQ(update.lines.size(), 1u);
   // 255 characters of the line, 16 of them in front of the flags, and the
   // flags field keeps 80 of the rest.
@@ -228,16 +223,12 @@ TEST(UpdateFileTest, ADirectoryCannotBeRead) {
   temp.WriteFile("BOSS.PNT/inner", "x");
   UpdateFile update;
   update.password = "STALE";
-  int error = 0;
-  EXPECT_FALSE(
-      ReadUpdateFile(RealFiles(), temp.Path("BOSS.PNT"), &update, &error));
-  EXPECT_NE(error, 0);
+  EXPECT_NE(ReadUpdateFile(RealFiles(), temp.Path("BOSS.PNT"), &update), 0);
   EXPECT_EQ(update.password, "");
   EXPECT_TRUE(update.lines.empty());
 
-  EXPECT_FALSE(
-      ReadUpdateFile(RealFiles(), temp.Path("MISSING.PNT"), &update, &error));
-  EXPECT_NE(error, 0);
+  EXPECT_EQ(ReadUpdateFile(RealFiles(), temp.Path("MISSING.PNT"), &update),
+            ENOENT);
 }
 
 }  // namespace
