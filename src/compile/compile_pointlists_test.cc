@@ -131,7 +131,10 @@ class CompilePointlistsTest : public ::testing::Test {
         Lines({";", kRegion, kHost2, kRegionPoint, kHost3, kRegionPoint, ";"}));
   }
 
-  void Compile() { CompilePointlists(context); }
+  void Compile() {
+    NewestNodelist nodelist(context);
+    CompilePointlists(context, nodelist);
+  }
 
   std::vector<std::string> LogTexts(std::string_view marker) const {
     std::vector<std::string> texts;
