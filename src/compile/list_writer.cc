@@ -163,11 +163,15 @@ bool FinishList(const Context& context, const PublicationDay& day,
     context.LogLine(LogLevel::kInfo, text);
     const std::string header = HeaderLine(settings.listName, day.Date(),
                                           day.dayText, settings.language, crc);
-    std::string list = body.TakeText();
-    done = PublishList(context, listPath, header, list);
+    std::string bodyText = body.TakeText();
+    done = PublishList(context, listPath, header, bodyText);
     if (done) {
-      // In place: the body has room to spare from growing line by line.
-      list.insert(0, header + std::string(kLineEnd));
+      // A copy of its exact size, as a reader of the file would hold it:
+      // the body grew line by line and has room to spare.
+      std::string list;
+      list.reserve(header.size() + kLineEnd.size() + bodyText.size());
+      list.append(header).append(kLineEnd).append(bodyText);
+      bodyText = std::string();
       *published = CutTextLines(std::move(list));
     } else {
       LogNotPublished(context, listPath);
