@@ -147,7 +147,8 @@ void BM_CompareARunOfUpdates(benchmark::State& state) {
   Log log(env, temp.Path("TESSLIN.LOG"), "V1.27 DOS");
   const Context context{settings, env, log};
   for (auto _ : state) {
-    Nodelist nodelist(context);
+    NewestNodelist newest(context);
+    Nodelist nodelist(context, newest);
     for (const Boss& boss : bosses) {
       benchmark::DoNotOptimize(
           nodelist.CompareWithNodelist(boss.address, boss.sysop, boss.phone));

@@ -3,7 +3,8 @@
 operations, and how the run grows with the nodelist, the number of updates
 and the messages already in the netmail directory.
 
-    bench/week_bench.py [--build build-bench] [--work DIR] [--repeats 5]
+    bench/week_bench.py [--build build-bench] [--before DIR] [--work DIR]
+                        [--repeats 5] [--cases busiest]
 
 Homes are made by make_week.py in the work directory (default /dev/shm,
 a tmpfs, when it exists).  For every case a reference run under strace
@@ -12,7 +13,9 @@ from the home before and after, the files it writes (with their sizes), the
 stored messages, the files it deletes and the log lines it appends.  Then
 the run and the floor (file_floor) take turns on fresh copies of the home;
 the medians of the wall times are printed side by side, with the peak
-resident memory of the run.  Needs strace.
+resident memory of the run.  With --before, the build of an earlier
+commit takes its turn too, on the same homes and against the same floor.
+Needs strace.
 """
 
 import argparse
@@ -176,38 +179,43 @@ def peak_memory(command, cwd, work):
         return int(f.read().split()[-1]) / 1024.0
 
 
-def measure(build, work, name, mode, repeats):
+def measure(build, work, name, mode, repeats, before=None):
     exe = os.path.join(build, "tesslin")
     floor = os.path.join(build, "bench", "file_floor")
     home = make_home(work, name)
     plan, steps = make_plan(exe, home, work, MODES[mode])
-    runs, floors = [], []
+    programs = {"run": exe}
+    if before:
+        programs["before"] = os.path.join(before, "tesslin")
+    times = {which: [] for which in list(programs) + ["floor"]}
     for _ in range(repeats):
-        for which in ("run", "floor"):
+        for which in times:
             copy = fresh_copy(home, work)
-            if which == "run":
-                runs.append(timed([exe] + MODES[mode], copy))
+            if which == "floor":
+                times[which].append(timed([floor, plan], copy))
             else:
-                floors.append(timed([floor, plan], copy))
+                times[which].append(timed([programs[which]] + MODES[mode],
+                                          copy))
             shutil.rmtree(copy)
-    copy = fresh_copy(home, work)
-    memory = [peak_memory([exe] + MODES[mode], copy, work)]
-    shutil.rmtree(copy)
-    result = {
-        "run": statistics.median(r[0] for r in runs),
-        "floor": statistics.median(f[0] for f in floors),
-        "run_cpu": statistics.median(r[1] for r in runs),
-        "floor_cpu": statistics.median(f[1] for f in floors),
-        "memory": max(memory),
-        "steps": len(steps),
-    }
-    print("%-15s %-6s wall: run %6.1f ms floor %6.1f ms = %4.2f | cpu: run "
-          "%6.1f ms floor %6.1f ms = %4.2f | peak %4.1f MB (%d steps)" % (
-              name, mode, result["run"] * 1e3, result["floor"] * 1e3,
-              result["run"] / result["floor"], result["run_cpu"] * 1e3,
-              result["floor_cpu"] * 1e3,
-              result["run_cpu"] / result["floor_cpu"], result["memory"],
-              result["steps"]), flush=True)
+    memory = {}
+    for which, program in programs.items():
+        copy = fresh_copy(home, work)
+        memory[which] = peak_memory([program] + MODES[mode], copy, work)
+        shutil.rmtree(copy)
+    result = {}
+    for which, runs in times.items():
+        result[which] = statistics.median(r[0] for r in runs)
+        result[which + "_cpu"] = statistics.median(r[1] for r in runs)
+    result["memory"] = memory["run"]
+    result["steps"] = len(steps)
+    for which in programs:
+        print("%-15s %-6s %-6s wall: %6.1f ms floor %6.1f ms = %4.2f | cpu: "
+              "%6.1f ms floor %6.1f ms = %4.2f | peak %4.1f MB (%d steps)" % (
+                  name, mode, which, result[which] * 1e3,
+                  result["floor"] * 1e3, result[which] / result["floor"],
+                  result[which + "_cpu"] * 1e3, result["floor_cpu"] * 1e3,
+                  result[which + "_cpu"] / result["floor_cpu"],
+                  memory[which], result["steps"]), flush=True)
     return result
 
 
@@ -217,6 +225,10 @@ def main():
     parser.add_argument("--work", default="/dev/shm" if os.path.isdir(
         "/dev/shm") else tempfile.gettempdir())
     parser.add_argument("--repeats", type=int, default=5)
+    parser.add_argument("--before", help="the build of an earlier commit, "
+                        "run in turn with this one")
+    parser.add_argument("--cases", nargs="+", choices=list(HOMES),
+                        default=list(HOMES))
     args = parser.parse_args()
     if shutil.which("strace") is None:
         raise SystemExit("week_bench.py needs strace")
@@ -224,13 +236,17 @@ def main():
     os.makedirs(work, exist_ok=True)
     build = os.path.abspath(args.build)
 
+    before = os.path.abspath(args.before) if args.before else None
+
     results = {}
-    for name in HOMES:
+    for name in args.cases:
         for mode in MODES:
             if name != "busiest" and mode != "update":
                 continue
             results[(name, mode)] = measure(build, work, name, mode,
-                                            args.repeats)
+                                            args.repeats, before)
+    if set(args.cases) != set(HOMES):
+        return
 
     def ratio(a, b, key):
         return results[(a, "update")][key] / results[(b, "update")][key]

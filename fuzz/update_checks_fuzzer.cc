@@ -247,7 +247,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   UpdateFile update = ParseUpdateLines(lines);
   CheckRead(update);
   const size_t linesRead = update.lines.size();
-  Nodelist nodelist(context);
+  NewestNodelist newest(context);
+  Nodelist nodelist(context, newest);
   const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
   CheckChecked(update, check, linesRead);
 

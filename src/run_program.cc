@@ -287,14 +287,14 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
     }
     listings.clear();
     NotificationReply reply(context, std::move(netmailNames));
-    ProcessUpdates(context, reply, &nodelist);
+    ProcessUpdates(context, reply, nodelist);
   } else {
     exitCode = kExitNoConfiguration;
   }
   if (!PhaseCanRun(context, UnsetForCompile(settings), kCompileNotRun)) {
     exitCode = kExitNoConfiguration;
   } else if (settings.options.compileLists) {
-    CompilePointlists(context, &nodelist);
+    CompilePointlists(context, nodelist);
   }
 
   LogEndLines(context);

@@ -90,17 +90,20 @@ class DirectoryNames {
   std::unordered_map<std::string, std::string> byUpperCase_;
 };
 
+// The state of one compile.  Its collaborators are the caller's: the
+// bodies, the fakenet list's writer, the bosses' standing in the run's
+// nodelist and the stored segments found.
 struct Compile {
   const Context& context;
   const Settings& settings;
   FileSystem& files;
-  WorkFiles bodies;
-  bool withFakenetList = false;
+  WorkFiles& bodies;
   // Written beside the lists only once one of them is published: a fakenet
   // list of lists that stayed back would describe bosses nobody can see.
-  TextFileWriter fakenetList;
-  GoneBosses goneBosses;
-  DirectoryNames storedSegments;
+  TextFileWriter& fakenetList;
+  GoneBosses& goneBosses;
+  DirectoryNames& storedSegments;
+  const bool withFakenetList;
   // A part of the lists could not be read: publishing them would leave it
   // out without a word to their readers.
   bool partMissing = false;
@@ -179,61 +182,39 @@ void CheckStaleness(Compile& compile, const UpdateSource& source,
   context.LogLine(LogLevel::kWarning, text);
 }
 
-// A published list and the one of the previous week, as the figures read
-// them; the pointdiffs are made from the same.
+// A list of the day and the one of the previous week, each read once:
+// the figures and the pointdiff are made from the same.
 struct FormLists {
-  TextLines current;
-  TextLines previous;
-  ListsRead Read() const {
-    return {previous.text ? &previous : nullptr,
-            current.text ? &current : nullptr};
-  }
+  ListText current;
+  ListText previous;
 };
 
 // "3D list: 56 bosses, 1234 points; 12 added, 3 removed, 5 changed since
-// day 345", the second half only when a previous list can be read.  The
-// lists read are left in `read`.
-void LogFigures(const Context& context, const PublicationDay& day,
-                ListForm form, std::optional<int> previousDay,
-                FormLists* read) {
-  const Settings& settings = context.settings;
-  const std::string& base = ListBaseName(settings, form);
-  TextLines& lines = read->current;
-  FileSystem& files = context.env.files();
-  const std::string listPath = ListFileName(settings, base, day.dayText);
-  int error = ReadTextLines(files, listPath, &lines);
-  if (error != 0) {
-    LogReadFailure(context, listPath, error);
-    return;
-  }
-  const ListFigures figures = CountList(lines.lines);
+// day 345", the second half only when a previous list was read.
+void LogFigures(const Context& context, ListForm form,
+                std::optional<int> previousDay, const FormLists& lists) {
+  const ListFigures figures = CountList(lists.current.lines.lines);
   std::string text(
       context.Text(form == ListForm::k3D ? kFigures3D : kFigures4D));
   text += std::to_string(figures.bosses);
   text += context.Text(kFiguresBosses);
   text += std::to_string(figures.points);
   text += context.Text(kFiguresPoints);
-  TextLines& previous = read->previous;
-  if (previousDay) {
-    const std::string previousText = DayText(*previousDay);
-    const std::string path =
-        files.ResolveCase(ListFileName(settings, base, previousText));
-    if (!path.empty()) error = ReadTextLines(files, path, &previous);
-    const bool readable = !path.empty() && error == 0;
-    // A previous list that is there but cannot be read is named; without
-    // one the line gives this week's figures alone.
-    if (!path.empty() && !readable) LogReadFailure(context, path, error);
-    if (readable) {
-      const ListChanges changes =
-          CompareLists(CountList(previous.lines), figures);
-      text += "; " + std::to_string(changes.added);
-      text += context.Text(kFiguresAdded);
-      text += std::to_string(changes.removed);
-      text += context.Text(kFiguresRemoved);
-      text += std::to_string(changes.changed);
-      text += context.Text(kFiguresChanged);
-      text += previousText;
-    }
+  const ListText& previous = lists.previous;
+  // A previous list that is there but cannot be read is named; without
+  // one the line gives this week's figures alone.
+  if (previousDay && previous.error != 0) {
+    LogReadFailure(context, previous.path, previous.error);
+  } else if (previousDay && !previous.path.empty()) {
+    const ListChanges changes =
+        CompareLists(CountList(previous.lines.lines), figures);
+    text += "; " + std::to_string(changes.added);
+    text += context.Text(kFiguresAdded);
+    text += std::to_string(changes.removed);
+    text += context.Text(kFiguresRemoved);
+    text += std::to_string(changes.changed);
+    text += context.Text(kFiguresChanged);
+    text += DayText(*previousDay);
   }
   context.LogLine(LogLevel::kInfo, text);
 }
@@ -322,7 +303,7 @@ void RemoveStalePointdiff(const Context& context, const std::string& diffName,
 
 }  // namespace
 
-void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
+void CompilePointlists(const Context& context, NewestNodelist& nodelist) {
   const Settings& settings = context.settings;
   const PublicationDay day =
       ComputePublicationDay(context.env.Now(), settings.publishDay);
@@ -336,25 +317,21 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
                         std::string(context.Text(kNameTooLongEnd)));
   }
   FileSystem& files = context.env.files();
-  Compile compile{context,
-                  settings,
-                  files,
-                  WorkFiles(files),
-                  !settings.fakenetListFile.empty(),
-                  TextFileWriter(files),
-                  nodelist == nullptr ? GoneBosses(context)
-                                      : GoneBosses(context, *nodelist),
-                  DirectoryNames(files, settings.updateDir),
-                  false,
-                  {}};
-  WorkFiles& bodies = compile.bodies;
+  WorkFiles bodies(files);
+  TextFileWriter fakenetList(files);
+  GoneBosses goneBosses(context, nodelist);
+  DirectoryNames storedSegments(files, settings.updateDir);
+  Compile compile{context,        settings,
+                  files,          bodies,
+                  fakenetList,    goneBosses,
+                  storedSegments, !settings.fakenetListFile.empty(),
+                  false,          {}};
   OpenWorkFiles(settings, &bodies);
   CopyNonEmptyLines(compile, settings.prologFile);
   if (compile.withFakenetList) {
     // Opened now, so that a place it cannot be written to keeps back the
     // lists that include it.
-    compile.fakenetList.Open(settings.fakenetListFile,
-                             TextFileWriter::Mode::kReplace);
+    fakenetList.Open(settings.fakenetListFile, TextFileWriter::Mode::kReplace);
     StartFakenetList(&compile.fakenetLines, settings.language);
   }
 
@@ -367,12 +344,11 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
   if (compile.withFakenetList) {
     EndFakenetList(&compile.fakenetLines);
     for (const std::string& line : compile.fakenetLines) {
-      compile.fakenetList.WriteLine(line);
+      fakenetList.WriteLine(line);
     }
-    fakenetListWritable = compile.fakenetList.ok();
+    fakenetListWritable = fakenetList.ok();
     if (!fakenetListWritable) {
-      LogWriteFailure(context, settings.fakenetListFile,
-                      compile.fakenetList.error());
+      LogWriteFailure(context, settings.fakenetListFile, fakenetList.error());
     }
   }
   CopyNonEmptyLines(compile, settings.epilogFile);
@@ -388,48 +364,69 @@ void CompilePointlists(const Context& context, NewestNodelist* nodelist) {
     }
   }
   bodies.WriteBoth(ClosingLine());
-  BodyState body3D = CloseWorkFile(context, bodies.list3D);
-  BodyState body4D = CloseWorkFile(context, bodies.list4D);
+  BodyState body3D = bodies.list3D.Close(context);
+  BodyState body4D = bodies.list4D.Close(context);
   if (compile.partMissing) body3D = body4D = BodyState::kIncomplete;
 
   // The list the pointdiffs start from, and the figures compare with.
   const std::optional<int> previousDay = FindPreviousDay(context, day);
-  FormLists lists3D;
-  FormLists lists4D;
-  const std::tuple<ListForm, BodyState, FormLists*> forms[] = {
-      {ListForm::k3D, body3D, &lists3D}, {ListForm::k4D, body4D, &lists4D}};
+  const std::string* diffNames[2] = {&settings.diff3DName,
+                                     &settings.diff4DName};
+  const bool makeDiffs = settings.options.makeDiffs && previousDay.has_value();
+  const std::tuple<ListForm, BodyState, ListBody*> forms[] = {
+      {ListForm::k3D, body3D, &bodies.list3D},
+      {ListForm::k4D, body4D, &bodies.list4D}};
+  FormLists lists[2];
   bool published[2] = {false, false};
   for (size_t i = 0; i < 2; ++i) {
-    const auto& [form, body, lists] = forms[i];
-    published[i] = FinishList(context, day, form, body);
-    if (published[i]) LogFigures(context, day, form, previousDay, lists);
+    const auto& [form, state, body] = forms[i];
+    const std::string& base = ListBaseName(settings, form);
+    FormLists& read = lists[i];
+    published[i] =
+        FinishList(context, day, form, state, *body, &read.current.lines);
+    if (published[i]) {
+      read.current.path = ListFileName(settings, base, day.dayText);
+    }
+    // Read once, for the figures and the pointdiff alike.
+    if (previousDay &&
+        (published[i] || (makeDiffs && !diffNames[i]->empty()))) {
+      read.previous =
+          ReadListText(files, files.ResolveCase(ListFileName(
+                                  settings, base, DayText(*previousDay))));
+    }
+    if (published[i]) LogFigures(context, form, previousDay, read);
   }
   DeleteWorkFiles(context);
   if (compile.withFakenetList) {
     if (fakenetListWritable && (published[0] || published[1])) {
-      if (!compile.fakenetList.Commit()) {
-        LogWriteFailure(context, settings.fakenetListFile,
-                        compile.fakenetList.error());
+      if (!fakenetList.Commit()) {
+        LogWriteFailure(context, settings.fakenetListFile, fakenetList.error());
       }
     } else {
-      compile.fakenetList.Abandon();
+      fakenetList.Abandon();
     }
   }
 
-  const std::string* diffNames[2] = {&settings.diff3DName,
-                                     &settings.diff4DName};
   bool diffBuilt[2] = {false, false};
-  if (settings.options.makeDiffs && previousDay) {
+  if (makeDiffs) {
     for (size_t i = 0; i < 2; ++i) {
       if (diffNames[i]->empty()) continue;
       const ListForm form = std::get<0>(forms[i]);
+      FormLists& read = lists[i];
+      // A list that stayed back leaves the day's earlier one, if any, for
+      // the pointdiff to lead to.
+      if (!published[i] && !read.previous.lines.lines.empty()) {
+        read.current = ReadListText(
+            files,
+            ListFileName(settings, ListBaseName(settings, form), day.dayText));
+      }
       diffBuilt[i] = BuildPointdiff(
-          context, ListBaseName(settings, form), *diffNames[i], *previousDay,
-          day, form == ListForm::k3D ? RefusalRules::k3D : RefusalRules::k4D,
-          std::get<2>(forms[i])->Read());
+          context, *diffNames[i], day,
+          form == ListForm::k3D ? RefusalRules::k3D : RefusalRules::k4D,
+          read.previous, read.current);
     }
   }
-  bool everyDiffBuilt = settings.options.makeDiffs && previousDay.has_value();
+  bool everyDiffBuilt = makeDiffs;
   for (size_t i = 0; i < 2; ++i) {
     if (diffNames[i]->empty() || diffBuilt[i]) continue;
     everyDiffBuilt = false;

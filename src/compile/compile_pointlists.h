@@ -32,10 +32,8 @@ namespace tess {
 // with a "! " line and the compile goes on; a list whose body is not
 // complete is not published.  Reports only through the log and the
 // console; never ends the program.
-// The bosses are looked up in `nodelist`, the run's, when given, else in
-// the newest nodelist read here.
-void CompilePointlists(const Context& context,
-                       NewestNodelist* nodelist = nullptr);
+// The bosses are looked up in `nodelist`, the run's.
+void CompilePointlists(const Context& context, NewestNodelist& nodelist);
 
 }  // namespace tess
 

@@ -131,7 +131,10 @@ class CompilePointlistsTest : public ::testing::Test {
         Lines({";", kRegion, kHost2, kRegionPoint, kHost3, kRegionPoint, ";"}));
   }
 
-  void Compile() { CompilePointlists(context); }
+  void Compile() {
+    NewestNodelist nodelist(context);
+    CompilePointlists(context, nodelist);
+  }
 
   std::vector<std::string> LogTexts(std::string_view marker) const {
     std::vector<std::string> texts;
@@ -661,6 +664,29 @@ TEST_F(SameDayAgainTest, ALateCompileOfTheDayBuildsItsPointdiffsAnew) {
               list.end());
   }
   EXPECT_EQ(LogTexts("! "), std::vector<std::string>{});
+}
+
+// A late compile whose lists stay back leaves the day's earlier lists
+// published, so its pointdiffs lead to them, as the first compile made
+// them.
+TEST_F(SameDayAgainTest, ALateCompileWhoseListsStayBackLeadsToTheEarlierOnes) {
+  Compile();
+  const std::string diff3D = dir.ReadFile("list/PNTDIF3D.156");
+  const std::string diff4D = dir.ReadFile("list/PNTDIF4D.156");
+  const std::string list3D = dir.ReadFile("list/PNTLST3D.156");
+  ASSERT_FALSE(diff3D.empty());
+  ASSERT_FALSE(diff4D.empty());
+  // A prolog that cannot be read keeps the lists of the late compile back.
+  settings.prologFile = dir.Path("prolog");
+  ASSERT_TRUE(std::filesystem::create_directory(settings.prologFile));
+  ASSERT_EQ(RemoveFile(dir.Path("list/PNTDIF3D.156")), 0);
+  ASSERT_EQ(RemoveFile(dir.Path("list/PNTDIF4D.156")), 0);
+  LateUpdate();
+  Compile();
+
+  EXPECT_EQ(dir.ReadFile("list/PNTLST3D.156"), list3D);
+  EXPECT_EQ(dir.ReadFile("list/PNTDIF3D.156"), diff3D);
+  EXPECT_EQ(dir.ReadFile("list/PNTDIF4D.156"), diff4D);
 }
 
 // Should the lists it starts from be gone all the same (the keeper moved

@@ -31,18 +31,8 @@ constexpr Localized kLeftOut{", left out of the lists",
 
 }  // namespace
 
-GoneBosses::GoneBosses(const Context& context)
-    : context_(context), own_(std::make_unique<NewestNodelist>(context)) {
-  Read(*own_);
-}
-
 GoneBosses::GoneBosses(const Context& context, NewestNodelist& nodelist)
     : context_(context) {
-  Read(nodelist);
-}
-
-void GoneBosses::Read(NewestNodelist& nodelist) {
-  const Context& context = context_;
   if (context.settings.nodelistName.empty()) {
     context.LogLine(LogLevel::kWarning, context.Text(kNoNodelistSet));
     return;

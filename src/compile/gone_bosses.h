@@ -10,7 +10,6 @@
 #ifndef TESSLINE_COMPILE_GONE_BOSSES_H_
 #define TESSLINE_COMPILE_GONE_BOSSES_H_
 
-#include <memory>
 #include <string_view>
 
 #include "core/context.h"
@@ -24,11 +23,9 @@ enum class BossStanding { kListed, kNotListed, kDown };
 
 class GoneBosses {
  public:
-  // Reads the newest nodelist; without one, logs one "! " line and
-  // counts every boss as listed, as it does with one that is not
-  // complete().
-  explicit GoneBosses(const Context& context);
-  // The same with the run's nodelist, read already or read now.
+  // Looks the bosses up in `nodelist`, the run's, read already or read
+  // now.  Without one, logs one "! " line and counts every boss as listed,
+  // as it does with one that is not complete().
   GoneBosses(const Context& context, NewestNodelist& nodelist);
 
   // The standing of the boss of a stored host line ("Host,<fakenet>,
@@ -37,10 +34,7 @@ class GoneBosses {
   BossStanding Check(std::string_view hostLine, std::string_view fileName);
 
  private:
-  void Read(NewestNodelist& nodelist);
-
   const Context& context_;
-  std::unique_ptr<NewestNodelist> own_;  // without a shared one
   const NodelistIndex* index_ = nullptr;
 };
 

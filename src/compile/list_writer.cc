@@ -1,6 +1,7 @@
 #include "compile/list_writer.h"
 
-#include <vector>
+#include <string>
+#include <utility>
 
 #include "core/day_files.h"
 #include "core/files.h"
@@ -16,6 +17,7 @@ namespace tess {
 namespace {
 
 constexpr std::string_view kWorkExtension = ".$$$";
+constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kBossPrefix = "Boss,";
 constexpr std::string_view kClosingLead = ";S Pointlist compiled with ";
 
@@ -30,7 +32,10 @@ constexpr Localized kCannotDelete = {"Cannot delete ",
 constexpr Localized kNotPublished = {"List not published: ",
                                      "Liste nicht veroeffentlicht: "};
 
-constexpr size_t kCopyBlockSize = 8192;
+constexpr size_t kCopyBlockSize = 65536;
+// The CRC of a body is taken in blocks of at least this size: the CRC
+// takes four bytes at a time, and lines are short.
+constexpr size_t kCrcBlockSize = 65536;
 
 void LogFailure(const Context& context, const Localized& lead,
                 const std::string& path, int error) {
@@ -46,30 +51,15 @@ void LogNotPublished(const Context& context, const std::string& listPath) {
 
 // Header, then the body byte for byte, so that the header's CRC covers
 // exactly what follows it.  Reports its own failures.
-bool PublishList(const Context& context, const std::string& workPath,
-                 const std::string& listPath, const std::string& header) {
-  FileSystem& files = context.env.files();
-  RawFile body;
-  int error = body.Open(files, workPath, RawFile::Access::kReadOnly);
-  if (error != 0) {
-    LogFailure(context, kCannotRead, workPath, error);
-    return false;
-  }
-  TextFileWriter list(files);
+bool PublishList(const Context& context, const std::string& listPath,
+                 const std::string& header, std::string_view body) {
+  TextFileWriter list(context.env.files());
   // A failed open stays in the writer and is reported by Commit.
   static_cast<void>(list.Open(listPath, TextFileWriter::Mode::kReplace));
   list.WriteLine(header);
-  std::vector<char> buffer(kCopyBlockSize);
-  for (;;) {
-    size_t done = 0;
-    error = body.Read(buffer.data(), buffer.size(), &done);
-    if (error != 0) {
-      list.Abandon();
-      LogFailure(context, kCannotRead, workPath, error);
-      return false;
-    }
-    list.WriteRaw(std::string_view(buffer.data(), done));
-    if (done < buffer.size()) break;
+  // In blocks, so that the writer's buffer stays small.
+  for (size_t at = 0; at < body.size(); at += kCopyBlockSize) {
+    list.WriteRaw(body.substr(at, kCopyBlockSize));
   }
   if (!list.Commit()) {
     LogFailure(context, kCannotWrite, listPath, list.error());
@@ -115,50 +105,80 @@ std::string ClosingLine() {
   return line;
 }
 
-void OpenWorkFiles(const Settings& settings, WorkFiles* files) {
-  files->list3D.Open(WorkFileName(settings, settings.list3DName),
-                     TextFileWriter::Mode::kReplace);
-  files->list4D.Open(WorkFileName(settings, settings.list4DName),
-                     TextFileWriter::Mode::kReplace);
+void ListBody::Open(const std::string& workPath) {
+  text_.clear();
+  summed_ = 0;
+  crc_ = 0;
+  file_.Open(workPath, TextFileWriter::Mode::kReplace);
 }
 
-BodyState CloseWorkFile(const Context& context, TextFileWriter& file) {
-  if (file.Commit()) return BodyState::kComplete;
-  LogWriteFailure(context, file.path(), file.error());
+void ListBody::WriteLine(std::string_view line) {
+  file_.WriteLine(line);
+  text_.append(line);
+  text_.append(kLineEnd);
+  if (text_.size() - summed_ >= kCrcBlockSize) Crc();
+}
+
+BodyState ListBody::Close(const Context& context) {
+  if (file_.Commit()) return BodyState::kComplete;
+  LogWriteFailure(context, file_.path(), file_.error());
   return BodyState::kIncomplete;
 }
 
+uint16_t ListBody::Crc() {
+  crc_ = UpdateListCrc(crc_, std::string_view(text_).substr(summed_));
+  summed_ = text_.size();
+  return crc_;
+}
+
+std::string ListBody::TakeText() {
+  summed_ = 0;
+  crc_ = 0;
+  return std::move(text_);
+}
+
+void OpenWorkFiles(const Settings& settings, WorkFiles* files) {
+  files->list3D.Open(WorkFileName(settings, settings.list3DName));
+  files->list4D.Open(WorkFileName(settings, settings.list4DName));
+}
+
 bool FinishList(const Context& context, const PublicationDay& day,
-                ListForm form, BodyState body) {
+                ListForm form, BodyState state, ListBody& body,
+                TextLines* published) {
   const Settings& settings = context.settings;
-  const std::string& base = ListBaseName(settings, form);
-  const std::string workPath = WorkFileName(settings, base);
-  const std::string listPath = ListFileName(settings, base, day.dayText);
+  const std::string listPath =
+      ListFileName(settings, ListBaseName(settings, form), day.dayText);
 
   context.LogLine(
       LogLevel::kInfo,
       context.Text(form == ListForm::k3D ? kWriting3D : kWriting4D));
-  bool published = false;
-  uint16_t crc = 0;
-  if (body == BodyState::kIncomplete) {
+  bool done = false;
+  if (state == BodyState::kIncomplete) {
     // The failure of the body itself has been reported when it was closed.
     LogNotPublished(context, listPath);
-  } else if (const int error =
-                 ComputeFileCrc(context.env.files(), workPath, &crc);
-             error != 0) {
-    LogFailure(context, kCannotRead, workPath, error);
-    LogNotPublished(context, listPath);
   } else {
+    const uint16_t crc = body.Crc();
     std::string text(context.Text(kCalculatingCrc));
     text += std::to_string(crc);
     context.LogLine(LogLevel::kInfo, text);
-    published = PublishList(context, workPath, listPath,
-                            HeaderLine(settings.listName, day.Date(),
-                                       day.dayText, settings.language, crc));
-    if (!published) LogNotPublished(context, listPath);
+    const std::string header = HeaderLine(settings.listName, day.Date(),
+                                          day.dayText, settings.language, crc);
+    std::string bodyText = body.TakeText();
+    done = PublishList(context, listPath, header, bodyText);
+    if (done) {
+      // A copy of its exact size, as a reader of the file would hold it:
+      // the body grew line by line and has room to spare.
+      std::string list;
+      list.reserve(header.size() + kLineEnd.size() + bodyText.size());
+      list.append(header).append(kLineEnd).append(bodyText);
+      bodyText = std::string();
+      *published = CutTextLines(std::move(list));
+    } else {
+      LogNotPublished(context, listPath);
+    }
   }
   context.env.console().NewLine();
-  return published;
+  return done;
 }
 
 void DeleteWorkFiles(const Context& context) {

@@ -77,12 +77,42 @@ const std::string& ListBaseName(const Settings& settings, ListForm form);
 std::string BossLine(std::string_view ownZone, std::string_view netNode);
 std::string ClosingLine();
 
+// One list body under construction: written to its work file line by
+// line, with its CRC taken and its bytes kept as they go, so that
+// publishing reads nothing back.  The body of a pointlist is a few
+// megabytes at most.
+class ListBody {
+ public:
+  explicit ListBody(FileSystem& files) : file_(files) {}
+
+  // Starts the body empty under `workPath`.  A work file that cannot be
+  // created is reported by Close.
+  void Open(const std::string& workPath);
+  // The line and CR LF.
+  void WriteLine(std::string_view line);
+  // Puts the work file in place; logs a "! " line when any part of it
+  // could not be written.
+  BodyState Close(const Context& context);
+
+  // The list CRC of every byte written so far.
+  uint16_t Crc();
+  // Every byte written so far; the body is empty afterwards.
+  std::string TakeText();
+
+ private:
+  TextFileWriter file_;
+  std::string text_;
+  // The CRC of text_'s first summed_ bytes; the rest is summed in blocks.
+  size_t summed_ = 0;
+  uint16_t crc_ = 0;
+};
+
 // The two list bodies under construction.
 struct WorkFiles {
   explicit WorkFiles(FileSystem& files) : list3D(files), list4D(files) {}
 
-  TextFileWriter list3D;
-  TextFileWriter list4D;
+  ListBody list3D;
+  ListBody list4D;
 
   void WriteBoth(std::string_view line) {
     list3D.WriteLine(line);
@@ -93,18 +123,17 @@ struct WorkFiles {
 // Starts both bodies empty.  A body that cannot be created is reported
 // when it is closed.
 void OpenWorkFiles(const Settings& settings, WorkFiles* files);
-// Puts one body in place under its work file name; logs a "! " line when
-// any part of it could not be written.
-BodyState CloseWorkFile(const Context& context, TextFileWriter& file);
 
-// Logs "Writing 3D list." (or 4D), computes the CRC of the work file, logs
-// it and an empty console line, and publishes header and body under the
-// list name of the day, replacing only a complete list.  A body that is
-// incomplete or cannot be read, or a list that cannot be written, leaves
-// any earlier list of that name as it was and is reported with "! "
-// lines.  True when the list was published.
+// Logs "Writing 3D list." (or 4D), logs the CRC of the body and an empty
+// console line, and publishes header and body under the list name of the
+// day, replacing only a complete list.  A body that is incomplete, or a
+// list that cannot be written, leaves any earlier list of that name as it
+// was and is reported with "! " lines.  True when the list was published;
+// *published then holds its lines as a reader of the file gets them, the
+// header first, and `body` is empty.
 [[nodiscard]] bool FinishList(const Context& context, const PublicationDay& day,
-                              ListForm form, BodyState body);
+                              ListForm form, BodyState state, ListBody& body,
+                              TextLines* published);
 
 // Deletes both work files where they exist.
 void DeleteWorkFiles(const Context& context);

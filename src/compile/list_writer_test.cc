@@ -67,27 +67,41 @@ class FinishListTest : public ::testing::Test {
     return texts;
   }
 
+  // The 3D body of `lines`, closed.
+  void WriteBody(const std::vector<std::string>& lines) {
+    body_.Open(WorkFileName(settings, "PNTLST3D"));
+    for (const std::string& line : lines) body_.WriteLine(line);
+    ASSERT_EQ(body_.Close(context), BodyState::kComplete);
+  }
+
   ScopedTempDir dir;
   FakeEnv env;
   Settings settings;
   Log log{env, dir.Path("tesslin.log"), "V1.27 DOS"};
   Context context{settings, env, log};
   PublicationDay day;
+  ListBody body_{env.files()};
 };
 
 TEST_F(FinishListTest, PutsHeaderInFrontOfTheBodyAndReplacesTheDaysList) {
   const std::string body = ";A Prolog\r\n,1,Point,Town,Op,-Unpublished-\r\n";
-  dir.WriteFile("list/PNTLST3D.$$$", body);
   dir.WriteFile("list/PNTLST3D.156", "old list of the same day\r\n");
   dir.WriteFile("list/PNTLST3D.149", "last week's list\r\n");
+  WriteBody({";A Prolog", ",1,Point,Town,Op,-Unpublished-"});
+  EXPECT_EQ(dir.ReadFile("list/PNTLST3D.$$$"), body);
 
-  ASSERT_TRUE(FinishList(context, day, ListForm::k3D, BodyState::kComplete));
+  TextLines published;
+  ASSERT_TRUE(FinishList(context, day, ListForm::k3D, BodyState::kComplete,
+                         body_, &published));
 
   const uint16_t crc = UpdateListCrc(0, body);
-  EXPECT_EQ(
-      dir.ReadFile("list/PNTLST3D.156"),
-      HeaderLine("REGION24", day.Date(), day.dayText, Language::kEnglish, crc) +
-          "\r\n" + body);
+  const std::string header =
+      HeaderLine("REGION24", day.Date(), day.dayText, Language::kEnglish, crc);
+  EXPECT_EQ(dir.ReadFile("list/PNTLST3D.156"), header + "\r\n" + body);
+  EXPECT_EQ(published.lines,
+            (std::vector<std::string_view>{header, ";A Prolog",
+                                           ",1,Point,Town,Op,-Unpublished-"}));
+  EXPECT_EQ(body_.TakeText(), "");
   EXPECT_EQ(dir.ReadFile("list/PNTLST3D.149"), "last week's list\r\n");
   EXPECT_EQ(
       env.recording_console().text(),
@@ -98,54 +112,96 @@ TEST_F(FinishListTest, PutsHeaderInFrontOfTheBodyAndReplacesTheDaysList) {
   EXPECT_TRUE(LogTexts("! ").empty());
 }
 
+// The CRC is taken in blocks as the body grows, and the lines handed on
+// are those a reader of the file gets, also where the reader cuts a line
+// the body wrote whole.
+TEST_F(FinishListTest, LargeBodyKeepsItsCrcAndItsLinesAsRead) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < 5000; ++i) {
+    lines.push_back("," + std::to_string(i) +
+                    ",Point,Town,Op,-Unpublished-,9600,");
+  }
+  lines.push_back(std::string(300, 'x'));
+  lines.push_back("a\rb");
+  WriteBody(lines);
+  const std::string body = dir.ReadFile("list/PNTLST3D.$$$");
+  ASSERT_GT(body.size(), 2 * 65536u);
+
+  TextLines published;
+  ASSERT_TRUE(FinishList(context, day, ListForm::k3D, BodyState::kComplete,
+                         body_, &published));
+
+  const std::string list = dir.ReadFile("list/PNTLST3D.156");
+  EXPECT_EQ(list.substr(list.find("\r\n") + 2), body);
+  EXPECT_EQ(FindHeaderCrc(list.substr(0, list.find("\r\n"))),
+            UpdateListCrc(0, body));
+  TextLines read;
+  ASSERT_EQ(ReadTextLines(env.files(), ListPath(), &read), 0);
+  EXPECT_EQ(published.lines, read.lines);
+  EXPECT_EQ(published.lines.size(), lines.size() + 2);
+}
+
 TEST_F(FinishListTest, LogTextsInGerman) {
   settings.language = Language::kGerman;
-  dir.WriteFile("list/PNTLST4D.$$$", "123456789");
-  ASSERT_TRUE(FinishList(context, day, ListForm::k4D, BodyState::kComplete));
+  body_.Open(WorkFileName(settings, "PNTLST4D"));
+  body_.WriteLine("123456789");
+  TextLines published;
+  ASSERT_TRUE(FinishList(context, day, ListForm::k4D, body_.Close(context),
+                         body_, &published));
   EXPECT_EQ(env.recording_console().text(),
-            "Schreibe 4D-Liste.\nBerechne CRC : 12739\n\n");
+            "Schreibe 4D-Liste.\nBerechne CRC : " +
+                std::to_string(UpdateListCrc(0, "123456789\r\n")) + "\n\n");
 }
 
 TEST_F(FinishListTest, FailuresLeaveTheEarlierListAndAreReported) {
   struct Case {
     const char* what;
-    BodyState body;
-    bool writeBody;
+    std::string workPath;
+    BodyState state;  // as the compile found the body, before closing it
     std::vector<std::string> warnings;
   };
   const std::string listPath = ListPath();
   const std::string workPath = WorkFileName(settings, "PNTLST3D");
+  const std::string noPlace = dir.Path("nodir/PNTLST3D.$$$");
   const Case cases[] = {
-      {"body not written in full",
+      {"a part of the body missing",
+       workPath,
        BodyState::kIncomplete,
-       true,
        {"List not published: " + listPath}},
-      {"body missing",
+      {"work file cannot be made",
+       noPlace,
        BodyState::kComplete,
-       false,
-       {"Cannot read " + workPath + ": " + ErrorText(ENOENT),
+       {"Cannot write " + noPlace + ": " + ErrorText(ENOENT),
         "List not published: " + listPath}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     RemoveFile(dir.Path("tesslin.log"));
-    RemoveFile(workPath);
     dir.WriteFile("list/PNTLST3D.156", "earlier list\r\n");
-    if (c.writeBody) dir.WriteFile("list/PNTLST3D.$$$", ";A Body\r\n");
+    body_.Open(c.workPath);
+    body_.WriteLine(";A Body");
+    const BodyState closed = body_.Close(context);
+    const BodyState state =
+        c.state == BodyState::kIncomplete ? c.state : closed;
+    TextLines published;
 
-    EXPECT_FALSE(FinishList(context, day, ListForm::k3D, c.body));
+    EXPECT_FALSE(
+        FinishList(context, day, ListForm::k3D, state, body_, &published));
 
     EXPECT_EQ(dir.ReadFile("list/PNTLST3D.156"), "earlier list\r\n");
     EXPECT_EQ(LogTexts("! "), c.warnings);
     EXPECT_EQ(LogTexts("# "), std::vector<std::string>{"Writing 3D list."});
+    EXPECT_TRUE(published.lines.empty());
   }
 }
 
 TEST_F(FinishListTest, ListThatCannotBeWrittenIsReported) {
-  dir.WriteFile("list/PNTLST3D.$$$", ";A Body\r\n");
+  WriteBody({";A Body"});
   std::filesystem::create_directory(ListPath());
 
-  EXPECT_FALSE(FinishList(context, day, ListForm::k3D, BodyState::kComplete));
+  TextLines published;
+  EXPECT_FALSE(FinishList(context, day, ListForm::k3D, BodyState::kComplete,
+                          body_, &published));
 
   EXPECT_TRUE(IsDirectory(ListPath()));
   const std::vector<std::string> warnings = LogTexts("! ");

@@ -3,6 +3,7 @@
 #include <errno.h>
 
 #include <string_view>
+#include <utility>
 
 #include "compile/list_writer.h"
 #include "core/calendar_text.h"
@@ -174,47 +175,42 @@ std::optional<int> FindPreviousDay(const Context& context,
   return previous;
 }
 
-bool BuildPointdiff(const Context& context, const std::string& base,
-                    const std::string& diffName, int previousDay,
+ListText ReadListText(FileSystem& files, std::string path) {
+  ListText list;
+  list.path = std::move(path);
+  // In one piece: a list has tens of thousands of lines.
+  if (!list.path.empty())
+    list.error = ReadTextLines(files, list.path, &list.lines);
+  return list;
+}
+
+bool BuildPointdiff(const Context& context, const std::string& diffName,
                     const PublicationDay& day, RefusalRules rules,
-                    ListsRead read) {
-  const Settings& settings = context.settings;
+                    const ListText& previous, const ListText& current) {
   context.LogLine(
       LogLevel::kInfo,
       context.Text(rules == RefusalRules::k3D ? kCreating3D : kCreating4D));
   context.env.console().NewLine();
 
-  FileSystem& files = context.env.files();
-  const std::string oldPath =
-      files.ResolveCase(ListFileName(settings, base, DayText(previousDay)));
-  // Each list in one piece: they have tens of thousands of lines.
-  TextLines oldText;
-  if (oldPath.empty()) return false;
-  if (read.previous == nullptr) {
-    if (const int error = ReadTextLines(files, oldPath, &oldText); error != 0) {
-      LogReadFailure(context, oldPath, error);
-      return false;
-    }
-    read.previous = &oldText;
+  if (previous.path.empty()) return false;
+  if (previous.error != 0) {
+    LogReadFailure(context, previous.path, previous.error);
+    return false;
   }
-  const std::vector<std::string_view>& oldList = read.previous->lines;
+  const std::vector<std::string_view>& oldList = previous.lines.lines;
   if (oldList.empty()) return false;
-
-  const std::string newPath = ListFileName(settings, base, day.dayText);
-  TextLines newText;
-  if (read.current == nullptr && ReadTextLines(files, newPath, &newText) == 0) {
-    read.current = &newText;
-  }
-  if (read.current == nullptr || read.current->lines.empty()) {
+  const std::vector<std::string_view>& newList = current.lines.lines;
+  if (current.error != 0 || newList.empty()) {
     context.LogLine(LogLevel::kWarning,
-                    std::string(context.Text(kNewListUnreadable)) + newPath +
+                    std::string(context.Text(kNewListUnreadable)) +
+                        current.path +
                         std::string(context.Text(kNewListUnreadableEnd)));
     return false;
   }
-  const std::vector<std::string_view>& newList = read.current->lines;
 
-  const std::string diffPath = ListFileName(settings, diffName, day.dayText);
-  TextFileWriter writer(files);
+  const std::string diffPath =
+      ListFileName(context.settings, diffName, day.dayText);
+  TextFileWriter writer(context.env.files());
   if (writer.Open(diffPath, TextFileWriter::Mode::kReplace)) {
     for (const std::string& line :
          EmitPointdiff(oldList, newList, MatchLists(oldList, newList, rules))) {
@@ -227,22 +223,6 @@ bool BuildPointdiff(const Context& context, const std::string& base,
                       std::string(context.Text(kDiffNotWrittenEnd)) +
                       ErrorText(writer.error()));
   return false;
-}
-
-bool BuildPointdiffs(const Context& context, const PublicationDay& day,
-                     std::optional<int> previousDay, ListsRead read3D,
-                     ListsRead read4D) {
-  const Settings& settings = context.settings;
-  if (!previousDay) return false;
-  if (!settings.diff3DName.empty()) {
-    BuildPointdiff(context, settings.list3DName, settings.diff3DName,
-                   *previousDay, day, RefusalRules::k3D, read3D);
-  }
-  if (!settings.diff4DName.empty()) {
-    BuildPointdiff(context, settings.list4DName, settings.diff4DName,
-                   *previousDay, day, RefusalRules::k4D, read4D);
-  }
-  return true;
 }
 
 }  // namespace tess

@@ -93,31 +93,30 @@ std::vector<std::string> EmitPointdiff(
 std::optional<int> FindPreviousDay(const Context& context,
                                    const PublicationDay& day);
 
-// Builds one pointdiff: ListDir + diffName + "." + day.dayText from the
-// lists ListDir + base + "." + the previous day number (three digits) and
-// ListDir + base + "." + day.dayText.  Logs its "Creating" line first.  A
-// missing older list skips it without another word; a new list that
-// cannot be read, or a pointdiff that cannot be written, is logged as a
-// warning.  The file appears under its name only when complete.  True when
-// the pointdiff was written.
-// `read` gives the lists when the caller has read them already; a list not
-// given is read here.
-struct ListsRead {
-  const TextLines* previous = nullptr;
-  const TextLines* current = nullptr;
+// A list read once, for the figures and the pointdiffs alike: where it
+// is, and its lines or the error that kept them from being read.  An
+// empty path: there is no such list, and nothing was read.
+struct ListText {
+  std::string path;
+  int error = 0;
+  TextLines lines;
 };
-bool BuildPointdiff(const Context& context, const std::string& base,
-                    const std::string& diffName, int previousDay,
-                    const PublicationDay& day, RefusalRules rules,
-                    ListsRead read = {});
+ListText ReadListText(FileSystem& files, std::string path);
 
-// Builds the 3D and 4D pointdiffs (each when its name is configured)
-// against the lists of `previousDay` (FindPreviousDay).  Returns false
-// when there is none: nothing was built, and no pointdiff is to be packed
-// in this run.
-bool BuildPointdiffs(const Context& context, const PublicationDay& day,
-                     std::optional<int> previousDay, ListsRead read3D = {},
-                     ListsRead read4D = {});
+// Builds one pointdiff: ListDir + diffName + "." + day.dayText from
+// `previous`, the list ListDir + base + "." + the previous day number
+// (three digits), to `current`, the list ListDir + base + "." +
+// day.dayText, both as read by the caller.  Logs its "Creating" line
+// first.  A missing older list skips it without another word; one that
+// cannot be read is logged; a new list that cannot be read or has no
+// line, or a pointdiff that cannot be written, is logged as a warning.
+// The file appears under its name only when complete.  True when the
+// pointdiff was written.
+[[nodiscard]] bool BuildPointdiff(const Context& context,
+                                  const std::string& diffName,
+                                  const PublicationDay& day, RefusalRules rules,
+                                  const ListText& previous,
+                                  const ListText& current);
 
 }  // namespace tess
 

@@ -24,6 +24,32 @@
 namespace tess {
 namespace {
 
+// Reads the lists and builds the 3D and 4D pointdiffs (each when its name
+// is configured) against the lists of `previousDay`, as a compile does
+// after publishing.  False when there is no previous day.
+bool BuildPointdiffs(const Context& context, const PublicationDay& day,
+                     std::optional<int> previousDay) {
+  const Settings& settings = context.settings;
+  FileSystem& files = context.env.files();
+  if (!previousDay) return false;
+  const std::pair<const std::string*, RefusalRules> forms[] = {
+      {&settings.diff3DName, RefusalRules::k3D},
+      {&settings.diff4DName, RefusalRules::k4D}};
+  for (const auto& [diffName, rules] : forms) {
+    if (diffName->empty()) continue;
+    const std::string& base =
+        rules == RefusalRules::k3D ? settings.list3DName : settings.list4DName;
+    const ListText previous = ReadListText(
+        files,
+        files.ResolveCase(ListFileName(settings, base, DayText(*previousDay))));
+    const ListText current =
+        ReadListText(files, ListFileName(settings, base, day.dayText));
+    static_cast<void>(
+        BuildPointdiff(context, *diffName, day, rules, previous, current));
+  }
+  return true;
+}
+
 using Lines = std::vector<std::string>;
 
 // The publication day of day number `dayNumber` of `year`.

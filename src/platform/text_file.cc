@@ -222,16 +222,12 @@ int ReadWholeFile(FileSystem& files, const std::string& path,
 
 }  // namespace
 
-int ReadTextLines(FileSystem& files, const std::string& path,
-                  TextLines* lines) {
-  *lines = TextLines();
-  auto text = std::make_unique<std::string>();
-  if (const int error = ReadWholeFile(files, path, text.get()); error != 0) {
-    return error;
-  }
+TextLines CutTextLines(std::string text) {
+  TextLines lines;
+  lines.text = std::make_unique<const std::string>(std::move(text));
   // The lines are cut as LineSplitter cuts them, but in place.
-  const std::string_view all(*text);
-  std::vector<std::string_view> found;
+  const std::string_view all(*lines.text);
+  std::vector<std::string_view>& found = lines.lines;
   const auto add = [&found, &all](size_t from, size_t to) {
     found.push_back(all.substr(from, std::min(to - from, kMaxLineLength)));
   };
@@ -258,8 +254,17 @@ int ReadTextLines(FileSystem& files, const std::string& path,
     afterCr = all[stop] == '\r';
     at = stop + 1;
   }
-  lines->text = std::move(text);
-  lines->lines = std::move(found);
+  return lines;
+}
+
+int ReadTextLines(FileSystem& files, const std::string& path,
+                  TextLines* lines) {
+  *lines = TextLines();
+  std::string text;
+  if (const int error = ReadWholeFile(files, path, &text); error != 0) {
+    return error;
+  }
+  *lines = CutTextLines(std::move(text));
   return 0;
 }
 

@@ -54,6 +54,10 @@ struct TextLines {
 [[nodiscard]] int ReadTextLines(FileSystem& files, const std::string& path,
                                 TextLines* lines);
 
+// The lines of a text already in memory, cut as ReadTextLines cuts a
+// file's; the text is kept in one piece, as read.
+TextLines CutTextLines(std::string text);
+
 // Lines given one by one, held as one piece.
 TextLines JoinLines(const std::vector<std::string>& lines);
 

@@ -31,13 +31,8 @@ constexpr Localized kUpdatesKeptText{
 
 }  // namespace
 
-Nodelist::Nodelist(const Context& context)
-    : context_(context),
-      own_(std::make_unique<NewestNodelist>(context)),
-      nodelist_(*own_) {}
-
-Nodelist::Nodelist(const Context& context, NewestNodelist& shared)
-    : context_(context), nodelist_(shared) {}
+Nodelist::Nodelist(const Context& context, NewestNodelist& nodelist)
+    : context_(context), nodelist_(nodelist) {}
 
 const NodelistIndex* Nodelist::Load() {
   const NodelistIndex* index = nodelist_.Index();

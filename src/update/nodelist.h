@@ -5,7 +5,6 @@
 #ifndef TESSLINE_UPDATE_NODELIST_H_
 #define TESSLINE_UPDATE_NODELIST_H_
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -29,14 +28,13 @@ struct NodelistComparison {
   bool undecided = false;
 };
 
-// The nodelist of one run, read at the first lookup and kept in memory
-// for the later ones.
+// The nodelist of one run as the update checks look bosses up in it: read
+// at the first lookup and kept in memory for the later ones.
 class Nodelist {
  public:
-  explicit Nodelist(const Context& context);
-  // Looks bosses up in `shared`, the run's nodelist, which must outlive
-  // this object.
-  Nodelist(const Context& context, NewestNodelist& shared);
+  // Looks bosses up in `nodelist`, the run's, which must outlive this
+  // object.
+  Nodelist(const Context& context, NewestNodelist& nodelist);
 
   // The entry line of the system (nodelist_index.h for the lookup), its
   // control characters replaced (ReplaceControlCharacters); valid until the
@@ -69,7 +67,6 @@ class Nodelist {
   NodelistComparison Undecided(const NetAddress& boss) const;
 
   const Context& context_;
-  std::unique_ptr<NewestNodelist> own_;  // without a shared one
   NewestNodelist& nodelist_;
   bool loaded_ = false;
   int readError_ = 0;

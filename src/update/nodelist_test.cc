@@ -76,7 +76,8 @@ TEST_F(NodelistTest, ComparesTheEntryFieldByField) {
   WriteNodelist();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Nodelist nodelist(context);
+    NewestNodelist newest(context);
+    Nodelist nodelist(context, newest);
     const size_t before = LogLines().size();
     EXPECT_EQ(nodelist.CompareWithNodelist(c.boss, c.sysop, c.phone).errors,
               c.expected);
@@ -90,7 +91,8 @@ TEST_F(NodelistTest, ComparesTheEntryFieldByField) {
 
 TEST_F(NodelistTest, NamesTheListedEntryWhenItDiffers) {
   WriteNodelist();
-  Nodelist nodelist(context);
+  NewestNodelist newest(context);
+  Nodelist nodelist(context, newest);
   EXPECT_EQ(
       nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert", "1-2").listedAs,
       "2:240/1234 Bert_Boss 49-4-4");
@@ -102,7 +104,8 @@ TEST_F(NodelistTest, NamesTheListedEntryWhenItDiffers) {
 
 TEST_F(NodelistTest, WithoutANodelistEveryComparisonFails) {
   temp.WriteFile("nodelist/NODELIST.ZIP", SampleNodelist());
-  Nodelist nodelist(context);
+  NewestNodelist newest(context);
+  Nodelist nodelist(context, newest);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(
         nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4")
@@ -117,7 +120,8 @@ TEST_F(NodelistTest, UsesTheNewestNodelist) {
                  CrLf({";A old", "", "Host,240,Net,X,Y,0",
                        ",1234,Box,X,Bert_Boss,99-9-9,9600,"}));
   WriteNodelist("NODELIST.123");
-  Nodelist nodelist(context);
+  NewestNodelist newest(context);
+  Nodelist nodelist(context, newest);
   EXPECT_EQ(
       nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4")
           .errors,
@@ -126,7 +130,8 @@ TEST_F(NodelistTest, UsesTheNewestNodelist) {
 
 TEST_F(NodelistTest, ReadsTheNodelistOnceAndLogsEveryComparison) {
   WriteNodelist();
-  Nodelist nodelist(context);
+  NewestNodelist newest(context);
+  Nodelist nodelist(context, newest);
   EXPECT_EQ(
       nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4")
           .errors,
@@ -175,7 +180,8 @@ TEST_F(NodelistTest, ACutNodelistDecidesOnlyWhatItShows) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    Nodelist nodelist(context);
+    NewestNodelist newest(context);
+    Nodelist nodelist(context, newest);
     const size_t before = LogLines().size();
     const NodelistComparison comparison =
         nodelist.CompareWithNodelist(c.boss, c.sysop, c.phone);
@@ -193,7 +199,8 @@ TEST_F(NodelistTest, ACutNodelistDecidesOnlyWhatItShows) {
 TEST_F(NodelistTest, LogsInGerman) {
   settings.language = Language::kGerman;
   WriteNodelist();
-  Nodelist nodelist(context);
+  NewestNodelist newest(context);
+  Nodelist nodelist(context, newest);
   nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4");
   EXPECT_EQ(LogLines(), (std::vector<std::string>{
                             "# Vergleiche mit Nodeliste.",

@@ -185,13 +185,12 @@ void DeleteAnswered(const Context& context,
 }  // namespace
 
 void ProcessUpdates(const Context& context, Reply& reply,
-                    NewestNodelist* shared) {
+                    NewestNodelist& shared) {
   const Settings& settings = context.settings;
   FileSystem& files = context.env.files();
   context.LogLine(LogLevel::kStep, context.Text(kLookingText));
   // Read at the first comparison, then shared by every update of the run.
-  Nodelist nodelist =
-      shared == nullptr ? Nodelist(context) : Nodelist(context, *shared);
+  Nodelist nodelist(context, shared);
   WasteCopies waste(context);
   std::vector<std::string> answered;
   // Claims left by a run that could not finish them, read once per

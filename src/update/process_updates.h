@@ -27,11 +27,11 @@ namespace tess {
 // Processes every update present, sources in configuration order and each
 // source's inbound directories in order (a source found in two directories
 // is two updates).  DATA entries are passed over.
-// The nodelist is read once, at the first comparison: `nodelist`, the
-// run's, when given.  `reply` answers each update in turn (Start ...
-// Finish, or Abandon).
+// The bosses are compared with `nodelist`, the run's, read at the first
+// comparison if not before.  `reply` answers each update in turn (Start
+// ... Finish, or Abandon).
 void ProcessUpdates(const Context& context, Reply& reply,
-                    NewestNodelist* nodelist = nullptr);
+                    NewestNodelist& nodelist);
 
 }  // namespace tess
 

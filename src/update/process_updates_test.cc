@@ -31,7 +31,10 @@ class ProcessUpdatesTest : public ::testing::Test, public UpdateFixture {
     WriteNodelist();
   }
 
-  void Run() { ProcessUpdates(context, reply); }
+  void Run() {
+    NewestNodelist nodelist(context);
+    ProcessUpdates(context, reply, nodelist);
+  }
 
   RecordingReply reply;
 };
@@ -180,7 +183,8 @@ class MailerDuringReply : public RecordingReply {
 TEST_F(ProcessUpdatesTest, AnUpdateThatArrivesMeanwhileWaitsForTheNextRun) {
   temp.WriteFile("in1/BOSS.PNT", CrLf({kGoodHost, ",1,Older,T,S,1,1,"}));
   MailerDuringReply mailer(temp);
-  ProcessUpdates(context, mailer);
+  NewestNodelist nodelist(context);
+  ProcessUpdates(context, mailer, nodelist);
   EXPECT_EQ(temp.ReadFile("update/BOSS.PNT"),
             CrLf({kGoodHost, ",1,Older,T,S,-unpublished-,9600,MO"}));
   EXPECT_EQ(temp.ReadFile("in1/BOSS.PNT"),

@@ -48,7 +48,8 @@ class SegmentChecksTest : public ::testing::Test, public UpdateFixture {
   SegmentCheck Check(const UpdateSource& source,
                      const std::vector<std::string>& lines) {
     update_ = ParseUpdateLines(lines);
-    Nodelist nodelist(context);
+    NewestNodelist newest(context);
+    Nodelist nodelist(context, newest);
     return CheckSegment(context, source, &update_, nodelist);
   }
 

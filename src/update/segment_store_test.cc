@@ -49,7 +49,8 @@ class SegmentStoreTest : public ::testing::Test, public UpdateFixture {
   StoreResult Store(const UpdateSource& source,
                     const std::vector<std::string>& lines) {
     UpdateFile update = ParseUpdateLines(lines);
-    Nodelist nodelist(context);
+    NewestNodelist newest(context);
+    Nodelist nodelist(context, newest);
     const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
     logBeforeStore_ = LogLines().size();
     return StoreSegment(context, source, update, check, reply, waste);
