@@ -15,7 +15,7 @@
 #include "platform/text_file.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
-#include "update/nodelist.h"
+#include "update/nodelist_lookup.h"
 
 namespace tess {
 namespace {
@@ -148,7 +148,7 @@ void BM_CompareARunOfUpdates(benchmark::State& state) {
   const Context context{settings, env, log};
   for (auto _ : state) {
     NewestNodelist newest(context);
-    Nodelist nodelist(context, newest);
+    NodelistLookup nodelist(context, newest);
     for (const Boss& boss : bosses) {
       benchmark::DoNotOptimize(
           nodelist.CompareWithNodelist(boss.address, boss.sysop, boss.phone));

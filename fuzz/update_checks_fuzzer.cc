@@ -29,7 +29,7 @@
 #include "segment/stored_segment.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
-#include "update/nodelist.h"
+#include "update/nodelist_lookup.h"
 #include "update/notification.h"
 #include "update/reply.h"
 #include "update/segment_checks.h"
@@ -248,7 +248,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   CheckRead(update);
   const size_t linesRead = update.lines.size();
   NewestNodelist newest(context);
-  Nodelist nodelist(context, newest);
+  NodelistLookup nodelist(context, newest);
   const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
   CheckChecked(update, check, linesRead);
 

@@ -11,6 +11,7 @@
 
 #include "compile/list_writer.h"
 #include "core/calendar_text.h"
+#include "core/day_files.h"
 #include "core/list_header.h"
 #include "core/log.h"
 #include "core/log_test_support.h"

@@ -10,7 +10,7 @@
 #include "core/log.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
-#include "update/nodelist.h"
+#include "update/nodelist_lookup.h"
 #include "update/segment_checks.h"
 #include "update/segment_store.h"
 #include "update/update_file.h"
@@ -116,7 +116,7 @@ enum class Outcome { kDone, kKept };
 // The claimed update at `claim`: read, checked, stored, answered, and
 // deleted only when both its stored copy and its reply are complete.
 Outcome ProcessClaimed(const Context& context, const UpdateSource& source,
-                       const std::string& claim, Nodelist& nodelist,
+                       const std::string& claim, NodelistLookup& nodelist,
                        WasteCopies& waste, Reply& reply) {
   context.LogLine(LogLevel::kStep, std::string(context.Text(kProcessingText)) +
                                        source.fileName + ".");
@@ -190,7 +190,7 @@ void ProcessUpdates(const Context& context, Reply& reply,
   FileSystem& files = context.env.files();
   context.LogLine(LogLevel::kStep, context.Text(kLookingText));
   // Read at the first comparison, then shared by every update of the run.
-  Nodelist nodelist(context, shared);
+  NodelistLookup nodelist(context, shared);
   WasteCopies waste(context);
   std::vector<std::string> answered;
   // Claims left by a run that could not finish them, read once per

@@ -30,7 +30,7 @@ class Checker {
   Checker(const Context& context, const UpdateSource& source)
       : context_(context), settings_(context.settings), source_(source) {}
 
-  SegmentCheck Check(UpdateFile* update, Nodelist& nodelist);
+  SegmentCheck Check(UpdateFile* update, NodelistLookup& nodelist);
 
  private:
   void Add(ErrorSet* set, ErrorBit bit, Report report = Report::kLogged) {
@@ -56,7 +56,7 @@ class Checker {
 
   SegmentCheck CheckEmpty(const UpdateFile& update);
   NetAddress HostSourceBoss(const SegmentLine& line, ErrorSet* set);
-  NetAddress ExpandBossLine(SegmentLine* line, Nodelist& nodelist,
+  NetAddress ExpandBossLine(SegmentLine* line, NodelistLookup& nodelist,
                             bool* listed);
   void CheckLater(SegmentLine* line);
 
@@ -100,7 +100,7 @@ NetAddress Checker::HostSourceBoss(const SegmentLine& line, ErrorSet* set) {
   return ParseNetAddress(settings_.ownZone + ":" + name + ".0");
 }
 
-NetAddress Checker::ExpandBossLine(SegmentLine* line, Nodelist& nodelist,
+NetAddress Checker::ExpandBossLine(SegmentLine* line, NodelistLookup& nodelist,
                                    bool* listed) {
   NetAddress boss = ParseNetAddress(line->systemName);
   if (boss.zone == 0) {
@@ -174,7 +174,7 @@ void Checker::CheckLater(SegmentLine* line) {
   line->errors = set;
 }
 
-SegmentCheck Checker::Check(UpdateFile* update, Nodelist& nodelist) {
+SegmentCheck Checker::Check(UpdateFile* update, NodelistLookup& nodelist) {
   if (update->lines.empty()) return CheckEmpty(*update);
 
   SegmentCheck check;
@@ -258,7 +258,7 @@ bool IsValidSpeed(std::string_view speed,
 }
 
 SegmentCheck CheckSegment(const Context& context, const UpdateSource& source,
-                          UpdateFile* update, Nodelist& nodelist) {
+                          UpdateFile* update, NodelistLookup& nodelist) {
   return Checker(context, source).Check(update, nodelist);
 }
 

@@ -46,7 +46,7 @@
 #include "core/net_address.h"
 #include "core/settings.h"
 #include "segment/segment_line.h"
-#include "update/nodelist.h"
+#include "update/nodelist_lookup.h"
 #include "update/update_file.h"
 
 namespace tess {
@@ -78,7 +78,7 @@ struct SegmentCheck {
 // REGION source's boss address, or for a HOST source zone OwnZone with the
 // own net and node ("SysOp").
 SegmentCheck CheckSegment(const Context& context, const UpdateSource& source,
-                          UpdateFile* update, Nodelist& nodelist);
+                          UpdateFile* update, NodelistLookup& nodelist);
 
 // The phone rule and the speed rule.
 bool IsValidPhone(std::string_view phone);

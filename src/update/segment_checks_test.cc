@@ -49,7 +49,7 @@ class SegmentChecksTest : public ::testing::Test, public UpdateFixture {
                      const std::vector<std::string>& lines) {
     update_ = ParseUpdateLines(lines);
     NewestNodelist newest(context);
-    Nodelist nodelist(context, newest);
+    NodelistLookup nodelist(context, newest);
     return CheckSegment(context, source, &update_, nodelist);
   }
 

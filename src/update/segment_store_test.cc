@@ -50,7 +50,7 @@ class SegmentStoreTest : public ::testing::Test, public UpdateFixture {
                     const std::vector<std::string>& lines) {
     UpdateFile update = ParseUpdateLines(lines);
     NewestNodelist newest(context);
-    Nodelist nodelist(context, newest);
+    NodelistLookup nodelist(context, newest);
     const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
     logBeforeStore_ = LogLines().size();
     return StoreSegment(context, source, update, check, reply, waste);

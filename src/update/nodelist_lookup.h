@@ -2,8 +2,8 @@
 // (nodelist/nodelist_file.h), read once per run when the first boss is
 // looked up, and the comparison of a boss's line 1 with the boss's entry.
 
-#ifndef TESSLINE_UPDATE_NODELIST_H_
-#define TESSLINE_UPDATE_NODELIST_H_
+#ifndef TESSLINE_UPDATE_NODELIST_LOOKUP_H_
+#define TESSLINE_UPDATE_NODELIST_LOOKUP_H_
 
 #include <string>
 #include <string_view>
@@ -30,11 +30,11 @@ struct NodelistComparison {
 
 // The nodelist of one run as the update checks look bosses up in it: read
 // at the first lookup and kept in memory for the later ones.
-class Nodelist {
+class NodelistLookup {
  public:
   // Looks bosses up in `nodelist`, the run's, which must outlive this
   // object.
-  Nodelist(const Context& context, NewestNodelist& nodelist);
+  NodelistLookup(const Context& context, NewestNodelist& nodelist);
 
   // The entry line of the system (nodelist_index.h for the lookup), its
   // control characters replaced (ReplaceControlCharacters); valid until the
@@ -75,4 +75,4 @@ class Nodelist {
 
 }  // namespace tess
 
-#endif  // TESSLINE_UPDATE_NODELIST_H_
+#endif  // TESSLINE_UPDATE_NODELIST_LOOKUP_H_

@@ -1,4 +1,4 @@
-#include "update/nodelist.h"
+#include "update/nodelist_lookup.h"
 
 #include <gtest/gtest.h>
 
@@ -13,9 +13,9 @@
 namespace tess {
 namespace {
 
-class NodelistTest : public ::testing::Test, public UpdateFixture {};
+class NodelistLookupTest : public ::testing::Test, public UpdateFixture {};
 
-TEST_F(NodelistTest, ComparesTheEntryFieldByField) {
+TEST_F(NodelistLookupTest, ComparesTheEntryFieldByField) {
   struct Case {
     const char* name;
     NetAddress boss;
@@ -77,7 +77,7 @@ TEST_F(NodelistTest, ComparesTheEntryFieldByField) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewestNodelist newest(context);
-    Nodelist nodelist(context, newest);
+    NodelistLookup nodelist(context, newest);
     const size_t before = LogLines().size();
     EXPECT_EQ(nodelist.CompareWithNodelist(c.boss, c.sysop, c.phone).errors,
               c.expected);
@@ -89,10 +89,10 @@ TEST_F(NodelistTest, ComparesTheEntryFieldByField) {
   }
 }
 
-TEST_F(NodelistTest, NamesTheListedEntryWhenItDiffers) {
+TEST_F(NodelistLookupTest, NamesTheListedEntryWhenItDiffers) {
   WriteNodelist();
   NewestNodelist newest(context);
-  Nodelist nodelist(context, newest);
+  NodelistLookup nodelist(context, newest);
   EXPECT_EQ(
       nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert", "1-2").listedAs,
       "2:240/1234 Bert_Boss 49-4-4");
@@ -102,10 +102,10 @@ TEST_F(NodelistTest, NamesTheListedEntryWhenItDiffers) {
       "");
 }
 
-TEST_F(NodelistTest, WithoutANodelistEveryComparisonFails) {
+TEST_F(NodelistLookupTest, WithoutANodelistEveryComparisonFails) {
   temp.WriteFile("nodelist/NODELIST.ZIP", SampleNodelist());
   NewestNodelist newest(context);
-  Nodelist nodelist(context, newest);
+  NodelistLookup nodelist(context, newest);
   for (int i = 0; i < 2; ++i) {
     EXPECT_EQ(
         nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4")
@@ -115,23 +115,23 @@ TEST_F(NodelistTest, WithoutANodelistEveryComparisonFails) {
   EXPECT_TRUE(LogLines().empty());
 }
 
-TEST_F(NodelistTest, UsesTheNewestNodelist) {
+TEST_F(NodelistLookupTest, UsesTheNewestNodelist) {
   temp.WriteFile("nodelist/nodelist.045",
                  CrLf({";A old", "", "Host,240,Net,X,Y,0",
                        ",1234,Box,X,Bert_Boss,99-9-9,9600,"}));
   WriteNodelist("NODELIST.123");
   NewestNodelist newest(context);
-  Nodelist nodelist(context, newest);
+  NodelistLookup nodelist(context, newest);
   EXPECT_EQ(
       nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4")
           .errors,
       0);
 }
 
-TEST_F(NodelistTest, ReadsTheNodelistOnceAndLogsEveryComparison) {
+TEST_F(NodelistLookupTest, ReadsTheNodelistOnceAndLogsEveryComparison) {
   WriteNodelist();
   NewestNodelist newest(context);
-  Nodelist nodelist(context, newest);
+  NodelistLookup nodelist(context, newest);
   EXPECT_EQ(
       nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4")
           .errors,
@@ -146,7 +146,7 @@ TEST_F(NodelistTest, ReadsTheNodelistOnceAndLogsEveryComparison) {
                         }));
 }
 
-TEST_F(NodelistTest, ACutNodelistDecidesOnlyWhatItShows) {
+TEST_F(NodelistLookupTest, ACutNodelistDecidesOnlyWhatItShows) {
   // Cut inside the entry of 2:240/1234; 2:240/9 stands behind the cut.
   const std::string sample = SampleNodelist();
   const size_t body = sample.find("\r\n") + 2;
@@ -181,7 +181,7 @@ TEST_F(NodelistTest, ACutNodelistDecidesOnlyWhatItShows) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     NewestNodelist newest(context);
-    Nodelist nodelist(context, newest);
+    NodelistLookup nodelist(context, newest);
     const size_t before = LogLines().size();
     const NodelistComparison comparison =
         nodelist.CompareWithNodelist(c.boss, c.sysop, c.phone);
@@ -196,11 +196,11 @@ TEST_F(NodelistTest, ACutNodelistDecidesOnlyWhatItShows) {
   }
 }
 
-TEST_F(NodelistTest, LogsInGerman) {
+TEST_F(NodelistLookupTest, LogsInGerman) {
   settings.language = Language::kGerman;
   WriteNodelist();
   NewestNodelist newest(context);
-  Nodelist nodelist(context, newest);
+  NodelistLookup nodelist(context, newest);
   nodelist.CompareWithNodelist({2, 240, 1234, 0}, "Bert_Boss", "49-4-4");
   EXPECT_EQ(LogLines(), (std::vector<std::string>{
                             "# Vergleiche mit Nodeliste.",

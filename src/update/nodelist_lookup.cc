@@ -1,4 +1,4 @@
-#include "update/nodelist.h"
+#include "update/nodelist_lookup.h"
 
 #include <errno.h>
 
@@ -31,10 +31,10 @@ constexpr Localized kUpdatesKeptText{
 
 }  // namespace
 
-Nodelist::Nodelist(const Context& context, NewestNodelist& nodelist)
+NodelistLookup::NodelistLookup(const Context& context, NewestNodelist& nodelist)
     : context_(context), nodelist_(nodelist) {}
 
-const NodelistIndex* Nodelist::Load() {
+const NodelistIndex* NodelistLookup::Load() {
   const NodelistIndex* index = nodelist_.Index();
   if (!loaded_) {
     loaded_ = true;
@@ -50,12 +50,12 @@ const NodelistIndex* Nodelist::Load() {
   return index;
 }
 
-const std::string* Nodelist::FindEntry(const NetAddress& address) {
+const std::string* NodelistLookup::FindEntry(const NetAddress& address) {
   const NodelistIndex* index = Load();
   return Cleaned(index == nullptr ? nullptr : index->FindEntry(address));
 }
 
-const std::string* Nodelist::Cleaned(const std::string_view* entry) {
+const std::string* NodelistLookup::Cleaned(const std::string_view* entry) {
   if (entry == nullptr) return nullptr;
   // Its fields reach stored copies and replies; only the lines looked up
   // are cleaned, not the whole nodelist.
@@ -64,7 +64,7 @@ const std::string* Nodelist::Cleaned(const std::string_view* entry) {
   return &entry_;
 }
 
-NodelistComparison Nodelist::Undecided(const NetAddress& boss) const {
+NodelistComparison NodelistLookup::Undecided(const NetAddress& boss) const {
   context_.LogLine(LogLevel::kWarning,
                    std::string(context_.Text(kBossLead)) +
                        FormatAddress3D(boss) +
@@ -74,9 +74,9 @@ NodelistComparison Nodelist::Undecided(const NetAddress& boss) const {
   return result;
 }
 
-NodelistComparison Nodelist::CompareWithNodelist(const NetAddress& boss,
-                                                 std::string_view sysopName,
-                                                 std::string_view phone) {
+NodelistComparison NodelistLookup::CompareWithNodelist(
+    const NetAddress& boss, std::string_view sysopName,
+    std::string_view phone) {
   NodelistComparison result;
   const NodelistIndex* index = Load();
   if (index == nullptr) {
