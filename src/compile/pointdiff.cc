@@ -218,10 +218,10 @@ bool BuildPointdiff(const Context& context, const std::string& diffName,
     }
     if (writer.Commit()) return true;
   }
-  context.LogLine(LogLevel::kWarning,
-                  std::string(context.Text(kDiffNotWritten)) + diffPath +
-                      std::string(context.Text(kDiffNotWrittenEnd)) +
-                      ErrorText(writer.error()));
+  context.LogLine(
+      LogLevel::kWarning,
+      FailureText(context.Text(kDiffNotWritten), diffPath,
+                  context.Text(kDiffNotWrittenEnd), writer.error()));
   return false;
 }
 

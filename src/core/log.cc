@@ -82,12 +82,14 @@ void Log::LogLine(LogLevel level, std::string_view text) {
   console.NewLine();
 }
 
-std::string FailureText(std::string_view lead, std::string_view path, int error,
+std::string FailureText(std::string_view lead, std::string_view path,
+                        std::string_view joint, int error,
                         std::string_view tail) {
   constexpr std::string_view kElision = "...";
   // Below that much of the path, a shortened one would tell nothing.
   constexpr size_t kShortestKept = 16;
-  const std::string reason = ": " + ErrorText(error) + std::string(tail);
+  const std::string reason =
+      std::string(joint) + ErrorText(error) + std::string(tail);
   const size_t room = kMaxTextLength - (kLogTextColumn - 1);
   std::string text(lead);
   const size_t fixed = text.size() + reason.size() + kElision.size();

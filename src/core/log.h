@@ -48,12 +48,18 @@ enum class LogLevel {
   kEmpty = 9,    // an empty log line, nothing on the console
 };
 
-// The text of a failure on a file: `lead`, `path`, ": ", the words of the
-// errno value `error` and `tail`.  Every such message of the program is
-// built here.  A path too long for one log line loses its middle to "..."
-// so that the reason and the tail after it are never cut off.
-std::string FailureText(std::string_view lead, std::string_view path, int error,
+// The text of a failure on a file: `lead`, `path`, `joint` (": " unless
+// given, or words that end in it), the words of the errno value `error`
+// and `tail`.  Every such message of the program is built here.  A path
+// too long for one log line loses its middle to "..." so that the reason
+// and the tail after it are never cut off.
+std::string FailureText(std::string_view lead, std::string_view path,
+                        std::string_view joint, int error,
                         std::string_view tail = {});
+inline std::string FailureText(std::string_view lead, std::string_view path,
+                               int error, std::string_view tail = {}) {
+  return FailureText(lead, path, ": ", error, tail);
+}
 
 class Log {
  public:

@@ -130,14 +130,8 @@ void MessageArea::SetSubject(std::string_view subject) {
   WriteField(kSubjectOffset, subject, kMaxSubjectLength);
 }
 
-void MessageArea::SetCost(uint16_t cost) { WriteWord(kCostOffset, cost); }
-
 void MessageArea::SetReplyTo(int32_t number) {
   WriteWord(kReplyToOffset, static_cast<uint16_t>(number & 0xFFFF));
-}
-
-void MessageArea::SetNextReply(int32_t number) {
-  WriteWord(kNextReplyOffset, static_cast<uint16_t>(number & 0xFFFF));
 }
 
 void MessageArea::SetDateText(std::string_view text) {

@@ -71,9 +71,7 @@ class MessageArea : public MessageBase {
   void SetFromName(std::string_view name) override;
   void SetToName(std::string_view name) override;
   void SetSubject(std::string_view subject) override;
-  void SetCost(uint16_t cost) override;
   void SetReplyTo(int32_t number) override;
-  void SetNextReply(int32_t number) override;
   void SetDateText(std::string_view text) override;
   void SetTimeText(std::string_view text) override;
   void SetAttribute(MessageAttribute bit, AttributeSwitch state) override;

@@ -191,7 +191,7 @@ TEST_F(MessageAreaTest, DateTextsBecomeDayMonthNameAndYear) {
 
 TEST_F(MessageAreaTest, AttributeSettersTouchOnlyTheirBit) {
   struct Step {
-    void (MessageBase::*setter)(AttributeSwitch);
+    MessageAttribute bit;
     AttributeSwitch state;
   };
   const auto kSet = AttributeSwitch::kSet;
@@ -202,34 +202,30 @@ TEST_F(MessageAreaTest, AttributeSettersTouchOnlyTheirBit) {
     uint16_t attribute;
   };
   const Case cases[] = {
-      {"reply",
-       {{&MessageBase::SetLocal, kSet}, {&MessageBase::SetPrivate, kSet}},
-       0x0101},
+      {"reply", {{kAttrLocal, kSet}, {kAttrPrivate, kSet}}, 0x0101},
       {"reply with kill/sent",
-       {{&MessageBase::SetLocal, kSet},
-        {&MessageBase::SetPrivate, kSet},
-        {&MessageBase::SetKillSent, kSet}},
+       {{kAttrLocal, kSet}, {kAttrPrivate, kSet}, {kAttrKillSent, kSet}},
        0x0181},
       {"set twice, clear a bit not set",
-       {{&MessageBase::SetPrivate, kSet},
-        {&MessageBase::SetPrivate, kSet},
-        {&MessageBase::SetCrash, kClear},
-        {&MessageBase::SetFileRequest, kClear}},
+       {{kAttrPrivate, kSet},
+        {kAttrPrivate, kSet},
+        {kAttrCrash, kClear},
+        {kAttrFileRequest, kClear}},
        0x0001},
       {"every bit, then clear two",
-       {{&MessageBase::SetLocal, kSet},
-        {&MessageBase::SetReceived, kSet},
-        {&MessageBase::SetPrivate, kSet},
-        {&MessageBase::SetCrash, kSet},
-        {&MessageBase::SetKillSent, kSet},
-        {&MessageBase::SetSent, kSet},
-        {&MessageBase::SetFileAttached, kSet},
-        {&MessageBase::SetReturnReceiptRequest, kSet},
-        {&MessageBase::SetAuditRequest, kSet},
-        {&MessageBase::SetIsReturnReceipt, kSet},
-        {&MessageBase::SetFileRequest, kSet},
-        {&MessageBase::SetCrash, kClear},
-        {&MessageBase::SetAuditRequest, kClear}},
+       {{kAttrLocal, kSet},
+        {kAttrReceived, kSet},
+        {kAttrPrivate, kSet},
+        {kAttrCrash, kSet},
+        {kAttrKillSent, kSet},
+        {kAttrSent, kSet},
+        {kAttrFileAttached, kSet},
+        {kAttrReturnReceiptRequest, kSet},
+        {kAttrAuditRequest, kSet},
+        {kAttrIsReturnReceipt, kSet},
+        {kAttrFileRequest, kSet},
+        {kAttrCrash, kClear},
+        {kAttrAuditRequest, kClear}},
        0x399D},
   };
   for (const Case& c : cases) {
@@ -239,7 +235,7 @@ TEST_F(MessageAreaTest, AttributeSettersTouchOnlyTheirBit) {
     area.SetAreaPath(dir.path());
     ASSERT_EQ(area.OpenArea(), 0);
     area.StartNewMessage();
-    for (const Step& step : c.steps) (area.*step.setter)(step.state);
+    for (const Step& step : c.steps) area.SetAttribute(step.bit, step.state);
     ASSERT_EQ(area.WriteMessage(), 0);
     const std::string bytes = dir.ReadFile("1.msg");
     ASSERT_GE(bytes.size(), 190u);

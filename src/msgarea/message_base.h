@@ -45,10 +45,8 @@ class MessageBase {
   virtual void SetFromName(std::string_view name) = 0;
   virtual void SetToName(std::string_view name) = 0;
   virtual void SetSubject(std::string_view subject) = 0;
-  virtual void SetCost(uint16_t cost) = 0;
   // The low 16 bits of the number are kept.
   virtual void SetReplyTo(int32_t number) = 0;
-  virtual void SetNextReply(int32_t number) = 0;
   // "MM-DD-YY"; the header shows "DD Mon YY  ".
   virtual void SetDateText(std::string_view text) = 0;
   // "HH:MM" or "HH:MM:SS"; the header shows "HH:MM:SS" (":00" added).
@@ -57,29 +55,10 @@ class MessageBase {
   virtual void SetAttribute(MessageAttribute bit, AttributeSwitch state) = 0;
 
   void SetLocal(AttributeSwitch state) { SetAttribute(kAttrLocal, state); }
-  void SetReceived(AttributeSwitch state) {
-    SetAttribute(kAttrReceived, state);
-  }
   void SetPrivate(AttributeSwitch state) { SetAttribute(kAttrPrivate, state); }
   void SetCrash(AttributeSwitch state) { SetAttribute(kAttrCrash, state); }
   void SetKillSent(AttributeSwitch state) {
     SetAttribute(kAttrKillSent, state);
-  }
-  void SetSent(AttributeSwitch state) { SetAttribute(kAttrSent, state); }
-  void SetFileAttached(AttributeSwitch state) {
-    SetAttribute(kAttrFileAttached, state);
-  }
-  void SetReturnReceiptRequest(AttributeSwitch state) {
-    SetAttribute(kAttrReturnReceiptRequest, state);
-  }
-  void SetAuditRequest(AttributeSwitch state) {
-    SetAttribute(kAttrAuditRequest, state);
-  }
-  void SetIsReturnReceipt(AttributeSwitch state) {
-    SetAttribute(kAttrIsReturnReceipt, state);
-  }
-  void SetFileRequest(AttributeSwitch state) {
-    SetAttribute(kAttrFileRequest, state);
   }
 
   // Text: bytes as they are, no line end.

@@ -72,12 +72,11 @@ NotificationReply::NotificationReply(
 NotificationReply::~NotificationReply() {
   // The replies of the run end here.
   if (const int error = serials_.Finish(); error != 0) {
-    context_.LogLine(LogLevel::kWarning,
-                     std::string(context_.Text(kSerialStoreUnusable)) +
-                         serials_.path() +
-                         std::string(context_.Text(kSerialStoreNotSetBack)) +
-                         ErrorText(error) +
-                         std::string(context_.Text(kSerialStoreNotSetBackEnd)));
+    context_.LogLine(
+        LogLevel::kWarning,
+        FailureText(context_.Text(kSerialStoreUnusable), serials_.path(),
+                    context_.Text(kSerialStoreNotSetBack), error,
+                    context_.Text(kSerialStoreNotSetBackEnd)));
   }
   // Nothing is left to do about an area that does not close: every reply
   // was stored, or reported, as it was written.
@@ -138,10 +137,9 @@ void NotificationReply::Start(const NetAddress& boss,
   if (const int error = serials_.TakeError(); error != 0) {
     context_.LogLine(
         LogLevel::kWarning,
-        std::string(context_.Text(kSerialStoreUnusable)) + serials_.path() +
-            std::string(context_.Text(kSerialStoreUnusableMiddle)) +
-            ErrorText(error) +
-            std::string(context_.Text(kSerialStoreUnusableEnd)));
+        FailureText(context_.Text(kSerialStoreUnusable), serials_.path(),
+                    context_.Text(kSerialStoreUnusableMiddle), error,
+                    context_.Text(kSerialStoreUnusableEnd)));
   }
   area_->AddTextLine(std::string(kPidKludge) + std::string(kProductName) + " " +
                      tag);
