@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "compile/compile_test_support.h"
 #include "compile/list_figures.h"
 #include "core/list_crc.h"
 #include "core/log.h"
@@ -17,22 +18,13 @@
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "segment/segment_line.h"
+#include "testing/crlf_text.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 
 namespace tess {
 namespace {
-
-// Lines ended by CR LF, as every list file is written.
-std::string Lines(std::initializer_list<std::string_view> lines) {
-  std::string text;
-  for (std::string_view line : lines) {
-    text.append(line);
-    text.append("\r\n");
-  }
-  return text;
-}
 
 constexpr std::string_view kHost1 =
     "Host,24853,249/100,Hamburg,First_Last,49-40-123456,9600,XA,V32B";
@@ -54,19 +46,19 @@ constexpr std::string_view kClosing =
     ";S Pointlist compiled with Tessaline V1.27.";
 
 const std::string kFakenetListEnglish =
-    Lines({";S", ";S   - List of fakenet no. :", ";S",
-           ";S     fakenet     aka               sysop",
-           ";S    -----------------------------------------------------------",
-           ";S      24853      2:249/100         First Last",
-           ";S      24001      2:2400/1          A B C",
-           ";S      24002      2:2400/2          Sysop Two", ";S"});
+    CrLf({";S", ";S   - List of fakenet no. :", ";S",
+          ";S     fakenet     aka               sysop",
+          ";S    -----------------------------------------------------------",
+          ";S      24853      2:249/100         First Last",
+          ";S      24001      2:2400/1          A B C",
+          ";S      24002      2:2400/2          Sysop Two", ";S"});
 const std::string kFakenetListGerman =
-    Lines({";S", ";S   - Liste der Fakenet-Nummern :", ";S",
-           ";S     Fakenet     Netzadresse       SysOp",
-           ";S    -----------------------------------------------------------",
-           ";S      24853      2:249/100         First Last",
-           ";S      24001      2:2400/1          A B C",
-           ";S      24002      2:2400/2          Sysop Two", ";S"});
+    CrLf({";S", ";S   - Liste der Fakenet-Nummern :", ";S",
+          ";S     Fakenet     Netzadresse       SysOp",
+          ";S    -----------------------------------------------------------",
+          ";S      24853      2:249/100         First Last",
+          ";S      24001      2:2400/1          A B C",
+          ";S      24002      2:2400/2          Sysop Two", ";S"});
 
 UpdateSource Data(std::string text) {
   UpdateSource source;
@@ -88,23 +80,20 @@ UpdateSource Segment(SourceKind kind, int32_t fakenet, std::string file) {
 // of a region with two hosts, and a host whose segment is missing;
 // prolog and epilog with empty lines.  Compiled on Wednesday 3 June 1998
 // for Friday.
-class CompilePointlistsTest : public ::testing::Test {
+class CompilePointlistsTest : public ::testing::Test, public CompileFixture {
  protected:
   CompilePointlistsTest() {
     env.now = LocalTime{1998, 6, 3, 21, 30, 0, 0};
     settings.updateDir = dir.Path("update/");
-    settings.listDir = dir.Path("list/");
-    settings.list3DName = "PNTLST3D";
-    settings.list4DName = "PNTLST4D";
     settings.listName = "REGION24";
     settings.ownZone = "2";
     settings.publishDay = 5;
     settings.prologFile = dir.Path("prolog.txt");
     // Every boss of the stored segments is listed.
     settings.nodelistName = dir.Path("NODELIST");
-    dir.WriteFile("NODELIST.150", Lines({";A Nodelist for Friday, May 29, 1998",
-                                         "Zone,2,Z", "Host,249,N", ",100,Boss",
-                                         "Host,2400,N", ",1,B", ",2,B"}));
+    dir.WriteFile("NODELIST.150", CrLf({";A Nodelist for Friday, May 29, 1998",
+                                        "Zone,2,Z", "Host,249,N", ",100,Boss",
+                                        "Host,2400,N", ",1,B", ",2,B"}));
     settings.epilogFile = dir.Path("epilog.txt");
     settings.fakenetListFile = dir.Path("fakenet.lst");
     settings.updateSources = {
@@ -114,7 +103,6 @@ class CompilePointlistsTest : public ::testing::Test {
         Data(";Second"),
         Segment(SourceKind::kRegion, 24, "REGION.PNT"),
     };
-    std::filesystem::create_directories(settings.listDir);
     dir.WriteFile("prolog.txt", ";A Prolog one\r\n\r\n;A Prolog two\r\n");
     dir.WriteFile("epilog.txt", "\r\n;A Epilog\r\n\r\n");
     // Lines that are not kept: the password line, separators, remarks, a
@@ -126,30 +114,14 @@ class CompilePointlistsTest : public ::testing::Test {
                       "\n; a remark of the boss\n"
                       " ,3,Blank_Lead,Hamburg,Pt_Three,-Unpublished-,9600,\n" +
                       std::string(kPoint4) + "\nhost,1,lower,case,line\n");
-    dir.WriteFile(
-        "update/REGION.PNT",
-        Lines({";", kRegion, kHost2, kRegionPoint, kHost3, kRegionPoint, ";"}));
+    dir.WriteFile("update/REGION.PNT", CrLf({";", kRegion, kHost2, kRegionPoint,
+                                             kHost3, kRegionPoint, ";"}));
   }
 
   void Compile() {
     NewestNodelist nodelist(context);
     CompilePointlists(context, nodelist);
   }
-
-  std::vector<std::string> LogTexts(std::string_view marker) const {
-    std::vector<std::string> texts;
-    for (const std::string& entry : ReadLogEntries(dir.Path("tesslin.log"))) {
-      if (entry.starts_with(marker))
-        texts.push_back(entry.substr(marker.size()));
-    }
-    return texts;
-  }
-
-  ScopedTempDir dir;
-  FakeEnv env;
-  Settings settings;
-  Log log{env, dir.Path("tesslin.log"), "V1.27 DOS"};
-  Context context{settings, env, log};
 };
 
 // The CRC in the header line equals the CRC of every byte behind it.
@@ -171,38 +143,38 @@ TEST_F(CompilePointlistsTest, EnglishWithCommentsAndFakenetList) {
 
   // CRCs computed independently over the expected bodies.
   const std::string expected3D =
-      Lines({";A REGION24 Pointlist for Friday, June 05, 1998 -- Day number "
-             "156 : 63094",
-             ";A Prolog one",
-             ";A Prolog two",
-             ";",
-             ";AData,line",
-             ";",
-             kHost1,
-             kPoint1,
-             kError1,
-             kError2,
-             kPoint4,
-             ";",
-             ";Second",
-             ";",
-             kRegion,
-             ";",
-             kHost2,
-             kRegionPoint,
-             ";",
-             kHost3,
-             kRegionPoint,
-             ";",
-             ";A Epilog"}) +
-      kFakenetListEnglish + Lines({kClosing});
+      CrLf({";A REGION24 Pointlist for Friday, June 05, 1998 -- Day number "
+            "156 : 63094",
+            ";A Prolog one",
+            ";A Prolog two",
+            ";",
+            ";AData,line",
+            ";",
+            kHost1,
+            kPoint1,
+            kError1,
+            kError2,
+            kPoint4,
+            ";",
+            ";Second",
+            ";",
+            kRegion,
+            ";",
+            kHost2,
+            kRegionPoint,
+            ";",
+            kHost3,
+            kRegionPoint,
+            ";",
+            ";A Epilog"}) +
+      kFakenetListEnglish + CrLf({kClosing});
   const std::string expected4D =
-      Lines({";A REGION24 Pointlist for Friday, June 05, 1998 -- Day number "
-             "156 : 12434",
-             ";A Prolog one", ";A Prolog two", ";", "Boss,2:249/100", kPoint1,
-             kError1, kError2, kPoint4, ";", "Boss,2:2400/1", kRegionPoint, ";",
-             "Boss,2:2400/2", kRegionPoint, ";", ";A Epilog"}) +
-      kFakenetListEnglish + Lines({kClosing});
+      CrLf({";A REGION24 Pointlist for Friday, June 05, 1998 -- Day number "
+            "156 : 12434",
+            ";A Prolog one", ";A Prolog two", ";", "Boss,2:249/100", kPoint1,
+            kError1, kError2, kPoint4, ";", "Boss,2:2400/1", kRegionPoint, ";",
+            "Boss,2:2400/2", kRegionPoint, ";", ";A Epilog"}) +
+      kFakenetListEnglish + CrLf({kClosing});
   EXPECT_EQ(dir.ReadFile("list/PNTLST3D.156"), expected3D);
   EXPECT_EQ(dir.ReadFile("list/PNTLST4D.156"), expected4D);
   EXPECT_EQ(dir.ReadFile("fakenet.lst"), kFakenetListEnglish);
@@ -234,17 +206,17 @@ TEST_F(CompilePointlistsTest, GermanWithoutCommentsOrIncludedFakenetList) {
   Compile();
 
   const std::string expected3D =
-      Lines({";A REGION24 Pointliste fuer Freitag, den 05. Juni 1998 -- "
-             "Tag-Nummer 156 : 53743",
-             ";A Prolog one", ";A Prolog two", ";AData,line", kHost1, kPoint1,
-             kError1, kError2, kPoint4, ";Second", kRegion, kHost2,
-             kRegionPoint, kHost3, kRegionPoint, ";A Epilog", kClosing});
+      CrLf({";A REGION24 Pointliste fuer Freitag, den 05. Juni 1998 -- "
+            "Tag-Nummer 156 : 53743",
+            ";A Prolog one", ";A Prolog two", ";AData,line", kHost1, kPoint1,
+            kError1, kError2, kPoint4, ";Second", kRegion, kHost2, kRegionPoint,
+            kHost3, kRegionPoint, ";A Epilog", kClosing});
   const std::string expected4D =
-      Lines({";A REGION24 Pointliste fuer Freitag, den 05. Juni 1998 -- "
-             "Tag-Nummer 156 : 2891",
-             ";A Prolog one", ";A Prolog two", "Boss,2:249/100", kPoint1,
-             kError1, kError2, kPoint4, "Boss,2:2400/1", kRegionPoint,
-             "Boss,2:2400/2", kRegionPoint, ";A Epilog", kClosing});
+      CrLf({";A REGION24 Pointliste fuer Freitag, den 05. Juni 1998 -- "
+            "Tag-Nummer 156 : 2891",
+            ";A Prolog one", ";A Prolog two", "Boss,2:249/100", kPoint1,
+            kError1, kError2, kPoint4, "Boss,2:2400/1", kRegionPoint,
+            "Boss,2:2400/2", kRegionPoint, ";A Epilog", kClosing});
   EXPECT_EQ(dir.ReadFile("list/PNTLST3D.156"), expected3D);
   EXPECT_EQ(dir.ReadFile("list/PNTLST4D.156"), expected4D);
   // Written all the same, only not included.
@@ -266,16 +238,16 @@ TEST_F(CompilePointlistsTest, NothingStoredYet) {
 
   Compile();
 
-  const std::string fakenetHead = Lines(
-      {";S", ";S   - List of fakenet no. :", ";S",
-       ";S     fakenet     aka               sysop",
-       ";S    -----------------------------------------------------------",
-       ";S"});
+  const std::string fakenetHead =
+      CrLf({";S", ";S   - List of fakenet no. :", ";S",
+            ";S     fakenet     aka               sysop",
+            ";S    -----------------------------------------------------------",
+            ";S"});
   EXPECT_EQ(dir.ReadFile("fakenet.lst"), fakenetHead);
   for (const char* name : {"list/PNTLST3D.156", "list/PNTLST4D.156"}) {
     SCOPED_TRACE(name);
     const std::string list = dir.ReadFile(name);
-    const std::string body = Lines({";"}) + fakenetHead + Lines({kClosing});
+    const std::string body = CrLf({";"}) + fakenetHead + CrLf({kClosing});
     EXPECT_EQ(list.substr(list.find("\r\n") + 2), body);
     ExpectHeaderCrcMatchesBody(list);
   }
@@ -290,8 +262,8 @@ TEST_F(CompilePointlistsTest, WithoutFakenetListFile) {
 
   const std::string list = dir.ReadFile("list/PNTLST4D.156");
   EXPECT_EQ(list.substr(list.find("\r\n") + 2),
-            Lines({";A Prolog one", ";A Prolog two", "Boss,2:249/100", kPoint1,
-                   kError1, kError2, kPoint4, ";A Epilog", kClosing}));
+            CrLf({";A Prolog one", ";A Prolog two", "Boss,2:249/100", kPoint1,
+                  kError1, kError2, kPoint4, ";A Epilog", kClosing}));
   EXPECT_FALSE(PathExists(dir.Path("fakenet.lst")));
 }
 
@@ -383,7 +355,7 @@ TEST_F(CompilePointlistsTest, GermanRunWithPointdiffsAndPackingInOrder) {
   const std::string older =
       ";A Net Pointliste fuer Freitag, den 29. Mai 1998 -- Tag-Nummer 149 : 1";
   for (const char* name : {"list/PNTLST3D.149", "list/PNTLST4D.149"}) {
-    dir.WriteFile(name, Lines({older, ";A Prolog one"}));
+    dir.WriteFile(name, CrLf({older, ";A Prolog one"}));
   }
 
   Compile();
@@ -413,7 +385,7 @@ TEST_F(CompilePointlistsTest, GermanRunWithPointdiffsAndPackingInOrder) {
   EXPECT_EQ(env.programCalls[3].workingDirectory, settings.listDir);
   // Both pointdiffs start from the older header and keep the prolog line.
   const std::string diff3D = dir.ReadFile("list/PNTDIF3D.156");
-  EXPECT_TRUE(diff3D.starts_with(Lines({older, "D1", "A1"})));
+  EXPECT_TRUE(diff3D.starts_with(CrLf({older, "D1", "A1"})));
   EXPECT_NE(diff3D.find("\r\nC1\r\n"), std::string::npos);
   EXPECT_TRUE(PathExists(dir.Path("list/PNTDIF4D.156")));
 }
@@ -426,23 +398,23 @@ TEST_F(CompilePointlistsTest, PointLinesKeepTheirKeywordInBothLists) {
   // As the update processing stores them; a keyword in another spelling
   // was not written by it and is no point line.
   dir.WriteFile("update/BOSS100.PNT",
-                Lines({kHost1, "Pvt,1,P,T,S,-unpublished-,9600,MO",
-                       "Point,2,P,T,S,-unpublished-,9600,MO",
-                       "Hold,3,P,T,S,-unpublished-,9600,MO",
-                       "Down,4,P,T,S,-unpublished-,9600,MO",
-                       "pvt,5,P,T,S,-unpublished-,9600,MO",
-                       "Hub,6,P,T,S,-unpublished-,9600,MO"}));
+                CrLf({kHost1, "Pvt,1,P,T,S,-unpublished-,9600,MO",
+                      "Point,2,P,T,S,-unpublished-,9600,MO",
+                      "Hold,3,P,T,S,-unpublished-,9600,MO",
+                      "Down,4,P,T,S,-unpublished-,9600,MO",
+                      "pvt,5,P,T,S,-unpublished-,9600,MO",
+                      "Hub,6,P,T,S,-unpublished-,9600,MO"}));
   Compile();
-  const std::string points = Lines({"Pvt,1,P,T,S,-unpublished-,9600,MO",
-                                    "Point,2,P,T,S,-unpublished-,9600,MO",
-                                    "Hold,3,P,T,S,-unpublished-,9600,MO",
-                                    "Down,4,P,T,S,-unpublished-,9600,MO"});
+  const std::string points = CrLf({"Pvt,1,P,T,S,-unpublished-,9600,MO",
+                                   "Point,2,P,T,S,-unpublished-,9600,MO",
+                                   "Hold,3,P,T,S,-unpublished-,9600,MO",
+                                   "Down,4,P,T,S,-unpublished-,9600,MO"});
   const std::string list3D = dir.ReadFile("list/PNTLST3D.156");
   const std::string list4D = dir.ReadFile("list/PNTLST4D.156");
   EXPECT_EQ(list3D.substr(list3D.find("\r\n") + 2),
-            Lines({kHost1}) + points + Lines({kClosing}));
+            CrLf({kHost1}) + points + CrLf({kClosing}));
   EXPECT_EQ(list4D.substr(list4D.find("\r\n") + 2),
-            Lines({"Boss,2:249/100"}) + points + Lines({kClosing}));
+            CrLf({"Boss,2:249/100"}) + points + CrLf({kClosing}));
 }
 
 // The lists without prolog, epilog and fakenet list, for the tests that
@@ -466,15 +438,15 @@ TEST_F(KeeperViewTest, BossesThatLeftTheNodelistAreNamedAndMayBeLeftOut) {
   // Newer than the fixture's: 249/100 is Down, 2400/2 is listed in zone 1
   // only.
   dir.WriteFile("NODELIST.151",
-                Lines({";A Nodelist for Saturday, May 30, 1998", "Zone,1,Z",
-                       "Host,2400,N", ",2,Elsewhere", "Zone,2,Z", "Host,249,N",
-                       "Down,100,Gone", "Host,2400,N", ",1,B"}));
-  const std::string kept3D = Lines(
+                CrLf({";A Nodelist for Saturday, May 30, 1998", "Zone,1,Z",
+                      "Host,2400,N", ",2,Elsewhere", "Zone,2,Z", "Host,249,N",
+                      "Down,100,Gone", "Host,2400,N", ",1,B"}));
+  const std::string kept3D = CrLf(
       {";AData,line", kHost1, kPoint1, kError1, kError2, kPoint4, ";Second",
        kRegion, kHost2, kRegionPoint, kHost3, kRegionPoint, kClosing});
-  const std::string kept4D = Lines({"Boss,2:249/100", kPoint1, kError1, kError2,
-                                    kPoint4, "Boss,2:2400/1", kRegionPoint,
-                                    "Boss,2:2400/2", kRegionPoint, kClosing});
+  const std::string kept4D = CrLf({"Boss,2:249/100", kPoint1, kError1, kError2,
+                                   kPoint4, "Boss,2:2400/1", kRegionPoint,
+                                   "Boss,2:2400/2", kRegionPoint, kClosing});
   struct Case {
     bool dropGone;
     std::string list3D;
@@ -488,9 +460,9 @@ TEST_F(KeeperViewTest, BossesThatLeftTheNodelistAreNamedAndMayBeLeftOut) {
        {"Boss 2:249/100 (BOSS100.PNT): listed Down in the nodelist",
         "Boss 2:2400/2 (REGION.PNT): not in the nodelist"}},
       {true,
-       Lines(
+       CrLf(
            {";AData,line", ";Second", kRegion, kHost2, kRegionPoint, kClosing}),
-       Lines({"Boss,2:2400/1", kRegionPoint, kClosing}),
+       CrLf({"Boss,2:2400/1", kRegionPoint, kClosing}),
        {"Boss 2:249/100 (BOSS100.PNT): listed Down in the nodelist, left out "
         "of the lists",
         "Boss 2:2400/2 (REGION.PNT): not in the nodelist, left out of the "
@@ -499,7 +471,7 @@ TEST_F(KeeperViewTest, BossesThatLeftTheNodelistAreNamedAndMayBeLeftOut) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.dropGone);
     settings.dropGoneBosses = c.dropGone;
-    std::filesystem::remove(dir.Path("tesslin.log"));
+    std::filesystem::remove(LogPath());
     Compile();
     EXPECT_EQ(Body("PNTLST3D.156"), c.list3D);
     EXPECT_EQ(Body("PNTLST4D.156"), c.list4D);
@@ -552,7 +524,7 @@ TEST_F(KeeperViewTest, StaleSegmentsAreNamed) {
                             LocalTime{1998, 5, 3, 0, 0, 0, 0}),
             0);
   settings.language = Language::kGerman;
-  std::filesystem::remove(dir.Path("tesslin.log"));
+  std::filesystem::remove(LogPath());
   Compile();
   EXPECT_EQ(LogTexts("! "),
             (std::vector<std::string>{
@@ -569,16 +541,16 @@ TEST_F(KeeperViewTest, KeepDaysDeletesWhatWasPublishedLongerAgo) {
   const auto header = [](const char* date) {
     return std::string(";A Net Pointlist for ") + date + " -- Day number 0";
   };
-  dir.WriteFile("list/PNTLST3D.135", Lines({header("Friday, May 15, 1998")}));
-  dir.WriteFile("list/PNTLST3D.149", Lines({header("Friday, May 29, 1998")}));
-  dir.WriteFile("list/PNTLST3D.120", Lines({";A a list without a date"}));
-  dir.WriteFile("list/pntlst4d.100", Lines({header("Friday, April 10, 1998")}));
+  dir.WriteFile("list/PNTLST3D.135", CrLf({header("Friday, May 15, 1998")}));
+  dir.WriteFile("list/PNTLST3D.149", CrLf({header("Friday, May 29, 1998")}));
+  dir.WriteFile("list/PNTLST3D.120", CrLf({";A a list without a date"}));
+  dir.WriteFile("list/pntlst4d.100", CrLf({header("Friday, April 10, 1998")}));
   dir.WriteFile("list/PNTDIF3D.135",
-                Lines({header("Friday, May 8, 1998"), "D1", "A1",
-                       header("Friday, May 15, 1998")}));
+                CrLf({header("Friday, May 8, 1998"), "D1", "A1",
+                      header("Friday, May 15, 1998")}));
   dir.WriteFile("list/PNTDIF3D.149",
-                Lines({header("Friday, May 22, 1998"), "D1", "A1",
-                       header("Friday, May 29, 1998")}));
+                CrLf({header("Friday, May 22, 1998"), "D1", "A1",
+                      header("Friday, May 29, 1998")}));
   dir.WriteFile("list/PNTLST3D.Z35", "an archive");
   dir.WriteFile("list/PNTLST3D.Z49", "an archive");
   ASSERT_EQ(SetModifiedTime(dir.Path("list/PNTLST3D.Z35"),
@@ -618,15 +590,15 @@ class SameDayAgainTest : public KeeperViewTest {
     settings.diff4DName = "PNTDIF4D";
     settings.options.makeDiffs = true;
     for (const char* name : {"list/PNTLST3D.149", "list/PNTLST4D.149"}) {
-      dir.WriteFile(name, Lines({kLastWeek, kHost1, kPoint1, kClosing}));
+      dir.WriteFile(name, CrLf({kLastWeek, kHost1, kPoint1, kClosing}));
     }
   }
 
   // The boss sends an update after the first compile of the day.
   void LateUpdate() {
     dir.WriteFile("update/boss100.pnt",
-                  Lines({kHost1, kPoint1, kPoint4,
-                         ",5,Point_Five,Hamburg,Pt_Five,-Unpublished-,9600,"}));
+                  CrLf({kHost1, kPoint1, kPoint4,
+                        ",5,Point_Five,Hamburg,Pt_Five,-Unpublished-,9600,"}));
   }
 
   std::vector<std::string> FileLines(const std::string& name) {
@@ -698,7 +670,7 @@ TEST_F(SameDayAgainTest, APointdiffThatCannotBeBuiltAgainIsRemoved) {
   ASSERT_EQ(RemoveFile(dir.Path("list/PNTLST3D.149")), 0);
   ASSERT_EQ(RemoveFile(dir.Path("list/PNTLST4D.149")), 0);
   LateUpdate();
-  std::filesystem::remove(dir.Path("tesslin.log"));
+  std::filesystem::remove(LogPath());
   Compile();
 
   EXPECT_FALSE(PathExists(dir.Path("list/PNTDIF3D.156")));
@@ -759,9 +731,9 @@ TEST_F(KeeperViewTest, KeepDaysKeepsTheNewestArchiveOfEachName) {
 TEST_F(KeeperViewTest, KeepDaysAtItsLargestKeepsEverything) {
   settings.keepDays = 2147483647;
   dir.WriteFile("list/PNTLST3D.100",
-                Lines({";A Net Pointlist for Friday, April 10, 1998"}));
+                CrLf({";A Net Pointlist for Friday, April 10, 1998"}));
   dir.WriteFile("list/PNTLST3D.149",
-                Lines({";A Net Pointlist for Friday, May 29, 1900"}));
+                CrLf({";A Net Pointlist for Friday, May 29, 1900"}));
   Compile();
   EXPECT_TRUE(PathExists(dir.Path("list/PNTLST3D.100")));
   EXPECT_TRUE(PathExists(dir.Path("list/PNTLST3D.149")));
@@ -771,14 +743,14 @@ TEST_F(KeeperViewTest, TheWeekInNumbers) {
   const std::string older = ";A Net Pointlist for Friday, May 29, 1998";
   dir.WriteFile(
       "list/PNTLST3D.149",
-      Lines({older, kHost1, kPoint1,
-             ",4,Point_Four,Hamburg,Pt_Four,49-40-4,9600,",
-             ",9,Point_Nine,Hamburg,Pt_Nine,-Unpublished-,9600,", kClosing}));
+      CrLf({older, kHost1, kPoint1,
+            ",4,Point_Four,Hamburg,Pt_Four,49-40-4,9600,",
+            ",9,Point_Nine,Hamburg,Pt_Nine,-Unpublished-,9600,", kClosing}));
   dir.WriteFile(
       "list/PNTLST4D.149",
-      Lines({older, "Boss,2:249/100", kPoint1,
-             ",4,Point_Four,Hamburg,Pt_Four,49-40-4,9600,",
-             ",9,Point_Nine,Hamburg,Pt_Nine,-Unpublished-,9600,", kClosing}));
+      CrLf({older, "Boss,2:249/100", kPoint1,
+            ",4,Point_Four,Hamburg,Pt_Four,49-40-4,9600,",
+            ",9,Point_Nine,Hamburg,Pt_Nine,-Unpublished-,9600,", kClosing}));
   Compile();
   const std::vector<std::string> info = LogTexts("# ");
   EXPECT_EQ(

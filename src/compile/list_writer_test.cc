@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "compile/compile_test_support.h"
 #include "core/list_crc.h"
 #include "core/list_header.h"
 #include "core/log.h"
@@ -42,29 +43,15 @@ TEST(ListWriterTest, BossLineIsCutAfter255Characters) {
 }
 
 // One list directory with a body in the 3D work file.
-class FinishListTest : public ::testing::Test {
+class FinishListTest : public ::testing::Test, public CompileFixture {
  protected:
   FinishListTest() {
-    settings.listDir = dir.Path("list/");
-    settings.list3DName = "PNTLST3D";
-    settings.list4DName = "PNTLST4D";
     settings.listName = "REGION24";
-    std::filesystem::create_directories(settings.listDir);
     day = ComputePublicationDay(env.now, kNoPublishDay);
   }
 
   std::string ListPath() const {
     return ListFileName(settings, "PNTLST3D", day.dayText);
-  }
-
-  // The log lines of the given marker, without marker, date and time.
-  std::vector<std::string> LogTexts(std::string_view marker) const {
-    std::vector<std::string> texts;
-    for (const std::string& entry : ReadLogEntries(dir.Path("tesslin.log"))) {
-      if (entry.starts_with(marker))
-        texts.push_back(entry.substr(marker.size()));
-    }
-    return texts;
   }
 
   // The 3D body of `lines`, closed.
@@ -74,11 +61,6 @@ class FinishListTest : public ::testing::Test {
     ASSERT_EQ(body_.Close(context), BodyState::kComplete);
   }
 
-  ScopedTempDir dir;
-  FakeEnv env;
-  Settings settings;
-  Log log{env, dir.Path("tesslin.log"), "V1.27 DOS"};
-  Context context{settings, env, log};
   PublicationDay day;
   ListBody body_{env.files()};
 };
@@ -176,7 +158,7 @@ TEST_F(FinishListTest, FailuresLeaveTheEarlierListAndAreReported) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RemoveFile(dir.Path("tesslin.log"));
+    RemoveFile(LogPath());
     dir.WriteFile("list/PNTLST3D.156", "earlier list\r\n");
     body_.Open(c.workPath);
     body_.WriteLine(";A Body");

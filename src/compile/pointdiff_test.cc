@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "compile/compile_test_support.h"
 #include "compile/list_writer.h"
 #include "core/calendar_text.h"
 #include "core/day_files.h"
@@ -18,6 +19,7 @@
 #include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "testing/crlf_text.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
@@ -513,35 +515,21 @@ TEST(PointdiffPropertyTest, LongRandomListsAreReproducedExactly) {
 }
 
 // Lists on disk, and a run context around them.
-class PointdiffFilesTest : public ::testing::Test {
+class PointdiffFilesTest : public ::testing::Test, public CompileFixture {
  protected:
-  PointdiffFilesTest() : log_(env_, dir_.Path("TESSLIN.LOG"), "V1.27 DOS") {
-    settings_.listDir = dir_.Path("plist/");
-    settings_.list3DName = "PNTLST3D";
-    settings_.list4DName = "PNTLST4D";
-    settings_.diff3DName = "PNTDIF3D";
-    settings_.diff4DName = "PNTDIF4D";
+  PointdiffFilesTest() : CompileFixture("plist/") {
+    settings.diff3DName = "PNTDIF3D";
+    settings.diff4DName = "PNTDIF4D";
     day_ = DayOf(1998, 156);
   }
 
-  Context context() { return Context{settings_, env_, log_}; }
-
   void WriteList(const std::string& name, const Lines& lines) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + "\r\n";
-    dir_.WriteFile("plist/" + name, bytes);
+    dir.WriteFile("plist/" + name, CrLf(lines));
   }
   std::string ReadList(const std::string& name) {
-    return dir_.ReadFile("plist/" + name);
+    return dir.ReadFile("plist/" + name);
   }
-  std::string Console() { return env_.recording_console().text(); }
-  // Marker and text of every log line, e.g. "# Creating 3D-pointdiff.".
-  Lines LogEntries() { return ReadLogEntries(dir_.Path("TESSLIN.LOG")); }
 
-  ScopedTempDir dir_;
-  FakeEnv env_;
-  Settings settings_;
-  Log log_;
   PublicationDay day_;
 };
 
@@ -611,7 +599,7 @@ TEST_F(PointdiffFilesTest, FindPreviousDayTakesTheLatestEarlierDate) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ScopedTempDir dir;
-    settings_.listDir = dir.path();
+    settings.listDir = dir.path();
     for (const File& file : c.files) {
       const PublicationDay day = DayOf(file.year, file.dayNumber);
       const std::string header =
@@ -620,8 +608,7 @@ TEST_F(PointdiffFilesTest, FindPreviousDayTakesTheLatestEarlierDate) {
               : HeaderLine("H3", day.Date(), day.dayText, file.language, 0);
       dir.WriteFile(file.name, header + "\r\nx\r\n");
     }
-    EXPECT_EQ(FindPreviousDay(context(), DayOf(c.year, c.dayNumber)),
-              c.expected);
+    EXPECT_EQ(FindPreviousDay(context, DayOf(c.year, c.dayNumber)), c.expected);
   }
 }
 
@@ -632,8 +619,7 @@ TEST_F(PointdiffFilesTest, BuildsBothPointdiffsAgainstTheNewestOlderLists) {
   WriteList("PNTLST4D.149", {H("4", 149), "x"});
   WriteList("PNTLST4D.156", {H("4", 156), "x", "y"});
 
-  EXPECT_TRUE(
-      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
+  EXPECT_TRUE(BuildPointdiffs(context, day_, FindPreviousDay(context, day_)));
 
   EXPECT_EQ(ReadList("PNTDIF3D.156"), H("3", 149) + "\r\nD1\r\nA1\r\n" +
                                           H("3", 156) +
@@ -649,10 +635,9 @@ TEST_F(PointdiffFilesTest, BuildsBothPointdiffsAgainstTheNewestOlderLists) {
 TEST_F(PointdiffFilesTest, OlderListFoundInAnyLetterCase) {
   WriteList("pntlst3d.149", {H("3", 149), "a"});
   WriteList("PNTLST3D.156", {H("3", 156), "a"});
-  settings_.diff4DName.clear();
+  settings.diff4DName.clear();
 
-  EXPECT_TRUE(
-      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
+  EXPECT_TRUE(BuildPointdiffs(context, day_, FindPreviousDay(context, day_)));
   EXPECT_EQ(ReadList("PNTDIF3D.156"),
             H("3", 149) + "\r\nD1\r\nA1\r\n" + H("3", 156) + "\r\nC1\r\n");
 }
@@ -663,8 +648,7 @@ TEST_F(PointdiffFilesTest, NoOlderListMeansNoPointdiffAndNoLogLine) {
   WriteList("PNTLST4D.156", {H("4", 156)});
   WriteList("PNTLST3D.$$$", {"work"});
 
-  EXPECT_FALSE(
-      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
+  EXPECT_FALSE(BuildPointdiffs(context, day_, FindPreviousDay(context, day_)));
   EXPECT_EQ(Console(), "");
   EXPECT_EQ(ReadList("PNTDIF3D.156"), "");
   EXPECT_EQ(ReadList("PNTDIF4D.156"), "");
@@ -675,11 +659,10 @@ TEST_F(PointdiffFilesTest, MissingOlder4DListSkipsOnlyThe4DPointdiff) {
   WriteList("PNTLST3D.156", {H("3", 156)});
   WriteList("PNTLST4D.156", {H("4", 156)});
 
-  EXPECT_TRUE(
-      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
+  EXPECT_TRUE(BuildPointdiffs(context, day_, FindPreviousDay(context, day_)));
   EXPECT_EQ(ReadList("PNTDIF3D.156"),
             H("3", 149) + "\r\nD1\r\nA1\r\n" + H("3", 156) + "\r\n");
-  EXPECT_FALSE(PathExists(settings_.listDir + "PNTDIF4D.156"));
+  EXPECT_FALSE(PathExists(settings.listDir + "PNTDIF4D.156"));
   EXPECT_EQ(Console(), "Creating 3D-pointdiff.\n\nCreating 4D-pointdiff.\n\n");
 }
 
@@ -688,11 +671,10 @@ TEST_F(PointdiffFilesTest, UnnamedPointdiffIsNotAttempted) {
   WriteList("PNTLST3D.156", {H("3", 156)});
   WriteList("PNTLST4D.149", {H("4", 149)});
   WriteList("PNTLST4D.156", {H("4", 156)});
-  settings_.diff3DName.clear();
-  settings_.language = Language::kGerman;
+  settings.diff3DName.clear();
+  settings.language = Language::kGerman;
 
-  EXPECT_TRUE(
-      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
+  EXPECT_TRUE(BuildPointdiffs(context, day_, FindPreviousDay(context, day_)));
   EXPECT_EQ(Console(), "Erstelle 4D-Pointdiff.\n\n");
   EXPECT_EQ(ReadList("PNTDIF4D.156"),
             H("4", 149) + "\r\nD1\r\nA1\r\n" + H("4", 156) + "\r\n");
@@ -705,45 +687,42 @@ TEST_F(PointdiffFilesTest, UnreadableNewListGivesWarningAndNoPointdiff) {
   WriteList("PNTLST4D.156", {});  // finished without even a header
   // No 3D list of day 156 at all.
 
-  EXPECT_TRUE(
-      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
+  EXPECT_TRUE(BuildPointdiffs(context, day_, FindPreviousDay(context, day_)));
   EXPECT_EQ(LogEntries(),
             (Lines{"# Creating 3D-pointdiff.",
-                   "! Pointlist " + settings_.listDir +
+                   "! Pointlist " + settings.listDir +
                        "PNTLST3D.156 cannot be read, no pointdiff made.",
                    "# Creating 4D-pointdiff.",
-                   "! Pointlist " + settings_.listDir +
+                   "! Pointlist " + settings.listDir +
                        "PNTLST4D.156 cannot be read, no pointdiff made."}));
   // Whatever stood under the pointdiff's name is left alone.
   EXPECT_EQ(ReadList("PNTDIF3D.156"), "from an earlier run\r\n");
-  EXPECT_FALSE(PathExists(settings_.listDir + "PNTDIF4D.156"));
+  EXPECT_FALSE(PathExists(settings.listDir + "PNTDIF4D.156"));
 }
 
 TEST_F(PointdiffFilesTest, PointdiffReplacesOneOfTheSameDayCompletely) {
   WriteList("PNTLST3D.149", {H("3", 149), "a"});
   WriteList("PNTLST3D.156", {H("3", 156), "a"});
   WriteList("PNTDIF3D.156", Lines(50, "a much longer earlier pointdiff"));
-  settings_.diff4DName.clear();
+  settings.diff4DName.clear();
 
-  EXPECT_TRUE(
-      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
+  EXPECT_TRUE(BuildPointdiffs(context, day_, FindPreviousDay(context, day_)));
   EXPECT_EQ(ReadList("PNTDIF3D.156"),
             H("3", 149) + "\r\nD1\r\nA1\r\n" + H("3", 156) + "\r\nC1\r\n");
   // No temporary file is left behind.
-  EXPECT_EQ(FindMatching(settings_.listDir + "*").size(), 3u);
+  EXPECT_EQ(FindMatching(settings.listDir + "*").size(), 3u);
 }
 
 TEST_F(PointdiffFilesTest, PointdiffThatCannotBeWrittenIsReported) {
   WriteList("PNTLST3D.149", {H("3", 149)});
   WriteList("PNTLST3D.156", {H("3", 156)});
-  settings_.diff3DName = "nodir/PNTDIF3D";
-  settings_.diff4DName.clear();
+  settings.diff3DName = "nodir/PNTDIF3D";
+  settings.diff4DName.clear();
 
-  EXPECT_TRUE(
-      BuildPointdiffs(context(), day_, FindPreviousDay(context(), day_)));
+  EXPECT_TRUE(BuildPointdiffs(context, day_, FindPreviousDay(context, day_)));
   const Lines log = LogEntries();
   ASSERT_EQ(log.size(), 2u);
-  EXPECT_TRUE(StartsWith(log[1], "! Pointdiff " + settings_.listDir +
+  EXPECT_TRUE(StartsWith(log[1], "! Pointdiff " + settings.listDir +
                                      "nodir/PNTDIF3D.156 could not be "
                                      "written: "))
       << log[1];
