@@ -17,7 +17,6 @@ namespace tess {
 namespace {
 
 constexpr std::string_view kWorkExtension = ".$$$";
-constexpr std::string_view kLineEnd = "\r\n";
 constexpr std::string_view kBossPrefix = "Boss,";
 constexpr std::string_view kClosingLead = ";S Pointlist compiled with ";
 
@@ -115,7 +114,7 @@ void ListBody::Open(const std::string& workPath) {
 void ListBody::WriteLine(std::string_view line) {
   file_.WriteLine(line);
   text_.append(line);
-  text_.append(kLineEnd);
+  text_.append(kTextLineEnd);
   if (text_.size() - summed_ >= kCrcBlockSize) Crc();
 }
 
@@ -169,8 +168,8 @@ bool FinishList(const Context& context, const PublicationDay& day,
       // A copy of its exact size, as a reader of the file would hold it:
       // the body grew line by line and has room to spare.
       std::string list;
-      list.reserve(header.size() + kLineEnd.size() + bodyText.size());
-      list.append(header).append(kLineEnd).append(bodyText);
+      list.reserve(header.size() + kTextLineEnd.size() + bodyText.size());
+      list.append(header).append(kTextLineEnd).append(bodyText);
       bodyText = std::string();
       *published = CutTextLines(std::move(list));
     } else {

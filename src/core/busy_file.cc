@@ -10,6 +10,7 @@
 #include "platform/path.h"
 #include "platform/process.h"
 #include "platform/temporary_name.h"
+#include "platform/text_file.h"
 
 namespace tess {
 
@@ -23,7 +24,6 @@ constexpr Localized kNotCreatedEnd{"; working without the lock.",
 constexpr std::string_view kProcessIdField = " pid=";
 constexpr std::string_view kStartMarkField = " start=";
 constexpr std::string_view kHostField = " host=";
-constexpr std::string_view kLineEnd = "\r\n";
 // More than any line this program writes; a bigger file is not its.
 constexpr size_t kReadLimit = 512;
 // A busy file can be replaced between being found and being locked, by a
@@ -128,13 +128,13 @@ std::string BusyFileLine(const BusyFileOwner& owner) {
   line += owner.startMark;
   line += kHostField;
   line += owner.hostName;
-  line += kLineEnd;
+  line += kTextLineEnd;
   return line;
 }
 
 std::optional<BusyFileOwner> ParseBusyFileLine(std::string_view text) {
   // Only a complete line counts: a run killed while writing leaves less.
-  const size_t end = text.find(kLineEnd);
+  const size_t end = text.find(kTextLineEnd);
   if (end == std::string_view::npos) return std::nullopt;
   std::string_view rest = text.substr(0, end);
   BusyFileOwner owner;

@@ -16,8 +16,6 @@ namespace tess {
 
 namespace {
 
-constexpr std::string_view kTemporaryPattern = ".tesslin-*";
-
 constexpr Localized kRemoved = {"Leftover of an interrupted run removed: ",
                                 "Rest eines abgebrochenen Laufs entfernt: "};
 constexpr Localized kNotRemoved = {
@@ -61,7 +59,8 @@ DirectoryListings RemoveLeftovers(const Context& context,
     names = files.FindMatchingNonDirectories(directory + "*");
     std::vector<std::string> leftovers;
     for (const std::string& name : names) {
-      if (WildcardMatch(kTemporaryPattern, name)) leftovers.push_back(name);
+      if (WildcardMatch(TemporaryNamePattern(), name))
+        leftovers.push_back(name);
     }
     if (leftovers.empty()) continue;
     std::sort(leftovers.begin(), leftovers.end());  // the log in name order

@@ -25,9 +25,6 @@ constexpr std::string_view kStoreExtension = ".ser";
 // name of a held store.  Its last part is never empty, so the name parses
 // as a temporary name behind the store's own.
 constexpr std::string_view kHeldMark = "held";
-// What every temporary-name prefix begins with (temporary_name.h).
-constexpr std::string_view kHeldPattern = ".tesslin-*";
-constexpr std::string_view kLineEnd = "\r\n";
 // How long a store held by a live run is waited for: a run holds it for a
 // write and a flush, so a few seconds mean a run that hangs or one on
 // another host that was killed.
@@ -132,7 +129,7 @@ int MessageSerials::TakeStore(std::optional<uint32_t>* mark) {
     // Held by another run, or not there at all.
     bool held = false;
     for (const std::string& other :
-         files.FindMatching(path_ + std::string(kHeldPattern))) {
+         files.FindMatching(path_ + TemporaryNamePattern())) {
       if (!HeldByDeadRun(files, other, storeNameLength)) {
         held = true;
         continue;
@@ -162,7 +159,7 @@ int MessageSerials::WriteTaken(uint32_t mark) {
   int error =
       files.CreateUniqueFile(dir_, TemporaryNamePrefix(), &temporary, &file);
   if (error != 0) return error;
-  const std::string text = SerialText(mark) + std::string(kLineEnd);
+  const std::string text = SerialText(mark) + std::string(kTextLineEnd);
   error = file->Write(text.data(), text.size());
   if (const int closed = file->Close(); error == 0) error = closed;
   // On the disk before its name says so: after a crash the store holds

@@ -7,13 +7,13 @@
 
 #include "core/list_crc.h"
 #include "core/list_header.h"
+#include "platform/text_file.h"
 
 namespace tess {
 
 namespace {
 
 constexpr char kEndOfText = 0x1A;  // ^Z
-constexpr std::string_view kLineEnd = "\r\n";
 // Where the next CR or LF stands in [at, end); `nextLf` remembers the LF
 // found last, so that a file without LF (or without CR) is not searched to
 // its end for every line.
@@ -50,7 +50,7 @@ NodelistCrc CheckNodelistCrc(std::string_view text) {
     const char* lineEnd = NextLineEnd(at, end, &nextLf);
     crc = UpdateListCrc(
         crc, std::string_view(at, static_cast<size_t>(lineEnd - at)));
-    crc = UpdateListCrc(crc, kLineEnd);
+    crc = UpdateListCrc(crc, kTextLineEnd);
     at = lineEnd;
   }
   return *expected == crc ? NodelistCrc::kMatches : NodelistCrc::kWrong;

@@ -8,7 +8,6 @@
 namespace tess {
 namespace {
 
-constexpr std::string_view kLead = ".tesslin-";
 constexpr char kSeparator = '-';
 constexpr size_t kHostTagLength = 8;
 // Process ids fit in 19 decimal digits; a longer run is no id of ours.
@@ -46,13 +45,17 @@ std::string HostTag(std::string_view hostName) {
   return text;
 }
 
+std::string TemporaryNamePattern() {
+  return std::string(kTemporaryNameLead) + "*";
+}
+
 std::string TemporaryNamePrefix() {
   // Made once: the host name and the start mark cost a few system calls,
   // and a run makes two temporary files per update.  The program never
   // forks without starting another program, so the process stays the same.
   static const std::string prefix = [] {
     const int64_t processId = CurrentProcessId();
-    std::string made(kLead);
+    std::string made(kTemporaryNameLead);
     made += HostTag(HostName());
     made += kSeparator;
     made += std::to_string(processId);
@@ -65,8 +68,9 @@ std::string TemporaryNamePrefix() {
 }
 
 std::optional<TemporaryNameOwner> OwnerOfTemporaryName(std::string_view name) {
-  if (name.substr(0, kLead.size()) != kLead) return std::nullopt;
-  size_t at = kLead.size();
+  if (name.substr(0, kTemporaryNameLead.size()) != kTemporaryNameLead)
+    return std::nullopt;
+  size_t at = kTemporaryNameLead.size();
   const auto hostTag = TakeField(name, &at, IsLowerHex);
   const auto processId = TakeField(name, &at, IsDigit);
   const auto startMark = TakeField(name, &at, IsDigit);

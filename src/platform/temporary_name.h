@@ -29,6 +29,12 @@ struct TemporaryNameOwner {
   std::string startMark;  // decimal digits, may be empty
 };
 
+// What every name of this program's making begins with: its temporary
+// names, its claims of updates and the name of a held serial store.
+inline constexpr std::string_view kTemporaryNameLead = ".tesslin-";
+// The pattern (name_match.h) of all of them: kTemporaryNameLead and "*".
+std::string TemporaryNamePattern();
+
 // The beginning of every temporary name this process makes; the unique part
 // follows it.
 std::string TemporaryNamePrefix();

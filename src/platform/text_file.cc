@@ -19,7 +19,6 @@ namespace tess {
 namespace {
 
 constexpr char kEndOfText = 0x1A;  // ^Z
-constexpr char kLineEnd[] = "\r\n";
 
 // Text is read, and written text collected, in pieces of this size.
 constexpr size_t kReadSize = 65536;
@@ -323,7 +322,7 @@ void TextFileWriter::WriteRaw(std::string_view bytes) {
 
 void TextFileWriter::WriteLine(std::string_view text) {
   WriteRaw(text);
-  WriteRaw(kLineEnd);
+  WriteRaw(kTextLineEnd);
 }
 
 bool TextFileWriter::Commit() {

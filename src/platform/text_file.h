@@ -24,6 +24,8 @@
 namespace tess {
 
 inline constexpr size_t kMaxLineLength = 255;
+// What ends every line written.
+inline constexpr std::string_view kTextLineEnd = "\r\n";
 
 // Text is read from regular files only (FileOpen::kReadRegular): a pipe, a
 // device or a socket gives kErrorNotRegularFile without being read, a

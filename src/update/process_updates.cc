@@ -10,6 +10,7 @@
 #include "core/log.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "platform/temporary_name.h"
 #include "update/nodelist_lookup.h"
 #include "update/segment_checks.h"
 #include "update/segment_store.h"
@@ -65,7 +66,10 @@ void LogLeftOutLines(const Context& context, const UpdateSource& source,
 // An update at work is renamed to this prefix and its configured name in
 // its inbound directory: a newer update the mailer brings meanwhile keeps
 // its own name and waits for the next run.
-constexpr std::string_view kClaimPrefix = ".tesslin-claim-";
+constexpr std::string_view kClaimMark = "claim-";
+std::string ClaimPrefix() {
+  return std::string(kTemporaryNameLead) + std::string(kClaimMark);
+}
 
 // A claim name too long for a directory entry keeps the front of the
 // update's name and ends in "~" and a hash of the whole name, so that it
@@ -84,7 +88,7 @@ uint64_t NameHash(std::string_view name) {
 }
 
 std::string ClaimPath(const std::string& inbound, const UpdateSource& source) {
-  std::string name = std::string(kClaimPrefix) + source.fileName;
+  std::string name = ClaimPrefix() + source.fileName;
   if (name.size() > kMaxEntryNameLength) {
     name.resize(kMaxEntryNameLength - 1 - kHashDigits);
     name += kShortenedMark;
@@ -197,8 +201,8 @@ void ProcessUpdates(const Context& context, Reply& reply,
   // directory rather than looked for once per source.
   std::set<std::string> leftClaims;
   for (const std::string& inbound : settings.inboundDirs) {
-    for (std::string& name : files.FindMatchingNonDirectories(
-             inbound + std::string(kClaimPrefix) + "*")) {
+    for (std::string& name :
+         files.FindMatchingNonDirectories(inbound + ClaimPrefix() + "*")) {
       leftClaims.insert(inbound + name);
     }
   }
