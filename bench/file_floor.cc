@@ -49,8 +49,9 @@ bool ReadWhole(const std::string& path) {
 
 bool WriteReplacing(const std::string& path, size_t size) {
   tess::TextFileWriter file(Files());
-  return file.Open(path, tess::TextFileWriter::Mode::kReplace) &&
-         file.WriteRaw(std::string(size, 'x')) && file.Commit();
+  if (!file.Open(path, tess::TextFileWriter::Mode::kReplace)) return false;
+  file.WriteRaw(std::string(size, 'x'));
+  return file.Commit();
 }
 
 bool WriteMessage(const std::string& path, size_t size) {
@@ -71,10 +72,9 @@ bool AppendLines(const std::string& path, int count) {
   const std::string line(kLogLineLength, 'x');
   for (int i = 0; i < count; ++i) {
     tess::TextFileWriter file(Files());
-    if (!file.Open(path, tess::TextFileWriter::Mode::kAppend) ||
-        !file.WriteLine(line) || !file.Commit()) {
-      return false;
-    }
+    if (!file.Open(path, tess::TextFileWriter::Mode::kAppend)) return false;
+    file.WriteLine(line);
+    if (!file.Commit()) return false;
   }
   return true;
 }

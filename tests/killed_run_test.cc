@@ -101,9 +101,10 @@ void ExpectCompleteReplies(const ScopedTempDir& home) {
   std::set<std::string> answered;
   for (const auto& entry : fs::directory_iterator(home.Path("mail"))) {
     const std::string name = entry.path().filename().string();
-    // The MSGID serial store, given back: a store still held by the killed
-    // run has been taken over by the next one.
-    if (name == "tesslin-2-240-1-0.ser") continue;
+    // The MSGID serial store, given back; or still held by the killed run
+    // when the run after it had no reply to write (the next run that
+    // writes one takes it over).
+    if (name.starts_with("tesslin-2-240-1-0.ser")) continue;
     ASSERT_EQ(entry.path().extension().string(), MessageExtension()) << name;
     const std::string bytes = home.ReadFile("mail/" + name);
     const std::string end = std::string(kTearLine) + '\0';

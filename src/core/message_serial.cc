@@ -9,6 +9,7 @@
 
 #include "core/dates.h"
 #include "platform/file_system.h"
+#include "platform/name_match.h"
 #include "platform/path.h"
 #include "platform/process.h"
 #include "platform/temporary_name.h"
@@ -116,8 +117,27 @@ int MessageSerials::TakeStore(std::optional<uint32_t>* mark) {
   FileSystem& files = env_.files();
   mark->reset();
   const size_t storeNameLength = BaseName(path_).size();
+  const std::string heldPattern = BaseName(path_) + TemporaryNamePattern();
   for (int attempt = 0; attempt < kTakeAttempts; ++attempt) {
-    const std::string actual = files.ResolveCase(path_);
+    // Without the store's exact name the netmail directory (of thousands
+    // of messages) is read once for both: the store in another letter case
+    // and the stores held by runs.
+    std::string actual;
+    std::vector<std::string> heldStores;
+    bool heldListed = false;
+    if (files.PathExists(path_)) {
+      actual = path_;
+    } else {
+      for (std::string& found : files.FindMatching(path_ + "*")) {
+        if (BaseName(found).size() == storeNameLength) {
+          // The first in byte order, as ResolveCase takes it.
+          if (actual.empty()) actual = std::move(found);
+        } else if (WildcardMatch(heldPattern, BaseName(found))) {
+          heldStores.push_back(std::move(found));
+        }
+      }
+      heldListed = true;
+    }
     if (!actual.empty()) {
       const int error = files.RenameNoReplace(actual, heldPath_);
       if (error == 0) {
@@ -125,11 +145,15 @@ int MessageSerials::TakeStore(std::optional<uint32_t>* mark) {
         return ReadTaken(mark);
       }
       if (error != ENOENT) return error;
+      // Taken meanwhile: the held stores are looked for anew.
+      heldListed = false;
+    }
+    if (!heldListed) {
+      heldStores = files.FindMatching(path_ + TemporaryNamePattern());
     }
     // Held by another run, or not there at all.
     bool held = false;
-    for (const std::string& other :
-         files.FindMatching(path_ + TemporaryNamePattern())) {
+    for (const std::string& other : heldStores) {
       if (!HeldByDeadRun(files, other, storeNameLength)) {
         held = true;
         continue;

@@ -352,6 +352,27 @@ TEST_F(MessageSerialsTest, AStoreOfAnotherLetterCaseIsTheSameStore) {
   EXPECT_EQ(serials.Finish(), 0);
 }
 
+TEST_F(MessageSerialsTest, NamesThatOnlyBeginAsTheStoreAreLeftAlone) {
+  // Neither the store nor a held one: a new store is made beside them.
+  const std::string lookalikes[] = {std::string(kStoreName) + ".bak",
+                                    std::string(kStoreName) + "x",
+                                    std::string(kStoreName) + ".tesslin"};
+  for (const std::string& name : lookalikes) {
+    dir_.WriteFile("netmail/" + name, "3577fc00\r\n");
+  }
+  MessageSerials serials = Serials();
+  const uint32_t serial = serials.Next();
+  EXPECT_EQ(serial, Clock());
+  EXPECT_EQ(serials.TakeError(), 0);
+  EXPECT_TRUE(env_.sleeps.empty());
+  EXPECT_EQ(serials.Finish(), 0);
+  EXPECT_EQ(StoreSerial(), serial);
+  for (const std::string& name : lookalikes) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(dir_.ReadFile("netmail/" + name), "3577fc00\r\n");
+  }
+}
+
 TEST_F(MessageSerialsTest, AStoreHeldByAKilledRunIsTakenOver) {
   TESSLINE_POSIX_ONLY(PosixNeed::kShell);
   // A process of this host that has ended, as a killed run has.
