@@ -44,7 +44,7 @@ class ChildProcess {
  private:
   int64_t id_ = -1;
   // Where the system names a process by a handle besides its id (Windows).
-  intptr_t handle_ = 0;
+  [[maybe_unused]] intptr_t handle_ = 0;
 };
 
 // True on POSIX machines.
