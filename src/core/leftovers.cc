@@ -49,6 +49,7 @@ DirectoryListings RemoveLeftovers(const Context& context,
                                   const std::vector<std::string>& workFiles) {
   FileSystem& files = context.env.files();
   const std::string hostTag = HostTag(HostName());
+  const std::string pattern = TemporaryNamePattern();
   DirectoryListings listings;
   for (const std::string& directory : directories) {
     const auto [at, first] = listings.try_emplace(directory);
@@ -59,8 +60,7 @@ DirectoryListings RemoveLeftovers(const Context& context,
     names = files.FindMatchingNonDirectories(directory + "*");
     std::vector<std::string> leftovers;
     for (const std::string& name : names) {
-      if (WildcardMatch(TemporaryNamePattern(), name))
-        leftovers.push_back(name);
+      if (WildcardMatch(pattern, name)) leftovers.push_back(name);
     }
     if (leftovers.empty()) continue;
     std::sort(leftovers.begin(), leftovers.end());  // the log in name order
