@@ -150,26 +150,16 @@ void CheckStaleness(Compile& compile, const UpdateSource& source,
                     const std::vector<std::string_view>& lines) {
   const Context& context = compile.context;
   LocalTime modified;
+  // Looked at only when STALEDAYS is set: a compile of a thousand
+  // segments asks for no dates it does not need.
   if (compile.settings.staleDays <= 0 ||
       !context.env.files().ModifiedTime(path, &modified)) {
     return;
   }
-  const LocalTime now = context.env.Now();
-  const int32_t age = DayNumber(now.year, now.month, now.day) -
-                      DayNumber(modified.year, modified.month, modified.day);
-  if (age <= compile.settings.staleDays) return;
-  std::string boss;
-  if (source.kind == SourceKind::kRegion) {
-    boss = FormatAddress3D(source.bossAddress);
-  } else {
-    for (const std::string_view line : lines) {
-      if (ClassifyStoredLine(line) == StoredLineKind::kHost) {
-        boss = compile.settings.ownZone + ":" +
-               std::string(SplitNodelistFields(line).systemName);
-        break;
-      }
-    }
-  }
+  const int32_t age = DaysBetween(modified, context.env.Now());
+  if (!IsStaleSegment(age, compile.settings.staleDays)) return;
+  const std::string boss =
+      StoredSegmentBoss(source, compile.settings.ownZone, lines);
   std::string text(context.Text(kStaleLead));
   text += source.fileName;
   if (!boss.empty()) {

@@ -12,8 +12,6 @@ namespace tess {
 
 namespace {
 
-constexpr std::string_view kDownKeyword = "DOWN";
-
 constexpr Localized kNoNodelist{"No nodelist to be read at ",
                                 "Keine Nodeliste lesbar unter "};
 constexpr Localized kNoNodelistEnd{", bosses not looked up.",
@@ -56,13 +54,7 @@ BossStanding GoneBosses::Check(std::string_view hostLine,
   boss.zone = static_cast<uint16_t>(TextToLong(settings.ownZone));
   boss.point = 0;
 
-  const std::string_view* entry = index_->FindEntry(boss);
-  BossStanding standing = BossStanding::kListed;
-  if (entry == nullptr) {
-    standing = BossStanding::kNotListed;
-  } else if (UpperCase(SplitNodelistFields(*entry).keyword) == kDownKeyword) {
-    standing = BossStanding::kDown;
-  }
+  const BossStanding standing = StandingOf(*index_, boss);
   if (standing == BossStanding::kListed) return standing;
 
   std::string text(context_.Text(kBossLead));

@@ -19,8 +19,6 @@
 
 namespace tess {
 
-enum class BossStanding { kListed, kNotListed, kDown };
-
 class GoneBosses {
  public:
   // Looks the bosses up in `nodelist`, the run's, read already or read

@@ -36,6 +36,11 @@ int WeekdayOf(int year, int month, int day) {
   return rest < 0 ? rest + 7 : rest;
 }
 
+int32_t DaysBetween(const LocalTime& earlier, const LocalTime& later) {
+  return DayNumber(later.year, later.month, later.day) -
+         DayNumber(earlier.year, earlier.month, earlier.day);
+}
+
 uint32_t ClockSecondsOf(const LocalTime& time) {
   const int64_t days =
       DayNumber(time.year, time.month, time.day) - kDayNumberOf1970;

@@ -16,6 +16,10 @@ namespace tess {
 int32_t DayNumber(int year, int month, int day);
 // 0 Sunday, 1 Monday, ..., 6 Saturday.
 int WeekdayOf(int year, int month, int day);
+// Whole days from the date of `earlier` to the date of `later` (times of
+// day not looked at); negative when `later` is the earlier date, as when
+// the clock went back.
+int32_t DaysBetween(const LocalTime& earlier, const LocalTime& later);
 
 // Whole seconds since 1 January 1970 by the local clock (hundredths
 // dropped), as the bit pattern of a 32-bit signed count: a reading before

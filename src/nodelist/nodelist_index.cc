@@ -133,4 +133,15 @@ int ReadNodelistIndex(FileSystem& files, const std::string& path,
   return 0;
 }
 
+BossStanding StandingOf(const NodelistIndex& index, const NetAddress& boss) {
+  const std::string_view* entry = index.FindEntry(boss);
+  if (entry == nullptr) return BossStanding::kNotListed;
+  // The keyword as the index reads it: blanks in front passed over.
+  std::string_view line = *entry;
+  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
+  return EqualIgnoringCase(line.substr(0, line.find(',')), "DOWN")
+             ? BossStanding::kDown
+             : BossStanding::kListed;
+}
+
 }  // namespace tess

@@ -80,6 +80,13 @@ class NodelistIndex {
                                     std::optional<NodelistIndex>* index,
                                     NodelistCrc* crc);
 
+// How a nodelist lists a boss: not at all, with the keyword "Down" (any
+// letter case) on its entry, or otherwise.  A boss not listed or Down has
+// left the net as far as the pointlist is concerned.
+enum class BossStanding { kListed, kNotListed, kDown };
+
+BossStanding StandingOf(const NodelistIndex& index, const NetAddress& boss);
+
 }  // namespace tess
 
 #endif  // TESSLINE_NODELIST_NODELIST_INDEX_H_

@@ -1,5 +1,6 @@
 #include "segment/stored_segment.h"
 
+#include "core/net_address.h"
 #include "core/text.h"
 #include "segment/segment_line.h"
 
@@ -22,6 +23,21 @@ StoredLineKind ClassifyStoredLine(std::string_view line) {
     default:
       return StoredLineKind::kDropped;
   }
+}
+
+std::string StoredSegmentBoss(const UpdateSource& source,
+                              std::string_view ownZone,
+                              const std::vector<std::string_view>& lines) {
+  if (source.kind == SourceKind::kRegion) {
+    return FormatAddress3D(source.bossAddress);
+  }
+  for (const std::string_view line : lines) {
+    if (ClassifyStoredLine(line) == StoredLineKind::kHost) {
+      return std::string(ownZone) + ":" +
+             std::string(SplitNodelistFields(line).systemName);
+    }
+  }
+  return "";
 }
 
 }  // namespace tess

@@ -29,7 +29,12 @@
 #ifndef TESSLINE_SEGMENT_STORED_SEGMENT_H_
 #define TESSLINE_SEGMENT_STORED_SEGMENT_H_
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
+
+#include "core/settings.h"
 
 namespace tess {
 
@@ -43,6 +48,20 @@ inline constexpr std::string_view kErrorNameClose = " --";
 enum class StoredLineKind { kDropped, kErrorComment, kPoint, kHost, kRegion };
 
 StoredLineKind ClassifyStoredLine(std::string_view line);
+
+// The boss of a source's stored copy as the keeper names it, zone:net/node:
+// a REGION source's configured address, else the net/node of the copy's
+// first host line in zone `ownZone`; empty when the copy has no host line.
+std::string StoredSegmentBoss(const UpdateSource& source,
+                              std::string_view ownZone,
+                              const std::vector<std::string_view>& lines);
+
+// A stored copy `ageDays` old (core/dates.h DaysBetween its modification
+// and today) is stale when STALEDAYS (`staleDays`) is set and the age
+// exceeds it; 0 or less never makes one stale.
+inline bool IsStaleSegment(int32_t ageDays, int staleDays) {
+  return staleDays > 0 && ageDays > staleDays;
+}
 
 }  // namespace tess
 
