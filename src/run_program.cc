@@ -23,6 +23,7 @@
 #include "platform/locked_file.h"
 #include "update/notification.h"
 #include "update/process_updates.h"
+#include "update/region_overview.h"
 
 namespace tess {
 
@@ -238,7 +239,11 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
     return kExitOk;
   }
 
-  Log log(env, settings.options.logFileName, VersionTag(flavour));
+  // -S leaves every file as it is: what its run reports is shown on the
+  // console alone.
+  const bool overview = settings.options.showOverview;
+  Log log(env, overview ? std::string() : settings.options.logFileName,
+          VersionTag(flavour));
   if (ReadConfiguration(env.files(), &settings, log) ==
       ConfigurationResult::kNotFound) {
     // The language is not known yet: these lines are always English.
@@ -253,6 +258,12 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   const Context context{settings, env, log};
   console.WriteAt(1, kWorkEchoRow, kColourLightGrey, "");
   console.SetColour(kColourLightGrey);
+  // Reading only, so no busy file: it may run beside a copy that works.
+  if (overview) {
+    NewestNodelist nodelist(context);
+    ShowRegionOverview(context, nodelist);
+    return kExitOk;
+  }
   context.LogLine(LogLevel::kRun,
                   std::string(kStartText) + ProgramTitle(flavour));
   console.NewLine();

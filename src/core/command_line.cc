@@ -50,7 +50,9 @@ constexpr UsageItem kUsage[] = {
     {63, 6, kColourLightBlue, "] ["},
     {66, 6, kColourWhite, "-W"},
     {68, 6, kColourYellow, "<sec>"},
-    {73, 6, kColourLightBlue, "]"},
+    {73, 6, kColourLightBlue, "] ["},
+    {76, 6, kColourWhite, "-S"},
+    {78, 6, kColourLightBlue, "]"},
     {2, 8, kColourLightGrey,
      "Parameters are optional; without any parameter TESSLIN will use"},
     {2, 9, kColourLightGrey,
@@ -73,6 +75,8 @@ constexpr UsageItem kUsage[] = {
     {4, 17, kColourYellow, "30"},
     {24, 17, kColourLightGrey, ": wait 30 sec if another copy of Tessaline is"},
     {24, 18, kColourLightGrey, "  currently active (30=default"},
+    {2, 19, kColourWhite, "-S"},
+    {24, 19, kColourLightGrey, ": show the region at a glance, write nothing"},
     {1, 20, kColourWhite, "Ready."},
 };
 
@@ -115,6 +119,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments,
     }
     if (option == "-I") options->sendInfoFile = true;
     if (option == "-D") options->makeDiffs = true;
+    if (option == "-S") options->showOverview = true;
     if (option == "-W") {
       options->waitForOtherCopy = true;
       if (upper.size() > static_cast<size_t>(kOptionLength)) {

@@ -1,4 +1,4 @@
-// The command line: -C<config> -L<log> -N -A -I -D -W[<sec>] and the help
+// The command line: -C<config> -L<log> -N -A -I -D -W[<sec>] -S and the help
 // triggers ?, -?, /?, -H, /H.  Only the first 7 arguments are looked at;
 // letters may be of any case; unknown arguments are ignored.
 

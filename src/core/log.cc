@@ -48,6 +48,14 @@ void Log::LogLine(LogLevel level, std::string_view text) {
   line += text;
   line = CutText(line);
 
+  if (!path_.empty()) WriteToFile(level, line);
+  if (level == LogLevel::kEmpty) return;
+  Console& console = env_.console();
+  console.Write(TextFromColumns(line, kLogTextColumn, kMaxTextLength));
+  console.NewLine();
+}
+
+void Log::WriteToFile(LogLevel level, std::string_view line) {
   // A log of another letter case (tesslin.log for TESSLIN.LOG) is the same
   // log; only a log that is not there at all gets a header.  Once a line
   // is written, the name is known for the rest of the run: no lookup per
@@ -75,11 +83,6 @@ void Log::LogLine(LogLevel level, std::string_view text) {
     // which shows the line anyway.
     static_cast<void>(writer.Commit());
   }
-
-  if (level == LogLevel::kEmpty) return;
-  Console& console = env_.console();
-  console.Write(TextFromColumns(line, kLogTextColumn, kMaxTextLength));
-  console.NewLine();
 }
 
 std::string FailureText(std::string_view lead, std::string_view path,

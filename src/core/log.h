@@ -63,7 +63,9 @@ inline std::string FailureText(std::string_view lead, std::string_view path,
 
 class Log {
  public:
-  // `versionTag` goes into the header line of a new log file.
+  // `versionTag` goes into the header line of a new log file.  An empty
+  // `path` writes no file: the lines are shown on the console alone, for a
+  // run that must leave every file as it is.
   Log(Env& env, std::string path, std::string_view versionTag);
 
   // Appends one line and echoes the text on the console.  Never fails
@@ -79,6 +81,8 @@ class Log {
   }
 
  private:
+  void WriteToFile(LogLevel level, std::string_view line);
+
   Env& env_;
   std::string path_;
   // The file the lines go to (path_ in the letter case found), once a line

@@ -7,7 +7,9 @@
 
 #include "platform/file_system.h"
 #include "testing/fake_env.h"
+#include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
 #include "testing/test_platform.h"
 
 namespace tess {
@@ -126,6 +128,17 @@ TEST_F(LogTest, UnwritableLogLosesTheLineButTheConsoleShowsIt) {
   log.LogLine(LogLevel::kRun, "Ready.");
   EXPECT_EQ(dir_.ReadFile("missing/TESSLIN.LOG"), "");
   EXPECT_EQ(ConsoleText(), "Start, Tessaline V1.27 DOS\nReady.\n");
+}
+
+TEST_F(LogTest, LogWithoutAPathTouchesNoFile) {
+  FaultyFileSystem files(RealFiles());
+  env_.fileSystem = &files;
+  Log log(env_, "", "V1.27 DOS");
+  log.LogLine(LogLevel::kWarning, "UPDATE not set.");
+  log.LogLine(LogLevel::kEmpty, "");
+  log.LogLine(LogLevel::kRun, "Ready.");
+  EXPECT_TRUE(files.operations().empty());
+  EXPECT_EQ(ConsoleText(), "UPDATE not set.\nReady.\n");
 }
 
 TEST_F(LogTest, LineTakesTheClockOfTheMomentItIsWritten) {

@@ -46,6 +46,8 @@ struct Options {
   bool makeDiffs = false;         // -D
   bool waitForOtherCopy = false;  // -W
   uint16_t waitSeconds = 30;      // -W<n>
+  bool showOverview = false;      // -S: the region at a glance, nothing
+                                  // written
 };
 
 struct Settings {
