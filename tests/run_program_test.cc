@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "testing/fake_env.h"
+#include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 #include "testing/test_platform.h"
@@ -159,6 +162,97 @@ TEST_F(RunProgramTest, MissingConfigurationEndsWith99) {
                        "* Ready."}));
     EXPECT_FALSE(PathExists(home.Path("TESSLIN.BSY")));
   }
+  // The overview says so on the console alone.
+  ScopedTempDir home;
+  env_.variables["TESSLIN"] = home.path();
+  EXPECT_EQ(Run({"-S"}), kExitNoConfiguration);
+  EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+  const std::string& text = env_.recording_console().text();
+  EXPECT_TRUE(text.ends_with("Error : config file " + home.Path("TESSLIN.CFG") +
+                             " not found ...\n\nReady.\n"))
+      << text;
+}
+
+// Every file under `root` with its bytes, and every directory.
+std::vector<std::string> TreeOf(const std::string& root) {
+  std::vector<std::string> tree;
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(root)) {
+    const std::string path = entry.path().string();
+    std::string line = path;
+    if (entry.is_directory()) {
+      line += "/";
+    } else {
+      std::ifstream in(path, std::ios::binary);
+      line += " " + std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    tree.push_back(line);
+  }
+  std::sort(tree.begin(), tree.end());
+  return tree;
+}
+
+TEST_F(RunProgramTest, OverviewWritesNothingAndIgnoresTheBusyFile) {
+  home_.WriteFile("TESSLIN.CFG",
+                  "ZONE 2\r\n"
+                  "UPDATE " +
+                      home_.Path("update") +
+                      "\r\n"
+                      "WASTE " +
+                      home_.Path("waste") +
+                      "\r\n"
+                      "INBOUND " +
+                      home_.Path("in") +
+                      "\r\n"
+                      "NETMAIL " +
+                      home_.Path("netmail") +
+                      "\r\n"
+                      "PNTLIST " +
+                      home_.Path("list") +
+                      "\r\n"
+                      "PLIST3D PTS3D\r\nPLIST4D PTS4D\r\n"
+                      "HOST 100 BOSS.PNT\r\n"
+                      "REGION 24 REGION.PNT 2:24/0\r\n");
+  home_.WriteFile("update/BOSS.PNT",
+                  "Host,100,240/1234,Town,Bert_Boss,49-4-4,9600,CM\r\n"
+                  ",1,One,Town,Sysop_One,-Unpublished-,9600,MO\r\n");
+  // Work a normal run would do: an update to process, a list to compile,
+  // a work file left behind to remove.
+  home_.WriteFile("in/REGION.PNT",
+                  "Region,24,Test_Region,Here,Rita,49-2-2,9600,CM\r\n");
+  home_.WriteFile("list/PTS3D.$$$", "left behind");
+  MakeDirectory(home_.Path("waste"));
+  MakeDirectory(home_.Path("netmail"));
+  // Another copy is at work: the overview runs beside it.
+  home_.WriteFile("TESSLIN.BSY", "other copy");
+  ASSERT_EQ(SetModifiedTime(home_.Path("update/BOSS.PNT"),
+                            LocalTime{1998, 6, 1, 12, 0, 0, 0}),
+            0);
+  const std::vector<std::string> before = TreeOf(home_.path());
+  FaultyFileSystem files(RealFiles());
+  env_.fileSystem = &files;
+
+  EXPECT_EQ(Run({"-N", "-s"}), kExitOk);
+
+  EXPECT_EQ(TreeOf(home_.path()), before);
+  for (const std::string& operation : files.operations()) {
+    EXPECT_TRUE(operation.starts_with("open ") ||
+                operation.starts_with("read ") ||
+                operation.starts_with("close-read "))
+        << operation;
+  }
+  EXPECT_TRUE(env_.sleeps.empty());
+  const std::string& text = env_.recording_console().text();
+  EXPECT_EQ(text.substr(text.find("\n\n\n\n") + 4),
+            // Nothing is stale: no column for the mark.
+            "Fake File       Boss       Stored      Days Pts Rejected "
+            "Nodelist\n"
+            " 100 BOSS.PNT   2:240/1234 01 Jun 1998    4   1 -        "
+            "no nodelist\n"
+            "  24 REGION.PNT 2:24/0     never sent           -        "
+            "no nodelist\n"
+            "Sources 2, stored 1, points 1, rejected 0, not listed/Down 0, "
+            "stale (*) 0\n");
 }
 
 TEST_F(RunProgramTest, ConfigurationAndLogNamedOnTheCommandLine) {

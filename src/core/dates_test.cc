@@ -70,6 +70,25 @@ TEST(DatesTest, ConsecutiveDatesGiveConsecutiveNumbers) {
   }
 }
 
+TEST(DatesTest, DaysBetweenLooksAtTheDatesAlone) {
+  struct Case {
+    LocalTime earlier;
+    LocalTime later;
+    int32_t days;
+  };
+  const Case cases[] = {
+      {{1998, 6, 5, 23, 59, 59, 0}, {1998, 6, 6, 0, 0, 0, 0}, 1},
+      {{1998, 6, 5, 0, 0, 0, 0}, {1998, 6, 5, 23, 59, 59, 0}, 0},
+      {{1999, 12, 31, 12, 0, 0, 0}, {2000, 3, 1, 12, 0, 0, 0}, 61},
+      // The clock went back behind the file's date.
+      {{1998, 6, 5, 0, 0, 0, 0}, {1998, 6, 1, 0, 0, 0, 0}, -4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.days);
+    EXPECT_EQ(DaysBetween(c.earlier, c.later), c.days);
+  }
+}
+
 TEST(DatesTest, ClockSecondsOfKnownReadings) {
   struct Case {
     LocalTime time;

@@ -86,6 +86,33 @@ TEST(NodelistIndexTest, FindsTheEntryInItsOwnZoneAndNet) {
   }
 }
 
+TEST(NodelistIndexTest, StandingOfABoss) {
+  const NodelistIndex index({
+      "Zone,2,Zone_Two,X,Y,0",
+      "Host,240,Net_240,X,Y,0",
+      ",1,Plain,X,Y,0",
+      "Down,2,Gone,X,Y,0",
+      "down,3,Gone_Too,X,Y,0",
+      "  Down,4,Indented,X,Y,0",
+      "Hold,5,Held,X,Y,0",
+      ",6,Downtown,X,Y,0",
+  });
+  struct Case {
+    uint16_t node;
+    BossStanding expected;
+  };
+  const Case cases[] = {
+      {0, BossStanding::kListed}, {1, BossStanding::kListed},
+      {2, BossStanding::kDown},   {3, BossStanding::kDown},
+      {4, BossStanding::kDown},   {5, BossStanding::kListed},
+      {6, BossStanding::kListed}, {7, BossStanding::kNotListed},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.node);
+    EXPECT_EQ(StandingOf(index, NetAddress{2, 240, c.node, 0}), c.expected);
+  }
+}
+
 TEST(NodelistIndexTest, AListWithoutZonesIsOneZone) {
   const NodelistIndex index({
       ";A Region 24 nodelist",

@@ -28,7 +28,8 @@
 //                                      boss is unknown
 //
 // Columns are one blank apart and as wide as their widest entry or
-// heading; nothing is cut, so a name or address wider than usual widens
+// heading (the stale mark's takes no room when nothing is stale); nothing
+// is cut, so a name or address wider than usual widens
 // its column for every row.  With fakenets of up to 5 digits, 8.3 file
 // names and addresses of up to 11 characters a row stays within 79
 // characters, in both languages.  Numbers stand right-aligned, texts
