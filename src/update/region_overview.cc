@@ -14,6 +14,7 @@
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "segment/stored_segment.h"
+#include "update/segment_store.h"
 
 namespace tess {
 
@@ -126,7 +127,7 @@ class Standings {
 };
 
 Row SourceRow(const Context& context, const UpdateSource& source,
-              Standings& standings, Totals* totals) {
+              WasteCopies& waste, Standings& standings, Totals* totals) {
   const Settings& settings = context.settings;
   FileSystem& files = context.env.files();
   const LocalTime now = context.env.Now();
@@ -138,8 +139,9 @@ Row SourceRow(const Context& context, const UpdateSource& source,
   // An unset directory is not looked into: a bare name would be looked for
   // in the current directory.
   if (!settings.wasteDir.empty()) {
-    const std::string rejected =
-        files.ResolveCase(settings.wasteDir + source.fileName);
+    // Most sources have nothing waiting: one reading of the directory
+    // answers them all.
+    const std::string rejected = waste.Find(source.fileName);
     LocalTime modified;
     if (!rejected.empty()) {
       ++totals->rejected;
@@ -246,10 +248,11 @@ void ShowRegionOverview(const Context& context, NewestNodelist& nodelist) {
   rows.push_back(heading);
   Totals totals;
   Standings standings(context, nodelist);
+  WasteCopies waste(context);
   for (const UpdateSource& source : settings.updateSources) {
     if (source.kind == SourceKind::kData) continue;
     ++totals.sources;
-    rows.push_back(SourceRow(context, source, standings, &totals));
+    rows.push_back(SourceRow(context, source, waste, standings, &totals));
   }
 
   std::array<size_t, kColumnCount> widths{};
