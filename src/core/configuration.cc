@@ -211,8 +211,8 @@ std::optional<NetAddress> ParseFullAddress(std::string_view text) {
   const size_t dot = text.find('.', slash);
   const std::string_view fields[] = {
       text.substr(0, colon), text.substr(colon + 1, slash - colon - 1),
-      text.substr(slash + 1, dot == std::string_view::npos ? dot
-                                                           : dot - slash - 1),
+      text.substr(slash + 1,
+                  dot == std::string_view::npos ? dot : dot - slash - 1),
       dot == std::string_view::npos ? "0" : text.substr(dot + 1)};
   for (std::string_view field : fields) {
     if (field.empty() ||
@@ -229,11 +229,14 @@ std::optional<NetAddress> ParseFullAddress(std::string_view text) {
 // A SUBMIT line's words: the address, then 3D, 4D, CRASH, HOLD and DIRECT
 // in any order.  nullopt, after a "! " line naming what is wrong, for a
 // line to pass over.
-std::optional<Submission> ParseSubmission(const std::string& upper, Log& log,
+std::optional<Submission> ParseSubmission(std::string_view line, Log& log,
                                           Language language) {
+  // A comment ends the line.
+  const std::string upper(line.substr(0, line.find(';')));
   const auto passOver = [&](const Localized& text, std::string_view word) {
-    log.LogLine(LogLevel::kWarning,
-                "SUBMIT" + std::string(text.Pick(language)) + std::string(word));
+    log.LogLine(
+        LogLevel::kWarning,
+        "SUBMIT" + std::string(text.Pick(language)) + std::string(word));
     return std::nullopt;
   };
   const std::string addressWord = WordOf(upper, 2);
@@ -250,8 +253,6 @@ std::optional<Submission> ParseSubmission(const std::string& upper, Log& log,
       {kSubmitDirect, &Submission::direct}};
   for (int n = 3, count = WordCount(upper); n <= count; ++n) {
     const std::string word = WordOf(upper, n);
-    // A comment ends the line.
-    if (word.front() == ';') break;
     const auto known = std::find_if(
         std::begin(words), std::end(words),
         [&word](const auto& entry) { return entry.first == word; });

@@ -58,7 +58,8 @@ void NotificationReply::AddErrorBlock(std::string_view storedText,
   const Language language = context_.settings.language;
   netmail_.area().AddTextLine(texts.Get(language, kReplyErrorLead));
   netmail_.area().AddTextLine("");
-  if (kind == SegmentLineKind::kPoint) netmail_.area().AddTextLine(hostLineText);
+  if (kind == SegmentLineKind::kPoint)
+    netmail_.area().AddTextLine(hostLineText);
   netmail_.area().AddTextLine(storedText);
   netmail_.area().AddTextLine("");
   AddResultTexts(errors);
@@ -67,7 +68,7 @@ void NotificationReply::AddErrorBlock(std::string_view storedText,
 void NotificationReply::AddListedEntry(std::string_view listedAs) {
   if (!started_) return;
   netmail_.area().AddTextLine(std::string(context_.Text(kListedAs)) +
-                     std::string(listedAs));
+                              std::string(listedAs));
   netmail_.area().AddTextLine("");
 }
 
@@ -79,8 +80,8 @@ void NotificationReply::AddLeftOutLines(const std::vector<std::string>& lines,
   for (const std::string& line : lines) netmail_.area().AddTextLine(line);
   if (count > lines.size()) {
     netmail_.area().AddTextLine(std::string(context_.Text(kMoreLeftOutLead)) +
-                       std::to_string(count - lines.size()) +
-                       std::string(context_.Text(kMoreLeftOutTail)));
+                                std::to_string(count - lines.size()) +
+                                std::string(context_.Text(kMoreLeftOutTail)));
   }
   netmail_.area().AddTextLine("");
   netmail_.area().AddTextLine(context_.settings.replyTexts.Get(

@@ -1,0 +1,216 @@
+#include "update/list_submission.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "core/context.h"
+#include "core/log.h"
+#include "core/log_test_support.h"
+#include "core/message_serial.h"
+#include "core/net_address.h"
+#include "core/settings.h"
+#include "msgarea/stored_message.h"
+#include "platform/file_system.h"
+#include "testing/fake_env.h"
+#include "testing/scoped_temp_dir.h"
+#include "testing/test_files.h"
+
+namespace tess {
+namespace {
+
+// The MSGID serial of the first message from a home directory at the fake
+// clock's 5 June 1998 14:03:07: its seconds since 1970.
+constexpr uint32_t kSerial = 0x3577fa9b;
+
+std::string Body(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + '\r';
+  return text + '\0';
+}
+
+void PutWord(std::string& bytes, size_t offset, uint16_t value) {
+  bytes[offset] = static_cast<char>(value & 0xFF);
+  bytes[offset + 1] = static_cast<char>(value >> 8);
+}
+
+class ListSubmissionTest : public ::testing::Test {
+ protected:
+  ListSubmissionTest() {
+    settings_.homeDir = home_.path();
+    settings_.netmailDir = home_.Path("netmail/");
+    settings_.ownAddress = ParseNetAddress("2:240/1.5");
+    MakeDirectory(settings_.netmailDir);
+    env_.now = {1998, 6, 5, 14, 3, 7, 0};
+  }
+
+  void Submit(const std::vector<std::string>& lines,
+              const PublishedFiles& published) {
+    settings_.submissions.clear();
+    for (const std::string& line : lines) {
+      // Parsed as the configuration parses it (configuration_test).
+      Submission submission;
+      submission.address = ParseNetAddress(line.substr(0, line.find(' ')));
+      submission.list3D = line.find("3D") != std::string::npos;
+      submission.list4D = line.find("4D") != std::string::npos;
+      submission.crash = line.find("CRASH") != std::string::npos;
+      submission.hold = line.find("HOLD") != std::string::npos;
+      submission.direct = line.find("DIRECT") != std::string::npos;
+      settings_.submissions.push_back(submission);
+    }
+    SubmitLists(context_, published);
+  }
+
+  std::string Message(int number) const {
+    return home_.ReadFile("netmail/" + std::to_string(number) + ".msg");
+  }
+  // The netmail directory's messages, the serial store left out.
+  std::vector<std::string> Messages() const {
+    std::vector<std::string> names;
+    for (const std::string& path : FindMatching(settings_.netmailDir + "*")) {
+      if (BaseName(path) != SerialStoreName(settings_.ownAddress)) {
+        names.push_back(BaseName(path));
+      }
+    }
+    return names;
+  }
+  std::vector<std::string> LogEntries() const {
+    return ReadLogEntries(log_.path());
+  }
+
+  ScopedTempDir home_;
+  FakeEnv env_;
+  Settings settings_;
+  Log log_{env_, home_.Path("tesslin.log"), "V1.27 DOS"};
+  Context context_{settings_, env_, log_};
+};
+
+TEST_F(ListSubmissionTest, TheFileGoesAsAFileAttachOfTheNetmailDirectory) {
+  settings_.killSentReplies = true;
+  const std::string archive = "/lists/PNTLST4D.Z59";
+  Submit({"2:2/20.3 4D CRASH DIRECT"}, {"/lists/PNTLST3D.159", archive});
+
+  std::string header(190, '\0');
+  header.replace(0, 19, "Tessaline V1.27 DOS");
+  header.replace(36, 5, "SysOp");
+  header.replace(72, archive.size(), archive);
+  header.replace(144, 19, "05 Jun 98  14:03:06");
+  PutWord(header, 166, 20);   // destNode
+  PutWord(header, 168, 1);    // origNode
+  PutWord(header, 172, 240);  // origNet
+  PutWord(header, 174, 2);    // destNet
+  // private, crash, file attached, kill/sent, local
+  PutWord(header, 186, 0x0001 | 0x0002 | 0x0010 | 0x0080 | 0x0100);
+  EXPECT_EQ(Message(1),
+            header + Body({"\x01INTL 2:2/20 2:240/1",
+                           "\x01"
+                           "FMPT 5",
+                           "\x01TOPT 3",
+                           "\x01MSGID: 2:240/1.5 " + SerialText(kSerial),
+                           "\x01PID: Tessaline+ V1.27 DOS",
+                           "\x01"
+                           "FLAGS DIR",
+                           "--- Tessaline+ V1.27 DOS"}));
+  EXPECT_EQ(Messages(), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(LogEntries(), (std::vector<std::string>{
+                              "# Submitting " + archive + " to 2:2/20.3",
+                              "# Writing " + settings_.netmailDir + "1.MSG"}));
+}
+
+TEST_F(ListSubmissionTest, EachLineSendsTheListsItNames) {
+  struct Case {
+    std::vector<std::string> lines;
+    PublishedFiles published;
+    // Per message: its subject and attribute word.
+    std::vector<std::pair<std::string, uint16_t>> messages;
+    std::vector<std::string> warnings;
+  };
+  const std::string tooLong = "/" + std::string(67, 'd') + "/P.159";
+  const Case cases[] = {
+      {{"2:2/20 3D 4D"},
+       {"/l/P3.159", "/l/P4.159"},
+       {{"/l/P3.159", 0x0111}, {"/l/P4.159", 0x0111}},
+       {}},
+      {{"2:2/20 3D HOLD", "1:1/0 3D 4D"},
+       {"/l/P3.159", "/l/P4.159"},
+       {{"/l/P3.159", 0x0311}, {"/l/P3.159", 0x0111}, {"/l/P4.159", 0x0111}},
+       {}},
+      {{"2:2/20 3D 4D"},
+       {"", "/l/P4.159"},
+       {{"/l/P4.159", 0x0111}},
+       {"! 3D list not published in this run, not submitted to 2:2/20"}},
+      {{"2:2/20 3D 4D"},
+       {tooLong, "/l/P4.159"},
+       {{"/l/P4.159", 0x0111}},
+       {"! Path longer than the 71 characters of a subject, not submitted: " +
+        tooLong + " to 2:2/20"}},
+      {{}, {"/l/P3.159", "/l/P4.159"}, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.empty() ? "no SUBMIT" : c.lines.back());
+    RemoveFile(log_.path());
+    for (const std::string& name : Messages()) {
+      RemoveFile(settings_.netmailDir + name);
+    }
+    Submit(c.lines, c.published);
+    std::vector<std::pair<std::string, uint16_t>> messages;
+    for (size_t n = 1; n <= Messages().size(); ++n) {
+      const std::string bytes = Message(static_cast<int>(n));
+      ASSERT_GE(bytes.size(), 190u);
+      const std::string subject = bytes.substr(72, 72);
+      messages.emplace_back(
+          subject.substr(0, subject.find('\0')),
+          static_cast<uint16_t>(static_cast<uint8_t>(bytes[186]) |
+                                static_cast<uint8_t>(bytes[187]) << 8));
+    }
+    EXPECT_EQ(messages, c.messages);
+    std::vector<std::string> warnings;
+    for (const std::string& entry : LogEntries()) {
+      if (entry.rfind("! ", 0) == 0) warnings.push_back(entry);
+    }
+    EXPECT_EQ(warnings, c.warnings);
+  }
+}
+
+// A subject of exactly the width of the field is the whole path: one more
+// character and the tosser would look for another file.
+TEST_F(ListSubmissionTest, APathOfTheSubjectsFullWidthIsSent) {
+  const std::string path = "/" + std::string(64, 'd') + "/P.159";
+  ASSERT_EQ(path.size(), kMaxSubjectLength);
+  Submit({"2:2/20 3D"}, {path, ""});
+  ASSERT_EQ(Messages().size(), 1u);
+  EXPECT_EQ(Message(1).substr(72, 72), path + '\0');
+}
+
+TEST_F(ListSubmissionTest, NothingIsSentWithoutANetmailDirectory) {
+  settings_.netmailDir.clear();
+  Submit({"2:2/20 3D"}, {"/l/P3.159", ""});
+  EXPECT_EQ(LogEntries(),
+            std::vector<std::string>{
+                "! NETMAIL: not set, the lists are not submitted."});
+}
+
+TEST_F(ListSubmissionTest, AMessageThatCannotBeStoredIsAWarning) {
+  settings_.netmailDir = home_.Path("missing/");
+  Submit({"2:2/20 3D"}, {"/l/P3.159", ""});
+  const std::vector<std::string> log = LogEntries();
+  ASSERT_FALSE(log.empty());
+  EXPECT_EQ(log.back(), "! Submission not written to " + settings_.netmailDir +
+                            ": " + ErrorText(ENOENT));
+}
+
+TEST_F(ListSubmissionTest, GermanLogLines) {
+  settings_.language = Language::kGerman;
+  Submit({"2:2/20 3D 4D"}, {"/l/P3.159", ""});
+  EXPECT_EQ(LogEntries(),
+            (std::vector<std::string>{
+                "# Sende /l/P3.159 an 2:2/20",
+                "# Writing " + settings_.netmailDir + "1.MSG",
+                "! 4D-Liste in diesem Lauf nicht veroeffentlicht, nicht "
+                "gesendet an 2:2/20"}));
+}
+
+}  // namespace
+}  // namespace tess
