@@ -17,6 +17,7 @@
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
+#include "update/netmail_test_support.h"
 
 namespace tess {
 namespace {
@@ -25,24 +26,9 @@ namespace {
 // clock's 5 June 1998 14:03:07: its seconds since 1970.
 constexpr uint32_t kSerial = 0x3577fa9b;
 
-std::string Body(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + '\r';
-  return text + '\0';
-}
-
-void PutWord(std::string& bytes, size_t offset, uint16_t value) {
-  bytes[offset] = static_cast<char>(value & 0xFF);
-  bytes[offset + 1] = static_cast<char>(value >> 8);
-}
-
-class ListSubmissionTest : public ::testing::Test {
+class ListSubmissionTest : public ::testing::Test, public NetmailFixture {
  protected:
-  ListSubmissionTest() {
-    settings_.homeDir = home_.path();
-    settings_.netmailDir = home_.Path("netmail/");
-    settings_.ownAddress = ParseNetAddress("2:240/1.5");
-    MakeDirectory(settings_.netmailDir);
+  ListSubmissionTest() : NetmailFixture("2:240/1.5") {
     env_.now = {1998, 6, 5, 14, 3, 7, 0};
   }
 
@@ -50,7 +36,8 @@ class ListSubmissionTest : public ::testing::Test {
               const PublishedFiles& published) {
     settings_.submissions.clear();
     for (const std::string& line : lines) {
-      // Parsed as the configuration parses it (configuration_test).
+      // The words read roughly; configuration_test reads them as the
+      // configuration does.
       Submission submission;
       submission.address = ParseNetAddress(line.substr(0, line.find(' ')));
       submission.list3D = line.find("3D") != std::string::npos;
@@ -62,29 +49,6 @@ class ListSubmissionTest : public ::testing::Test {
     }
     SubmitLists(context_, published);
   }
-
-  std::string Message(int number) const {
-    return home_.ReadFile("netmail/" + std::to_string(number) + ".msg");
-  }
-  // The netmail directory's messages, the serial store left out.
-  std::vector<std::string> Messages() const {
-    std::vector<std::string> names;
-    for (const std::string& path : FindMatching(settings_.netmailDir + "*")) {
-      if (BaseName(path) != SerialStoreName(settings_.ownAddress)) {
-        names.push_back(BaseName(path));
-      }
-    }
-    return names;
-  }
-  std::vector<std::string> LogEntries() const {
-    return ReadLogEntries(log_.path());
-  }
-
-  ScopedTempDir home_;
-  FakeEnv env_;
-  Settings settings_;
-  Log log_{env_, home_.Path("tesslin.log"), "V1.27 DOS"};
-  Context context_{settings_, env_, log_};
 };
 
 TEST_F(ListSubmissionTest, TheFileGoesAsAFileAttachOfTheNetmailDirectory) {
@@ -113,7 +77,7 @@ TEST_F(ListSubmissionTest, TheFileGoesAsAFileAttachOfTheNetmailDirectory) {
                            "\x01"
                            "FLAGS DIR",
                            "--- Tessaline+ V1.27 DOS"}));
-  EXPECT_EQ(Messages(), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{
                               "# Submitting " + archive + " to 2:2/20.3",
                               "# Writing " + settings_.netmailDir + "1.MSG"}));
@@ -151,19 +115,15 @@ TEST_F(ListSubmissionTest, EachLineSendsTheListsItNames) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.empty() ? "no SUBMIT" : c.lines.back());
     RemoveFile(log_.path());
-    for (const std::string& name : Messages()) {
+    for (const std::string& name : NetmailEntries()) {
       RemoveFile(settings_.netmailDir + name);
     }
     Submit(c.lines, c.published);
     std::vector<std::pair<std::string, uint16_t>> messages;
-    for (size_t n = 1; n <= Messages().size(); ++n) {
+    for (size_t n = 1; n <= NetmailEntries().size(); ++n) {
       const std::string bytes = Message(static_cast<int>(n));
       ASSERT_GE(bytes.size(), 190u);
-      const std::string subject = bytes.substr(72, 72);
-      messages.emplace_back(
-          subject.substr(0, subject.find('\0')),
-          static_cast<uint16_t>(static_cast<uint8_t>(bytes[186]) |
-                                static_cast<uint8_t>(bytes[187]) << 8));
+      messages.emplace_back(Field(bytes, 72, 72), WordAt(bytes, 186));
     }
     EXPECT_EQ(messages, c.messages);
     std::vector<std::string> warnings;
@@ -180,7 +140,7 @@ TEST_F(ListSubmissionTest, APathOfTheSubjectsFullWidthIsSent) {
   const std::string path = "/" + std::string(64, 'd') + "/P.159";
   ASSERT_EQ(path.size(), kMaxSubjectLength);
   Submit({"2:2/20 3D"}, {path, ""});
-  ASSERT_EQ(Messages().size(), 1u);
+  ASSERT_EQ(NetmailEntries().size(), 1u);
   EXPECT_EQ(Message(1).substr(72, 72), path + '\0');
 }
 
