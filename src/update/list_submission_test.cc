@@ -53,8 +53,8 @@ class ListSubmissionTest : public ::testing::Test, public NetmailFixture {
 
 TEST_F(ListSubmissionTest, TheFileGoesAsAFileAttachOfTheNetmailDirectory) {
   settings_.killSentReplies = true;
-  const std::string archive = "/lists/PNTLST4D.Z59";
-  Submit({"2:2/20.3 4D CRASH DIRECT"}, {"/lists/PNTLST3D.159", archive});
+  const std::string archive = home_.Path("PNTLST4D.Z59");
+  Submit({"2:2/20.3 4D CRASH DIRECT"}, {home_.Path("PNTLST3D.159"), archive});
 
   std::string header(190, '\0');
   header.replace(0, 19, "Tessaline V1.27 DOS");
@@ -91,26 +91,27 @@ TEST_F(ListSubmissionTest, EachLineSendsTheListsItNames) {
     std::vector<std::pair<std::string, uint16_t>> messages;
     std::vector<std::string> warnings;
   };
-  const std::string tooLong = "/" + std::string(67, 'd') + "/P.159";
+  // Full paths as the subject takes them: the scratch home's.
+  const std::string p3 = home_.Path("P3.159");
+  const std::string p4 = home_.Path("P4.159");
+  const std::string tooLong =
+      home_.Path(std::string(kMaxSubjectLength + 1 - home_.path().size(), 'd'));
   const Case cases[] = {
-      {{"2:2/20 3D 4D"},
-       {"/l/P3.159", "/l/P4.159"},
-       {{"/l/P3.159", 0x0111}, {"/l/P4.159", 0x0111}},
-       {}},
+      {{"2:2/20 3D 4D"}, {p3, p4}, {{p3, 0x0111}, {p4, 0x0111}}, {}},
       {{"2:2/20 3D HOLD", "1:1/0 3D 4D"},
-       {"/l/P3.159", "/l/P4.159"},
-       {{"/l/P3.159", 0x0311}, {"/l/P3.159", 0x0111}, {"/l/P4.159", 0x0111}},
+       {p3, p4},
+       {{p3, 0x0311}, {p3, 0x0111}, {p4, 0x0111}},
        {}},
       {{"2:2/20 3D 4D"},
-       {"", "/l/P4.159"},
-       {{"/l/P4.159", 0x0111}},
+       {"", p4},
+       {{p4, 0x0111}},
        {"! 3D list not published in this run, not submitted to 2:2/20"}},
       {{"2:2/20 3D 4D"},
-       {tooLong, "/l/P4.159"},
-       {{"/l/P4.159", 0x0111}},
+       {tooLong, p4},
+       {{p4, 0x0111}},
        {"! Path longer than the 71 characters of a subject, not submitted: " +
         tooLong + " to 2:2/20"}},
-      {{}, {"/l/P3.159", "/l/P4.159"}, {}, {}},
+      {{}, {p3, p4}, {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.empty() ? "no SUBMIT" : c.lines.back());
@@ -137,8 +138,9 @@ TEST_F(ListSubmissionTest, EachLineSendsTheListsItNames) {
 // A subject of exactly the width of the field is the whole path: one more
 // character and the tosser would look for another file.
 TEST_F(ListSubmissionTest, APathOfTheSubjectsFullWidthIsSent) {
-  const std::string path = "/" + std::string(64, 'd') + "/P.159";
-  ASSERT_EQ(path.size(), kMaxSubjectLength);
+  ASSERT_LT(home_.path().size(), kMaxSubjectLength);
+  const std::string path =
+      home_.Path(std::string(kMaxSubjectLength - home_.path().size(), 'd'));
   Submit({"2:2/20 3D"}, {path, ""});
   ASSERT_EQ(NetmailEntries().size(), 1u);
   EXPECT_EQ(Message(1).substr(72, 72), path + '\0');
@@ -146,7 +148,7 @@ TEST_F(ListSubmissionTest, APathOfTheSubjectsFullWidthIsSent) {
 
 TEST_F(ListSubmissionTest, NothingIsSentWithoutANetmailDirectory) {
   settings_.netmailDir.clear();
-  Submit({"2:2/20 3D"}, {"/l/P3.159", ""});
+  Submit({"2:2/20 3D"}, {home_.Path("P3.159"), ""});
   EXPECT_EQ(LogEntries(),
             std::vector<std::string>{
                 "! NETMAIL: not set, the lists are not submitted."});
@@ -154,7 +156,7 @@ TEST_F(ListSubmissionTest, NothingIsSentWithoutANetmailDirectory) {
 
 TEST_F(ListSubmissionTest, AMessageThatCannotBeStoredIsAWarning) {
   settings_.netmailDir = home_.Path("missing/");
-  Submit({"2:2/20 3D"}, {"/l/P3.159", ""});
+  Submit({"2:2/20 3D"}, {home_.Path("P3.159"), ""});
   const std::vector<std::string> log = LogEntries();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "! Submission not written to " + settings_.netmailDir +
@@ -163,10 +165,10 @@ TEST_F(ListSubmissionTest, AMessageThatCannotBeStoredIsAWarning) {
 
 TEST_F(ListSubmissionTest, GermanLogLines) {
   settings_.language = Language::kGerman;
-  Submit({"2:2/20 3D 4D"}, {"/l/P3.159", ""});
+  Submit({"2:2/20 3D 4D"}, {home_.Path("P3.159"), ""});
   EXPECT_EQ(LogEntries(),
             (std::vector<std::string>{
-                "# Sende /l/P3.159 an 2:2/20",
+                "# Sende " + home_.Path("P3.159") + " an 2:2/20",
                 "# Writing " + settings_.netmailDir + "1.MSG",
                 "! 4D-Liste in diesem Lauf nicht veroeffentlicht, nicht "
                 "gesendet an 2:2/20"}));
