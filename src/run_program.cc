@@ -21,6 +21,7 @@
 #include "nodelist/newest_nodelist.h"
 #include "platform/file_system.h"
 #include "platform/locked_file.h"
+#include "update/list_submission.h"
 #include "update/notification.h"
 #include "update/process_updates.h"
 #include "update/region_overview.h"
@@ -305,7 +306,8 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   if (!PhaseCanRun(context, UnsetForCompile(settings), kCompileNotRun)) {
     exitCode = kExitNoConfiguration;
   } else if (settings.options.compileLists) {
-    CompilePointlists(context, nodelist);
+    const PublishedLists lists = CompilePointlists(context, nodelist);
+    SubmitLists(context, {lists[0].FileToSend(), lists[1].FileToSend()});
   }
 
   LogEndLines(context);

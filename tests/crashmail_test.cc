@@ -10,12 +10,18 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "compile/publication_day.h"
+#include "core/settings.h"
 #include "e2e_support.h"
+#include "log_entries.h"
+#include "platform/env.h"
 #include "testing/crlf_text.h"
 #include "testing/scoped_temp_dir.h"
 
@@ -132,6 +138,54 @@ std::string DestinationOf(const PackedMessage& message,
          std::to_string(message.destNode) + "." + (topt.empty() ? "0" : topt);
 }
 
+// A crashmail set up in the directory `cm` (ending in "/") for the
+// AKA `aka`, reading `netmail` as its *.msg netmail area and logging every
+// message it handles as "SEEN|from|from address|to|to address|subject".
+// Gives the path of its configuration.
+std::string WritePrefs(const std::string& cm, const std::string& aka,
+                       const std::string& netmail) {
+  for (const char* dir : {"inbound", "outbound", "temp", "packets"}) {
+    std::filesystem::create_directories(cm + dir);
+  }
+  const std::string prefs = cm + "crashmail.prefs";
+  std::string text = "SYSOP \"Kim Keeper\"\n";
+  for (const auto& [keyword, name] :
+       {std::pair{"LOGFILE", "crashmail.log"}, std::pair{"INBOUND", "inbound"},
+        std::pair{"OUTBOUND", "outbound"}, std::pair{"TEMPDIR", "temp"},
+        std::pair{"CREATEPKTDIR", "temp"}, std::pair{"PACKETDIR", "packets"},
+        std::pair{"STATSFILE", "stats"}}) {
+    text += std::string(keyword) + " \"" + cm + name + "\"\n";
+  }
+  text +=
+      "LOGLEVEL 3\n"
+      "DUPEFILE \"" +
+      cm +
+      "dupes\" 200\n"
+      "AKA " +
+      aka +
+      "\n"
+      "ROUTE \"*:*/*.*\" \"*:*/*.*\" " +
+      aka +
+      "\n"
+      "FILTER TYPE=NETMAIL\n"
+      "WRITELOG \"SEEN|%f|%o|%t|%d|%s\"\n"
+      "NETMAIL \"NETMAIL\" " +
+      aka + " MSG \"" + netmail + "\"\n";
+  std::ofstream(prefs, std::ios::binary) << text;
+  return prefs;
+}
+
+// What crashmail's log says it handled, in its own words, sorted.
+std::vector<std::string> SeenLines(const std::string& log) {
+  std::vector<std::string> seen;
+  for (size_t at = log.find("SEEN|"); at != std::string::npos;
+       at = log.find("SEEN|", at + 1)) {
+    seen.push_back(log.substr(at + 5, log.find('\n', at) - at - 5));
+  }
+  std::sort(seen.begin(), seen.end());
+  return seen;
+}
+
 struct ExpectedReply {
   std::string toName;
   std::string packetFile;  // where crashmail must have put it
@@ -197,62 +251,21 @@ TEST(CrashmailTest, ATosserExportsEveryReplyAsWritten) {
   ASSERT_EQ(stored.count("4.msg"), 1u) << run.output;
 
   const std::string cm = work.Path("cm/");
-  for (const char* dir : {"inbound", "outbound", "temp", "packets"}) {
-    std::filesystem::create_directories(cm + dir);
-  }
-  const std::string prefs = cm + "crashmail.prefs";
-  work.WriteFile("cm/crashmail.prefs",
-                 "SYSOP \"Kim Keeper\"\n"
-                 "LOGFILE \"" +
-                     cm +
-                     "crashmail.log\"\n"
-                     "LOGLEVEL 3\n"
-                     "INBOUND \"" +
-                     cm +
-                     "inbound\"\n"
-                     "OUTBOUND \"" +
-                     cm +
-                     "outbound\"\n"
-                     "TEMPDIR \"" +
-                     cm +
-                     "temp\"\n"
-                     "CREATEPKTDIR \"" +
-                     cm +
-                     "temp\"\n"
-                     "PACKETDIR \"" +
-                     cm +
-                     "packets\"\n"
-                     "STATSFILE \"" +
-                     cm +
-                     "stats\"\n"
-                     "DUPEFILE \"" +
-                     cm +
-                     "dupes\" 200\n"
-                     "AKA 2:240/1.5\n"
-                     "ROUTE \"*:*/*.*\" \"*:*/*.*\" 2:240/1.5\n"
-                     "FILTER TYPE=NETMAIL\n"
-                     "WRITELOG \"SEEN|%f|%o|%t|%d|%s\"\n"
-                     "NETMAIL \"NETMAIL\" 2:240/1.5 MSG \"" +
-                     netmail + "\"\n");
+  const std::string prefs = WritePrefs(cm, "2:240/1.5", netmail);
   const CommandResult scan =
       RunCommand(cm, {}, "crashmail", {"SETTINGS", prefs, "SCAN"});
   ASSERT_EQ(scan.exitCode, 0) << scan.output;
 
   // How crashmail read each message, in its own words.
-  std::vector<std::string> seen;
   const std::string log = work.ReadFile("cm/crashmail.log");
-  for (size_t at = log.find("SEEN|"); at != std::string::npos;
-       at = log.find("SEEN|", at + 1)) {
-    seen.push_back(log.substr(at + 5, log.find('\n', at) - at - 5));
-  }
-  std::sort(seen.begin(), seen.end());
-  EXPECT_EQ(seen, (std::vector<std::string>{
-                      "Tessaline V1.27 DOS|2:240/1.5|Anna Boss|2:240/100|"
-                      "Notification of submit",
-                      "Tessaline V1.27 DOS|2:240/1.5|Ingo Node|2:24/10.3|"
-                      "Notification of submit",
-                      "Tessaline V1.27 DOS|2:240/1.5|Otto Boss|2:240/200|"
-                      "Notification of submit"}))
+  EXPECT_EQ(SeenLines(log),
+            (std::vector<std::string>{
+                "Tessaline V1.27 DOS|2:240/1.5|Anna Boss|2:240/100|"
+                "Notification of submit",
+                "Tessaline V1.27 DOS|2:240/1.5|Ingo Node|2:24/10.3|"
+                "Notification of submit",
+                "Tessaline V1.27 DOS|2:240/1.5|Otto Boss|2:240/200|"
+                "Notification of submit"}))
       << log;
 
   // What it wrote into its outbound.
@@ -351,6 +364,149 @@ TEST(CrashmailTest, ATosserExportsEveryReplyAsWritten) {
     const std::string after = work.ReadFile("home/netmail/" + source->first);
     ASSERT_GE(after.size(), 190u);
     EXPECT_EQ(WordAt(after, 186), 0x0180 | 0x0008 | reply.attribute);
+  }
+}
+
+// The keeper of region 24 sends the compiled lists on to the zone.  With
+// -A the archive goes, without it the list; crashmail exports each
+// file-attach and names the file in the flow file of its flavour.
+TEST(CrashmailTest, SubmittedListsLeaveAsFileAttachesOfTheirFlavour) {
+  TESSLINE_REQUIRE_TOOL("crashmail");
+  const PublicationDay day =
+      ComputePublicationDay(Env::Default().Now(), kNoPublishDay);
+  const std::string archiveDigits = day.dayText.substr(1);
+  struct Case {
+    std::vector<std::string> options;
+    std::string file4D;  // in the list directory
+    std::string file3D;
+  };
+  const Case cases[] = {
+      {{"-N", "-A"},
+       "PNTLST4D.Z" + archiveDigits,
+       "PNTLST3D.Z" + archiveDigits},
+      {{"-N"}, "PNTLST4D." + day.dayText, "PNTLST3D." + day.dayText},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.options.back());
+    ScopedTempDir work;
+    const std::string home = work.Path("h/");
+    const std::string netmail = work.Path("h/nm/");
+    // A stand-in archiver: the archive is a copy of the list.
+    work.WriteFile("h/arc", "#!/bin/sh\ncp \"$2\" \"$1\"\n");
+    std::filesystem::permissions(work.Path("h/arc"),
+                                 std::filesystem::perms::owner_all);
+    work.WriteFile(
+        "h/TESSLIN.CFG",
+        CrLf({"ADDRESS 2:240/1", "ZONE 2", "NAME TEST", "NETMAIL nm",
+              "PNTLIST l", "PLIST3D PNTLST3D", "PLIST4D PNTLST4D",
+              "KILLSENT TRUE", "ARC_CMD " + work.Path("h/arc"), "ARC_EXT Z",
+              "SUBMIT 2:2/20 4D CRASH", "submit 2:2/21 3d hold direct"}));
+    work.WriteFile("h/nm/1.msg", std::string(191, '\0'));
+
+    const CommandResult run =
+        RunCommand(home, {"TESSLIN=" + home}, TESSLIN_EXE, c.options);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::string sent4D = work.Path("h/l/" + c.file4D);
+    const std::string sent3D = work.Path("h/l/" + c.file3D);
+    ASSERT_LE(sent4D.size(), 71u) << "a temporary directory this deep "
+                                     "leaves no room in the subject";
+    const std::vector<std::string> log =
+        LogEntries(work.ReadFile("h/TESSLIN.LOG"));
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "# Submitting " + sent4D + " to 2:2/20"),
+              log.end());
+    EXPECT_NE(std::find(log.begin(), log.end(),
+                        "# Submitting " + sent3D + " to 2:2/21"),
+              log.end());
+
+    const std::string cm = work.Path("cm/");
+    const std::string prefs = WritePrefs(cm, "2:240/1", netmail);
+    const CommandResult scan =
+        RunCommand(cm, {}, "crashmail", {"SETTINGS", prefs, "SCAN"});
+    ASSERT_EQ(scan.exitCode, 0) << scan.output;
+    EXPECT_EQ(SeenLines(work.ReadFile("cm/crashmail.log")),
+              (std::vector<std::string>{
+                  "Tessaline V1.27 DOS|2:240/1|SysOp|2:2/20|" + sent4D,
+                  "Tessaline V1.27 DOS|2:240/1|SysOp|2:2/21|" + sent3D}));
+
+    // Crash for 2:2/20, hold for 2:2/21: a packet with the message and a
+    // flow file whose one line names the file, as crashmail keeps it.
+    const struct {
+      std::string flowFile, packet, sent;
+    } flows[] = {{"00020014.clo", "00020014.cut", sent4D},
+                 {"00020015.hlo", "00020015.hut", sent3D}};
+    for (const auto& flow : flows) {
+      SCOPED_TRACE(flow.flowFile);
+      std::vector<PackedMessage> messages;
+      ASSERT_TRUE(ReadPacket(work.ReadFile("cm/outbound/" + flow.packet),
+                             flow.packet, &messages));
+      ASSERT_EQ(messages.size(), 1u);
+      EXPECT_EQ(messages[0].toName, "SysOp");
+      EXPECT_EQ(messages[0].subject,
+                std::filesystem::path(flow.sent).filename().string());
+      std::string line = work.ReadFile("cm/outbound/" + flow.flowFile);
+      ASSERT_FALSE(line.empty());
+      line = line.substr(0, line.find_first_of("\r\n"));
+      // A mark of what to do with the file once sent may stand in front.
+      if (line.find_first_of("^#~") == 0) line.erase(0, 1);
+      EXPECT_EQ(std::filesystem::path(line).filename(),
+                std::filesystem::path(flow.sent).filename());
+      std::ifstream in(line, std::ios::binary);
+      const std::string named((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+      EXPECT_EQ(
+          named,
+          work.ReadFile("h/l/" +
+                        std::filesystem::path(flow.sent).filename().string()));
+    }
+  }
+}
+
+// Nothing goes that cannot be attached or was not published in this run;
+// a "! " line says so, and the rest of the run goes on.
+TEST(CrashmailTest, WhatCannotBeSubmittedIsNamedAndNotSent) {
+  TESSLINE_POSIX_ONLY(::tess::PosixNeed::kShell);
+  const PublicationDay day =
+      ComputePublicationDay(Env::Default().Now(), kNoPublishDay);
+  struct Case {
+    const char* name;
+    std::string listDir;
+    bool list4DIsADirectory;
+    std::string warning;  // behind the list directory's full path
+  };
+  const std::string deep(60, 'd');
+  const Case cases[] = {
+      {"path too long", deep, false,
+       "! Path longer than the 71 characters of a subject, not submitted: "},
+      {"list not published", "l", true,
+       "! 4D list not published in this run, not submitted to 2:2/20"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScopedTempDir work;
+    const std::string home = work.Path("h/");
+    work.WriteFile("h/TESSLIN.CFG",
+                   CrLf({"ADDRESS 2:240/1", "ZONE 2", "NAME TEST", "NETMAIL nm",
+                         "PNTLIST " + c.listDir, "PLIST3D PNTLST3D",
+                         "PLIST4D PNTLST4D", "SUBMIT 2:2/20 4D"}));
+    std::filesystem::create_directories(work.Path("h/nm"));
+    if (c.list4DIsADirectory) {
+      std::filesystem::create_directories(
+          work.Path("h/" + c.listDir + "/PNTLST4D." + day.dayText));
+    }
+    const CommandResult run =
+        RunCommand(home, {"TESSLIN=" + home}, TESSLIN_EXE, {"-N"});
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const std::vector<std::string> log =
+        LogEntries(work.ReadFile("h/TESSLIN.LOG"));
+    std::string expected = c.warning;
+    if (!c.list4DIsADirectory) {
+      expected += work.Path("h/" + c.listDir + "/PNTLST4D." + day.dayText) +
+                  " to 2:2/20";
+    }
+    EXPECT_NE(std::find(log.begin(), log.end(), expected), log.end())
+        << run.output;
+    EXPECT_TRUE(std::filesystem::is_empty(work.Path("h/nm")));
   }
 }
 

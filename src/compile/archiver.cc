@@ -61,7 +61,7 @@ std::string ArchiveName(const Settings& settings, const std::string& base,
 }
 
 bool PackOutputs(const Context& context, const PublicationDay& day,
-                 PackDiffs packDiffs) {
+                 PackDiffs packDiffs, std::vector<std::string>* packed) {
   const Settings& settings = context.settings;
   const ArchiverCommand archiver = SplitArchiverCommand(settings.arcCommand);
   if (archiver.program.empty() || settings.arcExtension.empty()) return true;
@@ -94,7 +94,11 @@ bool PackOutputs(const Context& context, const PublicationDay& day,
         context.env.RunAndWait(archiver.program, arguments, settings.listDir);
     console.Write("(rc=" + std::to_string(exitCode) + ")");
     console.NewLine();
-    if (exitCode != 0) allPacked = false;
+    if (exitCode != 0) {
+      allPacked = false;
+    } else if (packed != nullptr) {
+      packed->push_back(archive);
+    }
   }
   console.NewLine();
   return allPacked;

@@ -49,9 +49,11 @@ std::string ArchiveName(const Settings& settings, const std::string& base,
 // archiver does not stop the others.  Ends with an empty console line.  Does
 // nothing at all when the archiver command or letter is empty.  False when any
 // archiver ended with another exit code than 0: an archive of this run may be
-// missing or cut short.
+// missing or cut short.  `packed`, when given, gets the archives (as
+// ArchiveName gives them) whose archiver ended with 0.
 [[nodiscard]] bool PackOutputs(const Context& context,
-                               const PublicationDay& day, PackDiffs packDiffs);
+                               const PublicationDay& day, PackDiffs packDiffs,
+                               std::vector<std::string>* packed = nullptr);
 
 }  // namespace tess
 

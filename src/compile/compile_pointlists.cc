@@ -1,5 +1,6 @@
 #include "compile/compile_pointlists.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -291,9 +292,24 @@ void RemoveStalePointdiff(const Context& context, const std::string& diffName,
                       std::string(context.Text(kStaleDiffRemovedEnd)));
 }
 
+// The files of `published` that a SUBMIT line sends on.
+std::vector<std::string> FilesToSubmit(const Settings& settings,
+                                       const PublishedLists& published) {
+  std::vector<std::string> files;
+  for (const Submission& submission : settings.submissions) {
+    const bool named[2] = {submission.list3D, submission.list4D};
+    for (size_t form = 0; form < published.size(); ++form) {
+      const std::string& file = published[form].FileToSend();
+      if (named[form] && !file.empty()) files.push_back(file);
+    }
+  }
+  return files;
+}
+
 }  // namespace
 
-void CompilePointlists(const Context& context, NewestNodelist& nodelist) {
+PublishedLists CompilePointlists(const Context& context,
+                                 NewestNodelist& nodelist) {
   const Settings& settings = context.settings;
   const PublicationDay day =
       ComputePublicationDay(context.env.Now(), settings.publishDay);
@@ -423,15 +439,30 @@ void CompilePointlists(const Context& context, NewestNodelist& nodelist) {
     if (published[i]) RemoveStalePointdiff(context, *diffNames[i], day);
   }
   bool archivesWritten = true;
+  std::vector<std::string> packed;
   if (settings.options.packLists) {
-    archivesWritten = PackOutputs(
-        context, day, everyDiffBuilt ? PackDiffs::kYes : PackDiffs::kNo);
+    archivesWritten =
+        PackOutputs(context, day,
+                    everyDiffBuilt ? PackDiffs::kYes : PackDiffs::kNo, &packed);
+  }
+  PublishedLists outcome;
+  for (size_t i = 0; i < 2; ++i) {
+    if (!published[i]) continue;
+    outcome[i].list = lists[i].current.path;
+    // An archive of a list that stayed back would hold an earlier list.
+    const std::string archive = ArchiveName(
+        settings, ListBaseName(settings, std::get<0>(forms[i])), day.dayText);
+    if (std::find(packed.begin(), packed.end(), archive) != packed.end()) {
+      outcome[i].archive = archive;
+    }
   }
   // Old files go only when this week's are there in their place.
   if (published[0] && published[1]) {
     DeleteOldLists(context, day, previousDay,
-                   archivesWritten ? OldArchives::kDelete : OldArchives::kKeep);
+                   archivesWritten ? OldArchives::kDelete : OldArchives::kKeep,
+                   FilesToSubmit(settings, outcome));
   }
+  return outcome;
 }
 
 }  // namespace tess

@@ -118,9 +118,9 @@ class CompilePointlistsTest : public ::testing::Test, public CompileFixture {
                                              kHost3, kRegionPoint, ";"}));
   }
 
-  void Compile() {
+  PublishedLists Compile() {
     NewestNodelist nodelist(context);
-    CompilePointlists(context, nodelist);
+    return CompilePointlists(context, nodelist);
   }
 };
 
@@ -725,6 +725,69 @@ TEST_F(KeeperViewTest, KeepDaysKeepsTheNewestArchiveOfEachName) {
       EXPECT_TRUE(PathExists(settings.listDir + name)) << name;
     }
   }
+}
+
+// Compiled on Wednesday for Friday with KEEPDAYS 1, the archive written
+// today lies before the cutoff (Thursday); it stays as the newest of its
+// name, unless an archive written while the clock ran ahead is newer.  The
+// one this run submits must stay all the same: its message names it.
+TEST_F(KeeperViewTest, KeepDaysLeavesWhatThisRunSubmits) {
+  settings.keepDays = 1;
+  settings.archiveDir = settings.listDir;
+  settings.arcCommand = "packer -a";
+  settings.arcExtension = "Z";
+  settings.options.packLists = true;
+  Submission to4D;
+  to4D.list4D = true;
+  Submission to3D;
+  to3D.list3D = true;
+  struct Case {
+    const char* name;
+    std::vector<Submission> submissions;
+    int exitCode;
+    bool archiveLeft;
+    std::string fileToSend;  // of the 4D list
+  };
+  const Case cases[] = {
+      {"4D list submitted", {to4D}, 0, true, "PNTLST4D.Z56"},
+      {"3D list submitted", {to3D}, 0, false, "PNTLST4D.Z56"},
+      {"no SUBMIT", {}, 0, false, "PNTLST4D.Z56"},
+      // No archive goes after a failed archiver; the list goes instead.
+      {"archiver failed", {to4D}, 2, true, "PNTLST4D.156"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    settings.submissions = c.submissions;
+    env.programExitCode = c.exitCode;
+    // The fake archiver writes nothing: today's archive stands ready.
+    for (const auto& [name, written] :
+         {std::pair{"list/PNTLST4D.Z56", LocalTime{1998, 6, 3, 21, 30, 0, 0}},
+          std::pair{"list/PNTLST4D.Z49",
+                    LocalTime{1998, 6, 20, 12, 0, 0, 0}}}) {
+      dir.WriteFile(name, "an archive");
+      ASSERT_EQ(SetModifiedTime(dir.Path(name), written), 0);
+    }
+
+    const PublishedLists published = Compile();
+
+    EXPECT_EQ(published[0].list, settings.listDir + "PNTLST3D.156");
+    EXPECT_EQ(published[1].FileToSend(), settings.listDir + c.fileToSend);
+    EXPECT_EQ(PathExists(dir.Path("list/PNTLST4D.Z56")), c.archiveLeft);
+    EXPECT_TRUE(PathExists(dir.Path("list/PNTLST4D.Z49")));
+  }
+}
+
+// A list that stays back is not published, nor is an archive made of it.
+TEST_F(CompilePointlistsTest, AListThatStaysBackIsNotPublished) {
+  settings.options.packLists = true;
+  settings.arcCommand = "packer -a";
+  settings.arcExtension = "Z";
+  settings.archiveDir = settings.listDir;
+  MakeDirectory(dir.Path("list/PNTLST3D.156"));
+  const PublishedLists published = Compile();
+  EXPECT_EQ(published[0].FileToSend(), "");
+  EXPECT_EQ(published[1].list, settings.listDir + "PNTLST4D.156");
+  EXPECT_EQ(published[1].archive, settings.listDir + "PNTLST4D.Z56");
 }
 
 // Any KEEPDAYS the configuration takes reaches back before every date.

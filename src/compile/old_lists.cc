@@ -82,7 +82,15 @@ std::vector<Dated> DatedDayFiles(FileSystem& files,
   return dated;
 }
 
-void Delete(const Context& context, const std::string& path) {
+// A file this run sends on is named by the subject of its message and
+// must be there when the mailer sends it: `submitted` keeps it, by any of
+// its names.
+void Delete(const Context& context, const std::string& path,
+            const std::vector<std::string>& submitted) {
+  FileSystem& files = context.env.files();
+  for (const std::string& kept : submitted) {
+    if (kept == path || files.SameFile(kept, path)) return;
+  }
   const int error = DeleteFile(context.env.files(), path);
   if (error == 0) {
     context.LogLine(LogLevel::kInfo,
@@ -96,7 +104,8 @@ void Delete(const Context& context, const std::string& path) {
 }  // namespace
 
 void DeleteOldLists(const Context& context, const PublicationDay& day,
-                    std::optional<int> previousDay, OldArchives archives) {
+                    std::optional<int> previousDay, OldArchives archives,
+                    const std::vector<std::string>& submitted) {
   const Settings& settings = context.settings;
   FileSystem& files = context.env.files();
   if (settings.keepDays <= 0) return;
@@ -123,14 +132,14 @@ void DeleteOldLists(const Context& context, const PublicationDay& day,
     };
     for (auto list = lists.begin(); list != lists.end(); ++list) {
       if (list != newest && !fromToday(*list) && tooOld(list->date)) {
-        Delete(context, list->path);
+        Delete(context, list->path, submitted);
       }
     }
   }
   for (const std::string* base : {&settings.diff3DName, &settings.diff4DName}) {
     for (const Dated& diff :
          DatedDayFiles(files, settings.listDir, *base, kHeaderLineOfADiff)) {
-      if (tooOld(diff.date)) Delete(context, diff.path);
+      if (tooOld(diff.date)) Delete(context, diff.path, submitted);
     }
   }
   if (settings.arcExtension.empty() || archives == OldArchives::kKeep) return;
@@ -164,7 +173,7 @@ void DeleteOldLists(const Context& context, const PublicationDay& day,
       const LocalTime& time = file->second;
       if (file != newest &&
           tooOld(CalendarDate{time.year, time.month, time.day})) {
-        Delete(context, file->first);
+        Delete(context, file->first, submitted);
       }
     }
   }

@@ -16,13 +16,16 @@
 // same publication day reads again.  Of each of the four names the newest
 // archive stays, and in a run whose archiver failed no archive is deleted:
 // those written before may be the only ones there are.  A file without a
-// readable date stays.  Each deletion is a "# " log line, a failed one a
+// readable date stays, and so does every file this run sends on (SUBMIT),
+// whatever its age.  Each deletion is a "# " log line, a failed one a
 // "! " line.
 
 #ifndef TESSLINE_COMPILE_OLD_LISTS_H_
 #define TESSLINE_COMPILE_OLD_LISTS_H_
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "compile/publication_day.h"
 #include "core/context.h"
@@ -35,9 +38,11 @@ enum class OldArchives { kDelete, kKeep };
 
 // Does nothing when KEEPDAYS is not set.
 // `previousDay` is the day number of the lists today's pointdiffs start
-// from, nullopt when there are none.
+// from, nullopt when there are none.  `submitted` are the files this run
+// sends on; none of them is deleted.
 void DeleteOldLists(const Context& context, const PublicationDay& day,
-                    std::optional<int> previousDay, OldArchives archives);
+                    std::optional<int> previousDay, OldArchives archives,
+                    const std::vector<std::string>& submitted = {});
 
 }  // namespace tess
 

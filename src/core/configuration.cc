@@ -1,8 +1,12 @@
 #include "core/configuration.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "core/files.h"
 #include "core/net_address.h"
@@ -34,6 +38,7 @@ enum class Form {
   kReplyText,  // the code character in `column`, the text behind it
   kLanguage,   // a number from `column` on
   kCount,      // word 2, a whole number of at least 0 (else 0) -> number
+  kSubmit,     // an address, then list and attribute words
 };
 
 struct KeywordRule {
@@ -90,6 +95,7 @@ constexpr KeywordRule kKeywords[] = {
     {"ERRMSG0", Form::kReplyText, nullptr, nullptr, 9, Language::kEnglish},
     {"ERRMSG1", Form::kReplyText, nullptr, nullptr, 9, Language::kGerman},
     {"LANGUAGE", Form::kLanguage, nullptr, nullptr, 10},
+    {"SUBMIT", Form::kSubmit},
 };
 
 constexpr size_t kZoneLength = 5;
@@ -128,6 +134,23 @@ constexpr Localized kAddressOutOfRange{
     " line passed over, a number of its address is out of range: ",
     "-Zeile ignoriert, eine Zahl ihrer Adresse liegt ausserhalb des "
     "Bereichs: "};
+
+// Each behind the keyword; for the first two the word as written follows.
+constexpr Localized kSubmitBadAddress{
+    " line passed over, its address is not zone:net/node[.point]: ",
+    "-Zeile ignoriert, ihre Adresse ist nicht Zone:Netz/Node[.Point]: "};
+constexpr Localized kSubmitBadWord{" line passed over, unknown word: ",
+                                   "-Zeile ignoriert, unbekanntes Wort: "};
+constexpr Localized kSubmitNoAddress{" line passed over, it names no address.",
+                                     "-Zeile ignoriert, sie nennt keine "
+                                     "Adresse."};
+
+// The words of a SUBMIT line behind the address, upper-cased.
+constexpr std::string_view kSubmit3D = "3D";
+constexpr std::string_view kSubmit4D = "4D";
+constexpr std::string_view kSubmitCrash = "CRASH";
+constexpr std::string_view kSubmitHold = "HOLD";
+constexpr std::string_view kSubmitDirect = "DIRECT";
 
 constexpr int kToEnd = static_cast<int>(kMaxTextLength);
 // A number setting holds 32 bits, an address field 16.
@@ -171,6 +194,75 @@ bool IsAddressOutOfRange(std::string_view text) {
     if (value > kLargestAddressField) return true;
   }
   return false;
+}
+
+// zone:net/node or zone:net/node.point, a domain behind "@" allowed: each
+// field digits only and within 16 bits, the zone not 0.  A netmail cannot
+// reach an address that ParseNetAddress makes of anything else (2:240 would
+// be 2:240/0).
+std::optional<NetAddress> ParseFullAddress(std::string_view text) {
+  text = text.substr(0, text.find('@'));
+  const size_t colon = text.find(':');
+  const size_t slash = text.find('/');
+  if (colon == std::string_view::npos || slash == std::string_view::npos ||
+      slash < colon) {
+    return std::nullopt;
+  }
+  const size_t dot = text.find('.', slash);
+  const std::string_view fields[] = {
+      text.substr(0, colon), text.substr(colon + 1, slash - colon - 1),
+      text.substr(slash + 1,
+                  dot == std::string_view::npos ? dot : dot - slash - 1),
+      dot == std::string_view::npos ? "0" : text.substr(dot + 1)};
+  for (std::string_view field : fields) {
+    if (field.empty() ||
+        field.find_first_not_of("0123456789") != std::string_view::npos ||
+        IsAddressOutOfRange(field)) {
+      return std::nullopt;
+    }
+  }
+  NetAddress address = ParseNetAddress(text);
+  if (address.zone == 0) return std::nullopt;
+  return address;
+}
+
+// A SUBMIT line's words: the address, then 3D, 4D, CRASH, HOLD and DIRECT
+// in any order.  nullopt, after a "! " line naming what is wrong, for a
+// line to pass over.
+std::optional<Submission> ParseSubmission(std::string_view line, Log& log,
+                                          Language language) {
+  // A comment ends the line.
+  const std::string upper(line.substr(0, line.find(';')));
+  const auto passOver = [&](const Localized& text, std::string_view word) {
+    log.LogLine(
+        LogLevel::kWarning,
+        "SUBMIT" + std::string(text.Pick(language)) + std::string(word));
+    return std::nullopt;
+  };
+  const std::string addressWord = WordOf(upper, 2);
+  if (addressWord.empty()) return passOver(kSubmitNoAddress, "");
+  const std::optional<NetAddress> address = ParseFullAddress(addressWord);
+  if (!address) return passOver(kSubmitBadAddress, addressWord);
+  Submission submission;
+  submission.address = *address;
+  const std::pair<std::string_view, bool Submission::*> words[] = {
+      {kSubmit3D, &Submission::list3D},
+      {kSubmit4D, &Submission::list4D},
+      {kSubmitCrash, &Submission::crash},
+      {kSubmitHold, &Submission::hold},
+      {kSubmitDirect, &Submission::direct}};
+  for (int n = 3, count = WordCount(upper); n <= count; ++n) {
+    const std::string word = WordOf(upper, n);
+    const auto known = std::find_if(
+        std::begin(words), std::end(words),
+        [&word](const auto& entry) { return entry.first == word; });
+    if (known == std::end(words)) return passOver(kSubmitBadWord, word);
+    submission.*(known->second) = true;
+  }
+  if (!submission.list3D && !submission.list4D) {
+    submission.list3D = submission.list4D = true;
+  }
+  return submission;
 }
 
 // An update file's name must stay inside the inbound, UPDATE and WASTE
@@ -394,6 +486,12 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
       }
       case Form::kReplyText:
         ApplyReplyText(*rule, raw, upper, settings);
+        break;
+      case Form::kSubmit:
+        if (std::optional<Submission> submission =
+                ParseSubmission(upper, log, settings->language)) {
+          settings->submissions.push_back(*submission);
+        }
         break;
       case Form::kLanguage:
         if (const std::string number =

@@ -2,7 +2,8 @@
 // keywords and malformed values are passed over without a word; a number
 // beyond 32 bits (an address field beyond 16) is passed over with a "! "
 // line naming the keyword, the setting keeping its earlier value (a HOST
-// or REGION line is left out).  The only fatal failure is a file that
+// or REGION line is left out); so is a SUBMIT line whose address or a word
+// of which is not understood.  The only fatal failure is a file that
 // cannot be opened.
 
 #ifndef TESSLINE_CORE_CONFIGURATION_H_

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/log_test_support.h"
@@ -487,6 +488,81 @@ TEST_F(ConfigurationTest, NumbersOutOfRangeArePassedOverWithAWarning) {
               c.warning.empty() ? std::vector<std::string>{}
                                 : std::vector<std::string>{c.warning});
   }
+}
+
+// What a SUBMIT line gives, as address, lists and attributes.
+std::string SubmissionText(const Submission& s) {
+  std::string text = FormatAddress4D(s.address);
+  for (const auto& [on, word] :
+       {std::pair{s.list3D, " 3D"}, std::pair{s.list4D, " 4D"},
+        std::pair{s.crash, " CRASH"}, std::pair{s.hold, " HOLD"},
+        std::pair{s.direct, " DIRECT"}}) {
+    if (on) text += word;
+  }
+  return text;
+}
+
+TEST_F(ConfigurationTest, SubmitLines) {
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> submissions;
+    std::string warning;
+  };
+  const Case cases[] = {
+      {{"SUBMIT 2:2/20"}, {"2:2/20.0 3D 4D"}, ""},
+      {{"submit 2:2/20 4d Crash"}, {"2:2/20.0 4D CRASH"}, ""},
+      {{"SUBMIT 2:240/1.7@fidonet 3D hold direct"},
+       {"2:240/1.7 3D HOLD DIRECT"},
+       ""},
+      {{"SUBMIT 2:2/20 4D ; to the zone"}, {"2:2/20.0 4D"}, ""},
+      {{"SUBMIT 2:2/20 3D", "SUBMIT 1:1/0 4D"},
+       {"2:2/20.0 3D", "1:1/0.0 4D"},
+       ""},
+      {{"SUBMIT 2:2/20", "SUBMIT 2:240"},
+       {"2:2/20.0 3D 4D"},
+       "! SUBMIT line passed over, its address is not "
+       "zone:net/node[.point]: 2:240"},
+      {{"SUBMIT 240/1"},
+       {},
+       "! SUBMIT line passed over, its address is not "
+       "zone:net/node[.point]: 240/1"},
+      {{"SUBMIT 0:2/20"},
+       {},
+       "! SUBMIT line passed over, its address is not "
+       "zone:net/node[.point]: 0:2/20"},
+      {{"SUBMIT 2:2/65536"},
+       {},
+       "! SUBMIT line passed over, its address is not "
+       "zone:net/node[.point]: 2:2/65536"},
+      {{"SUBMIT 2:2/x20"},
+       {},
+       "! SUBMIT line passed over, its address is not "
+       "zone:net/node[.point]: 2:2/X20"},
+      {{"SUBMIT 2:2/20 4D NOW"},
+       {},
+       "! SUBMIT line passed over, unknown word: NOW"},
+      {{"SUBMIT"}, {}, "! SUBMIT line passed over, it names no address."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines.back());
+    RemoveFile(home_.Path("TESSLIN.LOG"));
+    const Settings s = Apply(c.lines);
+    std::vector<std::string> submissions;
+    for (const Submission& submission : s.submissions) {
+      submissions.push_back(SubmissionText(submission));
+    }
+    EXPECT_EQ(submissions, c.submissions);
+    EXPECT_EQ(ReadLogEntries(home_.Path("TESSLIN.LOG")),
+              c.warning.empty() ? std::vector<std::string>{}
+                                : std::vector<std::string>{c.warning});
+  }
+}
+
+TEST_F(ConfigurationTest, SubmitWarningsFollowTheLanguage) {
+  Apply({"LANGUAGE 1", "SUBMIT 2:2/20 SOFORT"});
+  EXPECT_EQ(ReadLogEntries(home_.Path("TESSLIN.LOG")),
+            std::vector<std::string>{
+                "! SUBMIT-Zeile ignoriert, unbekanntes Wort: SOFORT"});
 }
 
 // A rejected update would be stored over the accepted segment of its boss.

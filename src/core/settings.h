@@ -36,6 +36,18 @@ struct UpdateSource {
   std::string password;    // upper case, at most 8 characters; may be empty
 };
 
+// One SUBMIT line: after a compile that published them, the named lists
+// (both when the line names neither) go to `address` as file-attach
+// netmail, with the attributes the line names.
+struct Submission {
+  NetAddress address;
+  bool list3D = false;
+  bool list4D = false;
+  bool crash = false;
+  bool hold = false;
+  bool direct = false;
+};
+
 // The command line (defaults in brackets in the usage screen).
 struct Options {
   std::string configFileName;     // -C, else HomeDir + "TESSLIN.CFG"
@@ -92,6 +104,7 @@ struct Settings {
   std::string archiveDir;       // ARCLIST
   std::vector<UpdateSource> updateSources;  // at most 1000
   std::string nodelistName;                 // NODELIST: path and base name
+  std::vector<Submission> submissions;      // SUBMIT, in file order
   ReplyTexts replyTexts;  // built-in texts, ERRMSG replacements
   Language language = Language::kEnglish;  // LANGUAGE
 

@@ -81,6 +81,7 @@ enum MessageAttribute : uint16_t {
   kAttrFileAttached = 0x0010,
   kAttrKillSent = 0x0080,
   kAttrLocal = 0x0100,
+  kAttrHold = 0x0200,
   kAttrFileRequest = 0x0800,
   kAttrReturnReceiptRequest = 0x1000,
   kAttrIsReturnReceipt = 0x2000,

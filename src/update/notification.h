@@ -10,15 +10,13 @@
 #ifndef TESSLINE_UPDATE_NOTIFICATION_H_
 #define TESSLINE_UPDATE_NOTIFICATION_H_
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "core/context.h"
-#include "core/message_serial.h"
-#include "msgarea/message_area.h"
+#include "update/netmail_writer.h"
 #include "update/reply.h"
 
 namespace tess {
@@ -67,14 +65,10 @@ class NotificationReply : public Reply {
   void AddInfoFile();
 
   const Context& context_;
-  // Made at the first Start and kept for the whole run.
-  std::unique_ptr<MessageArea> area_;
-  bool started_ = false;  // a reply was started and not finished
-  // The MSGID serials of every reply of the run; finished when the reply
+  // Kept for the whole run: its serials are given back when the reply
   // goes, after the last reply of the run.
-  MessageSerials serials_;
-  // Until the area is made: the files the run found in its directory.
-  std::optional<std::vector<std::string>> netmailNames_;
+  NetmailWriter netmail_;
+  bool started_ = false;  // a reply was started and not finished
 };
 
 }  // namespace tess

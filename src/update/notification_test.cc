@@ -21,6 +21,7 @@
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
+#include "update/netmail_test_support.h"
 
 namespace tess {
 namespace {
@@ -34,36 +35,10 @@ constexpr const char* kStoredHostLine =
 // clock's 5 June 1998 14:03:07: its seconds since 1970.
 constexpr const char* kSerial = "3577fa9b";
 
-// The text of a stored message: every line ended by CR, then a zero byte.
-std::string Body(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + '\r';
-  return text + '\0';
-}
-
-void PutWord(std::string& bytes, size_t offset, uint16_t value) {
-  bytes[offset] = static_cast<char>(value & 0xFF);
-  bytes[offset + 1] = static_cast<char>(value >> 8);
-}
-
-uint16_t WordAt(const std::string& bytes, size_t offset) {
-  return static_cast<uint16_t>(static_cast<uint8_t>(bytes[offset]) |
-                               static_cast<uint8_t>(bytes[offset + 1]) << 8);
-}
-
-std::string Field(const std::string& bytes, size_t offset, size_t width) {
-  const std::string field = bytes.substr(offset, width);
-  return field.substr(0, field.find('\0'));
-}
-
-class NotificationTest : public ::testing::Test {
+class NotificationTest : public ::testing::Test, public NetmailFixture {
  protected:
-  NotificationTest() {
-    settings_.homeDir = home_.path();
-    settings_.netmailDir = home_.Path("netmail/");
-    settings_.ownAddress = ParseNetAddress("2:240/5");
+  NotificationTest() : NetmailFixture("2:240/5") {
     settings_.replyTexts = LoadDefaultReplyTexts();
-    MakeDirectory(settings_.netmailDir);
   }
 
   // One whole reply: Start, the error blocks, Finish.
@@ -87,33 +62,10 @@ class NotificationTest : public ::testing::Test {
     return reply.Finish(!blocks.empty());
   }
 
-  std::string Message(int number) const {
-    return home_.ReadFile("netmail/" + std::to_string(number) + ".msg");
-  }
   std::string TextOf(int number) const {
     const std::string bytes = Message(number);
     return bytes.size() < 190 ? "" : bytes.substr(190);
   }
-  // The netmail directory's entries but the serial store.
-  std::vector<std::string> NetmailEntries() const {
-    std::vector<std::string> names;
-    for (const std::string& path : FindMatching(settings_.netmailDir + "*")) {
-      if (BaseName(path) != SerialStoreName(settings_.ownAddress)) {
-        names.push_back(BaseName(path));
-      }
-    }
-    return names;
-  }
-  // The log lines, each as marker + text (date and time left out).
-  std::vector<std::string> LogEntries() const {
-    return ReadLogEntries(log_.path());
-  }
-
-  ScopedTempDir home_;
-  FakeEnv env_;
-  Settings settings_;
-  Log log_{env_, home_.Path("tesslin.log"), "V1.27 DOS"};
-  Context context_{settings_, env_, log_};
 };
 
 TEST_F(NotificationTest, ACleanUpdateIsThanked) {
