@@ -122,6 +122,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments,
             upper, kValueColumn, static_cast<int>(kMaxTextLength));
       }
     }
+    if (option == "-T") {
+      options->testRun = true;
+      options->testRunDirectory = value;
+    }
     if (IsHelpRequest(upper, option)) return CommandLineResult::kShowUsage;
   }
 

@@ -46,6 +46,8 @@ struct Options {
   bool makeDiffs = false;         // -D
   bool waitForOtherCopy = false;  // -W
   uint16_t waitSeconds = 30;      // -W<n>
+  bool testRun = false;           // -T: change nothing on disk
+  std::string testRunDirectory;   // -T<dir>: where its files go; "" none
 };
 
 struct Settings {
