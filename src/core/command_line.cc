@@ -50,7 +50,9 @@ constexpr UsageItem kUsage[] = {
     {63, 6, kColourLightBlue, "] ["},
     {66, 6, kColourWhite, "-W"},
     {68, 6, kColourYellow, "<sec>"},
-    {73, 6, kColourLightBlue, "]"},
+    {73, 6, kColourLightBlue, "] ["},
+    {76, 6, kColourWhite, "-T"},
+    {78, 6, kColourLightBlue, "]"},
     {2, 8, kColourLightGrey,
      "Parameters are optional; without any parameter TESSLIN will use"},
     {2, 9, kColourLightGrey,
@@ -73,6 +75,9 @@ constexpr UsageItem kUsage[] = {
     {4, 17, kColourYellow, "30"},
     {24, 17, kColourLightGrey, ": wait 30 sec if another copy of Tessaline is"},
     {24, 18, kColourLightGrey, "  currently active (30=default"},
+    {2, 19, kColourWhite, "-T"},
+    {4, 19, kColourYellow, "d:\\test"},
+    {24, 19, kColourLightGrey, ": test run: show the changes, make none"},
     {1, 20, kColourWhite, "Ready."},
 };
 

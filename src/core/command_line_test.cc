@@ -21,6 +21,8 @@ struct Expected {
   bool makeDiffs = false;
   bool waitForOtherCopy = false;
   uint16_t waitSeconds = 30;
+  bool testRun = false;
+  std::string testRunDirectory;
 };
 
 std::string Describe(const std::vector<std::string>& arguments) {
@@ -96,6 +98,12 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
        })},
       // The number must be glued to the option.
       {{"-W", "5"}, with([](Expected& e) { e.waitForOtherCopy = true; })},
+      {{"-t"}, with([](Expected& e) { e.testRun = true; })},
+      // The directory is the keeper's, as written: not behind the home.
+      {{"-TOut/Test"}, with([](Expected& e) {
+         e.testRun = true;
+         e.testRunDirectory = "Out/Test";
+       })},
       // Only the first seven arguments count.
       {{"x1", "x2", "x3", "x4", "x5", "x6", "-D", "-N", "-?"},
        with([](Expected& e) { e.makeDiffs = true; })},
@@ -115,6 +123,8 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
     EXPECT_EQ(options.makeDiffs, c.expected.makeDiffs);
     EXPECT_EQ(options.waitForOtherCopy, c.expected.waitForOtherCopy);
     EXPECT_EQ(options.waitSeconds, c.expected.waitSeconds);
+    EXPECT_EQ(options.testRun, c.expected.testRun);
+    EXPECT_EQ(options.testRunDirectory, c.expected.testRunDirectory);
   }
 }
 
@@ -140,7 +150,7 @@ TEST(CommandLineTest, UsageScreen) {
       " Usage :\n"
       "\n"
       " TESSLIN [-C<myconfig.cfg>] [-L<mylog.log>] [-N] [-A] [-I] [-D] "
-      "[-W<sec>]\n"
+      "[-W<sec>] [-T]\n"
       "\n"
       " Parameters are optional; without any parameter TESSLIN will use\n"
       " TESSLIN.CFG as cfg- and TESSLIN.LOG as log-file.\n"
@@ -153,7 +163,7 @@ TEST(CommandLineTest, UsageScreen) {
       " -D                    : create 3d- and 4d-pointdiff\n"
       " -W30                  : wait 30 sec if another copy of Tessaline is\n"
       "                         currently active (30=default\n"
-      "\n"
+      " -Td:\\test             : test run: show the changes, make none\n"
       "Ready.");
   // Colours: option letters white, values yellow, brackets light blue.
   const std::vector<std::string>& calls = console.calls();
