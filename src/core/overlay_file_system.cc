@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <utility>
 
 #include "platform/name_match.h"
@@ -41,27 +42,31 @@ struct SplitPath {
 };
 
 SplitPath Split(const std::string& absolute) {
-  std::vector<std::string> parts;
-  std::string part;
-  for (char c : absolute) {
-    if (IsDirectorySeparator(c)) {
-      if (!part.empty() && part != ".") parts.push_back(part);
-      part.clear();
-    } else {
-      part += c;
+  // One pass and one string: every look of the run comes through here.
+  std::string joined;
+  joined.reserve(absolute.size());
+  const bool rooted =
+      !absolute.empty() && IsDirectorySeparator(absolute.front());
+  const size_t size = absolute.size();
+  for (size_t start = 0; start <= size;) {
+    size_t end = start;
+    while (end < size && !IsDirectorySeparator(absolute[end])) ++end;
+    const std::string_view part(absolute.data() + start, end - start);
+    if (!part.empty() && part != ".") {
+      if (!joined.empty() || rooted) joined += '/';
+      joined.append(part);
     }
+    start = end + 1;
   }
-  if (!part.empty() && part != ".") parts.push_back(part);
   SplitPath split;
-  if (!absolute.empty() && IsDirectorySeparator(absolute.front())) {
-    split.directory = "/";
+  const size_t last = joined.rfind('/');
+  if (last == std::string::npos) {
+    split.name = std::move(joined);
+    return split;
   }
-  if (parts.empty()) return split;
-  split.name = parts.back();
-  for (size_t i = 0; i + 1 < parts.size(); ++i) {
-    if (i > 0) split.directory += '/';
-    split.directory += parts[i];
-  }
+  split.name = joined.substr(last + 1);
+  joined.resize(last == 0 ? 1 : last);
+  split.directory = std::move(joined);
   return split;
 }
 
@@ -138,23 +143,32 @@ namespace {
 struct Keys {
   std::string directory;
   std::string name;
-  std::string absolute;  // with the machine's separator, as named
 
   bool operator==(const Keys& other) const {
     return directory == other.directory && name == other.name;
   }
 };
 
+SplitPath SplitOf(const std::string& cwd, const std::string& path) {
+  return Split(IsAbsolutePath(path) ? path : cwd + path);
+}
+
 Keys KeysOf(const std::string& cwd, const std::string& path) {
-  const std::string absolute = IsAbsolutePath(path) ? path : cwd + path;
-  const SplitPath split = Split(absolute);
-  Keys keys{Folded(split.directory), Folded(split.name), split.directory};
-  if (!keys.absolute.empty() && keys.absolute != "/") keys.absolute += '/';
-  keys.absolute += split.name;
-  for (char& c : keys.absolute) {
+  SplitPath split = SplitOf(cwd, path);
+  return Keys{Folded(std::move(split.directory)),
+              Folded(std::move(split.name))};
+}
+
+// The absolute path as the run named it, with the machine's separator.
+std::string AbsoluteName(const std::string& cwd, const std::string& path) {
+  const SplitPath split = SplitOf(cwd, path);
+  std::string name = split.directory;
+  if (!name.empty() && name != "/") name += '/';
+  name += split.name;
+  for (char& c : name) {
     if (c == '/') c = DirectorySeparator();
   }
-  return keys;
+  return name;
 }
 
 }  // namespace
@@ -168,6 +182,7 @@ OverlayFileSystem::OverlayFileSystem(FileSystem& base,
 OverlayFileSystem::~OverlayFileSystem() = default;
 
 OverlayFileSystem::Entry* OverlayFileSystem::Find(const std::string& path) {
+  if (entries_.empty()) return nullptr;
   const Keys keys = KeysOf(cwd_, path);
   const auto directory = entries_.find(keys.directory);
   if (directory == entries_.end()) return nullptr;
@@ -180,8 +195,8 @@ OverlayFileSystem::Entry& OverlayFileSystem::Put(const std::string& path) {
   std::unique_ptr<Entry>& slot = entries_[keys.directory][keys.name];
   if (slot == nullptr) slot = std::make_unique<Entry>();
   slot->state = Entry::State::kFile;
-  slot->path = keys.absolute;
-  slot->name = BaseName(keys.absolute);
+  slot->path = AbsoluteName(cwd_, path);
+  slot->name = BaseName(slot->path);
   slot->content = std::make_shared<Content>();
   slot->content->time = clock_();
   slot->content->written = true;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_platform.h"
 #include "testing/tree_snapshot.h"
@@ -192,7 +193,8 @@ TEST_F(OverlayFileSystemTest, UniqueFilesNeverMeetAnExistingName) {
     std::string name;
     std::unique_ptr<File> file;
     ASSERT_EQ(overlay_.CreateUniqueFile(P("sub"), "t-", &name, &file), 0);
-    ASSERT_EQ(name.rfind(P("sub/t-"), 0), 0u) << name;
+    ASSERT_EQ(BaseName(name).rfind("t-", 0), 0u) << name;
+    ASSERT_TRUE(overlay_.SameFile(DirectoryPart(name), P("sub"))) << name;
     ASSERT_EQ(file->Write("u", 1), 0);
     names.push_back(name);
   }
