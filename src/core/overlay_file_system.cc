@@ -24,7 +24,38 @@ struct Content {
   std::string bytes;
   LocalTime time;
   bool written = false;  // changed since it was read from below
+  // A file below that is only appended to is not read: its first headSize
+  // bytes are those of headPath below until something else opens it.
+  std::string headPath;
+  int64_t headSize = 0;
+
+  int64_t Size() const { return headSize + static_cast<int64_t>(bytes.size()); }
 };
+
+// Up to `limit` bytes of the file `path` of `files` (all with -1).
+int ReadBelow(FileSystem& files, const std::string& path, int64_t limit,
+              std::string* bytes) {
+  std::unique_ptr<File> file;
+  if (const int error = files.Open(path, FileOpen::kReadOnly, &file);
+      error != 0) {
+    return error;
+  }
+  for (;;) {
+    size_t want = kReadChunk;
+    if (limit >= 0) {
+      want = std::min(want, static_cast<size_t>(limit) - bytes->size());
+    }
+    if (want == 0) break;
+    const size_t had = bytes->size();
+    bytes->resize(had + want);
+    size_t done = 0;
+    const int error = file->Read(bytes->data() + had, want, &done);
+    bytes->resize(had + done);
+    if (error != 0) return error;
+    if (done == 0) break;
+  }
+  return file->Close();
+}
 
 std::string Folded(std::string text) {
   if (!NamesIgnoreCase()) return text;
@@ -106,9 +137,7 @@ class OverlayFile final : public File {
     content_->time = clock_();
     return 0;
   }
-  int64_t Size() override {
-    return closed_ ? -1 : static_cast<int64_t>(content_->bytes.size());
-  }
+  int64_t Size() override { return closed_ ? -1 : content_->Size(); }
   int Close() override {
     closed_ = true;
     return 0;
@@ -233,29 +262,28 @@ int OverlayFileSystem::ParentExists(const std::string& path) {
 }
 
 int OverlayFileSystem::Materialize(Entry& entry) {
-  if (entry.content != nullptr) return 0;
-  std::unique_ptr<File> file;
-  if (const int error = base_.Open(entry.basePath, FileOpen::kReadOnly, &file);
-      error != 0) {
-    return error;
-  }
-  auto content = std::make_shared<Content>();
-  if (!base_.ModifiedTime(entry.basePath, &content->time)) {
-    content->time = clock_();
-  }
-  for (;;) {
-    const size_t had = content->bytes.size();
-    content->bytes.resize(had + kReadChunk);
-    size_t done = 0;
+  if (entry.content != nullptr) {
+    Content& content = *entry.content;
+    if (content.headPath.empty()) return 0;
+    std::string head;
     if (const int error =
-            file->Read(content->bytes.data() + had, kReadChunk, &done);
+            ReadBelow(base_, content.headPath, content.headSize, &head);
         error != 0) {
       return error;
     }
-    content->bytes.resize(had + done);
-    if (done == 0) break;
+    content.bytes.insert(0, head);
+    content.headPath.clear();
+    content.headSize = 0;
+    return 0;
   }
-  if (const int error = file->Close(); error != 0) return error;
+  auto content = std::make_shared<Content>();
+  if (const int error = ReadBelow(base_, entry.basePath, -1, &content->bytes);
+      error != 0) {
+    return error;
+  }
+  if (!base_.ModifiedTime(entry.basePath, &content->time)) {
+    content->time = clock_();
+  }
   entry.content = std::move(content);
   return 0;
 }
@@ -288,9 +316,8 @@ std::vector<OverlayChange> OverlayFileSystem::Changes() {
               !entry->basePath.empty() &&
               !(KeysOf(cwd_, entry->basePath) == KeysOf(cwd_, entry->path));
           if (!written && !moved) continue;
-          change.size = entry->content != nullptr
-                            ? static_cast<int64_t>(entry->content->bytes.size())
-                            : baseSize(entry->basePath);
+          change.size = entry->content != nullptr ? entry->content->Size()
+                                                  : baseSize(entry->basePath);
           if (below != EntryKind::kMissing && below != EntryKind::kDirectory) {
             change.replacedSize = baseSize(entry->path);
           }
@@ -434,6 +461,7 @@ int OverlayFileSystem::Open(const std::string& path, FileOpen how,
     if (entry->content == nullptr) {
       return base_.Open(entry->basePath, how, file);
     }
+    if (const int error = Materialize(*entry); error != 0) return error;
     *file = std::make_unique<OverlayFile>(entry->content, false, false, clock_);
     return 0;
   }
@@ -444,6 +472,22 @@ int OverlayFileSystem::Open(const std::string& path, FileOpen how,
     entry = &Put(path);
   } else if (kind == EntryKind::kMissing) {
     return ENOENT;
+  } else if (entry == nullptr && how == FileOpen::kAppend) {
+    // A log of many years is not read to append a few lines to it.
+    std::unique_ptr<File> below;
+    if (const int error = base_.Open(path, FileOpen::kReadOnly, &below);
+        error != 0) {
+      return error;
+    }
+    const int64_t size = below->Size();
+    if (size < 0) return EIO;
+    entry = &Put(path);
+    entry->content->written = false;
+    entry->content->headPath = path;
+    entry->content->headSize = size;
+    if (!base_.ModifiedTime(path, &entry->content->time)) {
+      entry->content->time = clock_();
+    }
   } else if (entry == nullptr) {
     // Copied on the first write: from here on the run sees its own bytes.
     entry = &Put(path);

@@ -213,10 +213,18 @@ TEST_F(OverlayFileSystemTest, ChangesAreTheFinalStateAgainstTheBase) {
   ASSERT_EQ(overlay_.RenameNoReplace(P("sub/SEG.PNT"), P("sub/claim")), 0);
   ASSERT_EQ(overlay_.RenameNoReplace(P("sub/claim"), P("sub/SEG.PNT")), 0);
   ASSERT_EQ(overlay_.MakeDirectory(P("made")), 0);
-  ASSERT_EQ(Write("made/n", "12345"), 0);
   // Opened for writing but never written: no change.
   std::unique_ptr<File> file;
   ASSERT_EQ(overlay_.Open(P("sub/SEG.PNT"), FileOpen::kReadWrite, &file), 0);
+  ASSERT_EQ(file->Close(), 0);
+  ASSERT_EQ(Write("made/n", "12345"), 0);
+  // Files below appended to, without being read: the sizes count what is
+  // below; one opened and closed is no change.
+  dir_.WriteFile("app.log", "log\n");
+  dir_.WriteFile("quiet.log", "q");
+  before_ = TreeSnapshot(dir_.path());
+  ASSERT_EQ(Write("app.log", "+", FileOpen::kAppend), 0);
+  ASSERT_EQ(overlay_.Open(P("quiet.log"), FileOpen::kAppend, &file), 0);
   ASSERT_EQ(file->Close(), 0);
 
   std::vector<std::string> seen;
@@ -238,6 +246,7 @@ TEST_F(OverlayFileSystemTest, ChangesAreTheFinalStateAgainstTheBase) {
   }
   const char separator = DirectorySeparator();
   EXPECT_EQ(seen, (std::vector<std::string>{
+                      "write app.log 5 4",
                       "mkdir made",
                       std::string("write made") + separator + "n 5 -1",
                       "write old.txt 1 9",
