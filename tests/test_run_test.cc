@@ -210,11 +210,29 @@ TEST_F(TestRunTest, ChangesNothingAndForetellsTheNormalRun) {
       }
       EXPECT_EQ(bytes, entry.bytes) << path;
     }
-    EXPECT_EQ(SummaryPaths(test.console), changed) << test.console;
+    // A file written again with the same bytes may keep its time where
+    // the file system's times are coarse: it is named, but need not show.
+    const auto sameAgain = [&before, &after](const std::string& path) {
+      const auto old = before.find(path);
+      const auto now = after.find(path);
+      return old != before.end() && now != after.end() &&
+             old->second.type == fs::file_type::regular &&
+             old->second.bytes == now->second.bytes;
+    };
+    const std::set<std::string> named = SummaryPaths(test.console);
+    for (const std::string& path : changed) {
+      EXPECT_EQ(named.count(path), 1u) << path << " not named";
+    }
+    for (const std::string& path : named) {
+      EXPECT_TRUE(changed.count(path) == 1 || sameAgain(path))
+          << path << " named in vain";
+    }
     // Nothing exported that the normal run did not write.
     for (const auto& [path, entry] : TreeSnapshot(out)) {
       if (entry.type != fs::file_type::regular) continue;
-      EXPECT_TRUE(changed.count(path) == 1) << path << " exported in vain";
+      EXPECT_TRUE(changed.count(path) == 1 ||
+                  (sameAgain(path) && entry.bytes == after.at(path).bytes))
+          << path << " exported in vain";
     }
     if (home.arguments.size() == 3) {
       EXPECT_NE(test.console.find("would run zip -q"), std::string::npos)
