@@ -1,7 +1,7 @@
 // The command line: -C<config> -L<log> -N -A -I -D -W[<sec>] -T[<dir>]
 // and the help triggers ?, -?, /?, -H, /H.  A -T directory is taken as
-// written, relative to the current directory.  Only the first 7 arguments are looked at;
-// letters may be of any case; unknown arguments are ignored.
+// written, relative to the current directory.  Only the first 7 arguments are
+// looked at; letters may be of any case; unknown arguments are ignored.
 
 #ifndef TESSLINE_CORE_COMMAND_LINE_H_
 #define TESSLINE_CORE_COMMAND_LINE_H_
