@@ -8,8 +8,9 @@
 //  - Nothing is written, renamed, deleted, created or flushed below; a file
 //    below is only opened for reading.  A failure of a read below is the
 //    overlay's failure, as it would be the disk's.
-//  - A file below that is opened for writing (kReadWrite, kAppend) is read
-//    into memory once; a renamed one is not read until it is opened.
+//  - A file below that is opened for reading and writing is read into
+//    memory once; one only appended to (the log) or renamed is not read
+//    until it is opened otherwise.
 //  - Paths are told apart as the machine tells them apart: a relative path
 //    and the absolute path of the same entry are one entry; letter case
 //    counts where the machine's names do (POSIX), not where they do not
