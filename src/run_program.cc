@@ -17,6 +17,7 @@
 #include "core/leftovers.h"
 #include "core/log.h"
 #include "core/settings.h"
+#include "core/test_run.h"
 #include "core/text.h"
 #include "nodelist/newest_nodelist.h"
 #include "platform/file_system.h"
@@ -60,6 +61,11 @@ constexpr Localized kUpdatesNotRun{": not set, updates are not processed.",
 constexpr Localized kCompileNotRun{": not set, the lists are not compiled.",
                                    ": nicht gesetzt, die Listen werden nicht "
                                    "erstellt."};
+constexpr Localized kBusyFilePresent{
+    "Test run: another run's busy file is present, what is read may be "
+    "mid-way through that run: ",
+    "Testlauf: Belegt-Datei eines anderen Laufs vorhanden, Gelesenes kann "
+    "mitten aus diesem Lauf stammen: "};
 constexpr std::string_view kConfigNotFoundHead = "Error : config file ";
 constexpr std::string_view kConfigNotFoundTail = " not found ...";
 
@@ -224,21 +230,38 @@ std::optional<BusyFileLock> AcquireLock(const Context& context,
   }
 }
 
-}  // namespace
+// A run that changes nothing on disk (-T) takes no busy file and waits for
+// no other copy; it tells of a busy file that is there, and removes
+// leftovers (in its overlay) only where a normal run would hold the busy
+// file, so that it shows what that run would do.  True when leftovers are
+// to be removed.
+bool JudgeBusyFileForTestRun(const Context& context,
+                             const std::string& busyFile, FileSystem& disk) {
+  const BusyFileState state = JudgeBusyFile(disk, busyFile);
+  if (state == BusyFileState::kAbsent) return true;
+  context.LogLine(LogLevel::kWarning,
+                  std::string(context.Text(kBusyFilePresent)) + busyFile);
+  if (state != BusyFileState::kStale) return false;
+  // A normal run takes a stale busy file over and deletes it at its end.
+  static_cast<void>(DeleteFile(context.env.files(), busyFile));
+  return true;
+}
 
-int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
-               Env& env) {
+// The run once the command line is read, on `env`: the machine itself, or
+// for -T the test run's machine `testRun`, with the real one below it.
+int RunOn(Settings settings, Env& env, TestRunEnv* testRun) {
   Console& console = env.console();
-  DrawStartScreen(console, flavour);
-
-  Settings settings;
-  settings.flavour = flavour;
-  settings.homeDir = HomeDirectory(env);
-  if (ParseCommandLine(arguments, settings.homeDir, &settings.options) ==
-      CommandLineResult::kShowUsage) {
-    ShowUsage(console);
-    return kExitOk;
-  }
+  const Flavour flavour = settings.flavour;
+  // Both ends of a test run: what it would have done, and its files.
+  const auto finishTestRun = [&settings, testRun] {
+    if (testRun == nullptr) return;
+    ShowTestRunSummary(*testRun, settings.language);
+    if (!settings.options.testRunDirectory.empty()) {
+      // Its "! " line names the file; the exit code stays the run's.
+      static_cast<void>(ExportTestRun(
+          *testRun, settings.options.testRunDirectory, settings.language));
+    }
+  };
 
   // -S leaves every file as it is: what its run reports is shown on the
   // console alone.
@@ -253,6 +276,7 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
                                         std::string(kConfigNotFoundTail));
     console.NewLine();
     log.LogLine(LogLevel::kRun, kReady.english);
+    finishTestRun();
     return kExitNoConfiguration;
   }
 
@@ -273,19 +297,25 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   // Held from here until the busy file is deleted: while it is, every other
   // copy finds this run alive.
   LockedFile busyLock;
-  const std::optional<BusyFileLock> lock =
-      AcquireLock(context, busyFile, &busyLock);
-  if (!lock.has_value()) return kExitOtherCopyActive;
-  // Only a run that holds the busy file may take the work files of a compile
-  // for leftovers; without it another copy may be compiling.
+  std::optional<BusyFileLock> lock;
+  bool removeLeftovers = false;
+  if (testRun == nullptr) {
+    lock = AcquireLock(context, busyFile, &busyLock);
+    if (!lock.has_value()) return kExitOtherCopyActive;
+    // Only a run that holds the busy file may take the work files of a
+    // compile for leftovers; without it another copy may be compiling.
+    removeLeftovers = *lock == BusyFileLock::kTaken;
+  } else {
+    removeLeftovers =
+        JudgeBusyFileForTestRun(context, busyFile, testRun->real().files());
+  }
   // Read at most once, by whichever phase wants it first.
   NewestNodelist nodelist(context);
   DirectoryListings listings;
-  if (*lock == BusyFileLock::kTaken) {
+  if (removeLeftovers) {
     const WorkPlaces places = WorkPlacesOf(settings);
     listings = RemoveLeftovers(context, places.directories, places.workFiles);
   }
-
   // A phase that misses a setting leaves everything as it is, and the run
   // ends with the configuration's exit code.
   int exitCode = kExitOk;
@@ -313,7 +343,7 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   LogEndLines(context);
   // Only our own busy file goes: one we could not make may by now be
   // another copy's.
-  if (*lock == BusyFileLock::kTaken) {
+  if (lock == BusyFileLock::kTaken) {
     // Left behind, it is judged stale and taken over by the next run.
     if (const int error = DeleteFile(env.files(), busyFile); error != 0) {
       context.LogLine(
@@ -323,8 +353,41 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   }
   // Only now: until its file is gone, the lock tells that this run works.
   busyLock.Close();
+  finishTestRun();
   console.NewLine();
   return exitCode;
+}
+
+}  // namespace
+
+int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
+               Env& env) {
+  Console& console = env.console();
+  DrawStartScreen(console, flavour);
+
+  Settings settings;
+  settings.flavour = flavour;
+  settings.homeDir = HomeDirectory(env);
+  if (ParseCommandLine(arguments, settings.homeDir, &settings.options) ==
+      CommandLineResult::kShowUsage) {
+    ShowUsage(console);
+    return kExitOk;
+  }
+  if (!settings.options.testRun)
+    return RunOn(std::move(settings), env, nullptr);
+
+  // Refused before anything is read: its files would mix with others.
+  if (const std::string& directory = settings.options.testRunDirectory;
+      !directory.empty()) {
+    if (const std::optional<std::string> problem =
+            ExportDirectoryProblem(env.files(), directory)) {
+      console.WriteAt(1, kFirstEchoRow, kColourLightGrey, "! " + *problem);
+      console.NewLine();
+      return kExitNoConfiguration;
+    }
+  }
+  TestRunEnv testRun(env);
+  return RunOn(std::move(settings), testRun, &testRun);
 }
 
 }  // namespace tess

@@ -21,6 +21,7 @@
 #include "testing/fake_env.h"
 #include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"
+#include "testing/tree_snapshot.h"
 
 namespace tess {
 namespace {
@@ -62,10 +63,11 @@ bool EndsWith(const std::string& text, const std::string& end) {
 
 // The configuration names its directories relative to the home, where
 // keepers start the program.
-int RunIn(const std::string& home, Env& env) {
+int RunIn(const std::string& home, Env& env,
+          const std::vector<std::string>& arguments = {"-N", "-D"}) {
   const fs::path previous = fs::current_path();
   fs::current_path(home);
-  const int exitCode = RunProgram(Flavour::kDos, {"-N", "-D"}, env);
+  const int exitCode = RunProgram(Flavour::kDos, arguments, env);
   fs::current_path(previous);
   return exitCode;
 }
@@ -208,6 +210,44 @@ TEST_F(FileFaultsTest, EveryOperationFailingKeepsUpdatesAndFilesWhole) {
             << "no \"! \" line for " << files.failed() << " in\n"
             << log;
       }
+    }
+  }
+}
+
+// A test run only ever reads the disk: whichever of its reads fails, once
+// or from then on, the home stays as it was, entry for entry, and the run
+// ends as a run does.
+TEST_F(FileFaultsTest, ATestRunWithEveryReadFailingChangesNothing) {
+  const auto before = TreeSnapshot(start_->path());
+  FaultyFileSystem files(FileSystem::Default());
+  const auto run = [&files] {
+    FakeEnv env;
+    env.variables["TESSLIN"] = start_->path();
+    env.now = kThisWeek;
+    env.fileSystem = &files;
+    const int exitCode = RunIn(start_->path(), env, {"-T", "-N", "-D"});
+    EXPECT_NE(exitCode, 9);
+    EXPECT_NE(env.recording_console().text().find("Ready."), std::string::npos);
+  };
+  files.FailAt(0);
+  run();
+  const std::vector<std::string> operations = files.operations();
+  ASSERT_GT(operations.size(), 20u);
+  RecordProperty("operations_test_run", static_cast<int>(operations.size()));
+  for (const std::string& operation : operations) {
+    EXPECT_TRUE(operation.rfind("open ", 0) == 0 ||
+                operation.rfind("read ", 0) == 0 ||
+                operation.rfind("close-read ", 0) == 0)
+        << operation;
+  }
+  for (const auto persistence : {FaultyFileSystem::Persistence::kOnce,
+                                 FaultyFileSystem::Persistence::kFromThenOn}) {
+    for (size_t k = 1; k <= operations.size(); ++k) {
+      SCOPED_TRACE(operations[k - 1]);
+      files.FailAt(static_cast<int>(k), EIO, persistence);
+      run();
+      EXPECT_EQ(TreeDifferences(before, TreeSnapshot(start_->path())),
+                (std::map<std::string, std::string>{}));
     }
   }
 }

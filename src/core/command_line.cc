@@ -50,9 +50,13 @@ constexpr UsageItem kUsage[] = {
     {63, 6, kColourLightBlue, "] ["},
     {66, 6, kColourWhite, "-W"},
     {68, 6, kColourYellow, "<sec>"},
-    {73, 6, kColourLightBlue, "] ["},
-    {76, 6, kColourWhite, "-S"},
-    {78, 6, kColourLightBlue, "]"},
+    {73, 6, kColourLightBlue, "]"},
+    {10, 7, kColourLightBlue, "["},
+    {11, 7, kColourWhite, "-S"},
+    {13, 7, kColourLightBlue, "] ["},
+    {16, 7, kColourWhite, "-T"},
+    {18, 7, kColourYellow, "<dir>"},
+    {23, 7, kColourLightBlue, "]"},
     {2, 8, kColourLightGrey,
      "Parameters are optional; without any parameter TESSLIN will use"},
     {2, 9, kColourLightGrey,
@@ -77,7 +81,10 @@ constexpr UsageItem kUsage[] = {
     {24, 18, kColourLightGrey, "  currently active (30=default"},
     {2, 19, kColourWhite, "-S"},
     {24, 19, kColourLightGrey, ": show the region at a glance, write nothing"},
-    {1, 20, kColourWhite, "Ready."},
+    {2, 20, kColourWhite, "-T"},
+    {4, 20, kColourYellow, "d:\\test"},
+    {24, 20, kColourLightGrey, ": test run: show the changes, make none"},
+    {1, 21, kColourWhite, "Ready."},
 };
 
 bool IsHelpRequest(const std::string& upper, std::string_view option) {
@@ -126,6 +133,10 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments,
         options->waitSeconds = SmallNumberFromColumns(
             upper, kValueColumn, static_cast<int>(kMaxTextLength));
       }
+    }
+    if (option == "-T") {
+      options->testRun = true;
+      options->testRunDirectory = value;
     }
     if (IsHelpRequest(upper, option)) return CommandLineResult::kShowUsage;
   }

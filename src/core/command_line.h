@@ -1,6 +1,7 @@
-// The command line: -C<config> -L<log> -N -A -I -D -W[<sec>] -S and the help
-// triggers ?, -?, /?, -H, /H.  Only the first 7 arguments are looked at;
-// letters may be of any case; unknown arguments are ignored.
+// The command line: -C<config> -L<log> -N -A -I -D -W[<sec>] -S
+// -T[<dir>] and the help triggers ?, -?, /?, -H, /H.  A -T directory is taken
+// as written, relative to the current directory.  Only the first 7 arguments
+// are looked at; letters may be of any case; unknown arguments are ignored.
 
 #ifndef TESSLINE_CORE_COMMAND_LINE_H_
 #define TESSLINE_CORE_COMMAND_LINE_H_
@@ -21,7 +22,7 @@ CommandLineResult ParseCommandLine(const std::vector<std::string>& arguments,
                                    const std::string& homeDir,
                                    Options* options);
 
-// Draws the usage screen (rows 4 to 20) on the console.
+// Draws the usage screen (rows 4 to 21) on the console.
 void ShowUsage(Console& console);
 
 }  // namespace tess

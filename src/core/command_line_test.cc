@@ -22,6 +22,8 @@ struct Expected {
   bool waitForOtherCopy = false;
   uint16_t waitSeconds = 30;
   bool showOverview = false;
+  bool testRun = false;
+  std::string testRunDirectory;
 };
 
 std::string Describe(const std::vector<std::string>& arguments) {
@@ -102,6 +104,12 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
          e.compileLists = true;
          e.showOverview = true;
        })},
+      {{"-t"}, with([](Expected& e) { e.testRun = true; })},
+      // The directory is the keeper's, as written: not behind the home.
+      {{"-TOut/Test"}, with([](Expected& e) {
+         e.testRun = true;
+         e.testRunDirectory = "Out/Test";
+       })},
       // Only the first seven arguments count.
       {{"x1", "x2", "x3", "x4", "x5", "x6", "-D", "-N", "-?"},
        with([](Expected& e) { e.makeDiffs = true; })},
@@ -122,6 +130,8 @@ TEST(CommandLineTest, OptionsAndTheirValues) {
     EXPECT_EQ(options.waitForOtherCopy, c.expected.waitForOtherCopy);
     EXPECT_EQ(options.waitSeconds, c.expected.waitSeconds);
     EXPECT_EQ(options.showOverview, c.expected.showOverview);
+    EXPECT_EQ(options.testRun, c.expected.testRun);
+    EXPECT_EQ(options.testRunDirectory, c.expected.testRunDirectory);
   }
 }
 
@@ -147,7 +157,8 @@ TEST(CommandLineTest, UsageScreen) {
       " Usage :\n"
       "\n"
       " TESSLIN [-C<myconfig.cfg>] [-L<mylog.log>] [-N] [-A] [-I] [-D] "
-      "[-W<sec>] [-S]\n"
+      "[-W<sec>]\n"
+      "         [-S] [-T<dir>]\n"
       "\n"
       " Parameters are optional; without any parameter TESSLIN will use\n"
       " TESSLIN.CFG as cfg- and TESSLIN.LOG as log-file.\n"
@@ -161,7 +172,7 @@ TEST(CommandLineTest, UsageScreen) {
       " -W30                  : wait 30 sec if another copy of Tessaline is\n"
       "                         currently active (30=default\n"
       " -S                    : show the region at a glance, write nothing\n"
-
+      " -Td:\\test             : test run: show the changes, make none\n"
       "Ready.");
   // Colours: option letters white, values yellow, brackets light blue.
   const std::vector<std::string>& calls = console.calls();

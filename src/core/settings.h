@@ -60,6 +60,8 @@ struct Options {
   uint16_t waitSeconds = 30;      // -W<n>
   bool showOverview = false;      // -S: the region at a glance, nothing
                                   // written
+  bool testRun = false;           // -T: change nothing on disk
+  std::string testRunDirectory;   // -T<dir>: where its files go; "" none
 };
 
 struct Settings {
