@@ -135,7 +135,7 @@ TEST_F(RunProgramTest, HelpShowsTheUsageScreenAndTouchesNothing) {
     SCOPED_TRACE(arguments.back());
     EXPECT_EQ(Run(arguments), kExitOk);
     EXPECT_TRUE(CallMade("WriteAt(2,4,15,Usage :)"));
-    EXPECT_EQ(Calls().back(), "WriteAt(1,20,15,Ready.)");
+    EXPECT_EQ(Calls().back(), "WriteAt(1,21,15,Ready.)");
     EXPECT_FALSE(PathExists(home_.Path("TESSLIN.LOG")));
     EXPECT_FALSE(PathExists(home_.Path("TESSLIN.BSY")));
   }

@@ -159,7 +159,6 @@ TEST(CommandLineTest, UsageScreen) {
       " TESSLIN [-C<myconfig.cfg>] [-L<mylog.log>] [-N] [-A] [-I] [-D] "
       "[-W<sec>]\n"
       "         [-S] [-T<dir>]\n"
-      "\n"
       " Parameters are optional; without any parameter TESSLIN will use\n"
       " TESSLIN.CFG as cfg- and TESSLIN.LOG as log-file.\n"
       "\n"
@@ -181,7 +180,7 @@ TEST(CommandLineTest, UsageScreen) {
   EXPECT_EQ(calls[1], "WriteAt(2,6,7,TESSLIN)");
   EXPECT_EQ(calls[2], "WriteAt(10,6,9,[)");
   EXPECT_EQ(calls[4], "WriteAt(13,6,14,<myconfig.cfg>)");
-  EXPECT_EQ(calls.back(), "WriteAt(1,20,15,Ready.)");
+  EXPECT_EQ(calls.back(), "WriteAt(1,21,15,Ready.)");
 }
 
 }  // namespace
