@@ -373,8 +373,15 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
     ShowUsage(console);
     return kExitOk;
   }
-  if (!settings.options.testRun)
+  // -S only reads, but reading the configuration makes the directories it
+  // names: on an overlay they are made in memory alone.
+  if (settings.options.showOverview) {
+    TestRunEnv readOnly(env);
+    return RunOn(std::move(settings), readOnly, nullptr);
+  }
+  if (!settings.options.testRun) {
     return RunOn(std::move(settings), env, nullptr);
+  }
 
   // Refused before anything is read: its files would mix with others.
   if (const std::string& directory = settings.options.testRunDirectory;

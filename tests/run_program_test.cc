@@ -221,7 +221,7 @@ TEST_F(RunProgramTest, OverviewWritesNothingAndIgnoresTheBusyFile) {
   home_.WriteFile("in/REGION.PNT",
                   "Region,24,Test_Region,Here,Rita,49-2-2,9600,CM\r\n");
   home_.WriteFile("list/PTS3D.$$$", "left behind");
-  MakeDirectory(home_.Path("waste"));
+  // A directory the configuration names and a normal run would make.
   MakeDirectory(home_.Path("netmail"));
   // Another copy is at work: the overview runs beside it.
   home_.WriteFile("TESSLIN.BSY", "other copy");
@@ -243,16 +243,19 @@ TEST_F(RunProgramTest, OverviewWritesNothingAndIgnoresTheBusyFile) {
   }
   EXPECT_TRUE(env_.sleeps.empty());
   const std::string& text = env_.recording_console().text();
-  EXPECT_EQ(text.substr(text.find("\n\n\n\n") + 4),
-            // Nothing is stale: no column for the mark.
-            "Fake File       Boss       Stored      Days Pts Rejected "
-            "Nodelist\n"
-            " 100 BOSS.PNT   2:240/1234 01 Jun 1998    4   1 -        "
-            "no nodelist\n"
-            "  24 REGION.PNT 2:24/0     never sent           -        "
-            "no nodelist\n"
-            "Sources 2, stored 1, points 1, rejected 0, not listed/Down 0, "
-            "stale (*) 0\n");
+  // The directory is made in memory alone.
+  EXPECT_EQ(text.substr(text.find("Directory ")),
+            "Directory " + home_.Path("waste") +
+                "/ not found, creating ...\n\n"
+                // Nothing is stale: no column for the mark.
+                "Fake File       Boss       Stored      Days Pts Rejected "
+                "Nodelist\n"
+                " 100 BOSS.PNT   2:240/1234 01 Jun 1998    4   1 -        "
+                "no nodelist\n"
+                "  24 REGION.PNT 2:24/0     never sent           -        "
+                "no nodelist\n"
+                "Sources 2, stored 1, points 1, rejected 0, not listed/Down 0, "
+                "stale (*) 0\n");
 }
 
 TEST_F(RunProgramTest, ConfigurationAndLogNamedOnTheCommandLine) {
