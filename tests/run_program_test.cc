@@ -17,6 +17,7 @@
 #include "log_entries.h"
 #include "platform/child_process.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/process.h"
 #include "testing/fake_env.h"
 #include "testing/faulty_file_system.h"
@@ -245,8 +246,8 @@ TEST_F(RunProgramTest, OverviewWritesNothingAndIgnoresTheBusyFile) {
   const std::string& text = env_.recording_console().text();
   // The directory is made in memory alone.
   EXPECT_EQ(text.substr(text.find("Directory ")),
-            "Directory " + home_.Path("waste") +
-                "/ not found, creating ...\n\n"
+            "Directory " + home_.Path("waste") + DirectorySeparator() +
+                " not found, creating ...\n\n"
                 // Nothing is stale: no column for the mark.
                 "Fake File       Boss       Stored      Days Pts Rejected "
                 "Nodelist\n"

@@ -77,7 +77,8 @@ TEST_F(ListSubmissionTest, TheFileGoesAsAFileAttachOfTheNetmailDirectory) {
                            "\x01"
                            "FLAGS DIR",
                            "--- Tessaline+ V1.27 DOS"}));
-  EXPECT_EQ(NetmailEntries(), std::vector<std::string>{"1.msg"});
+  EXPECT_EQ(NetmailEntries(),
+            std::vector<std::string>{std::string("1") + MessageExtension()});
   EXPECT_EQ(LogEntries(), (std::vector<std::string>{
                               "# Submitting " + archive + " to 2:2/20.3",
                               "# Writing " + settings_.netmailDir + "1.MSG"}));
