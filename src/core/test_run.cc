@@ -75,21 +75,9 @@ int MakeDirectories(FileSystem& files, const std::string& path) {
 
 int CopyOut(FileSystem& from, const std::string& path, FileSystem& to,
             const std::string& target) {
-  std::unique_ptr<File> file;
-  if (const int error = from.Open(path, FileOpen::kReadOnly, &file);
-      error != 0) {
-    return error;
-  }
   std::string bytes;
-  char buffer[64 * 1024];
-  for (;;) {
-    size_t done = 0;
-    if (const int error = file->Read(buffer, sizeof buffer, &done);
-        error != 0) {
-      return error;
-    }
-    if (done == 0) break;
-    bytes.append(buffer, done);
+  if (const int error = ReadWholeFile(from, path, &bytes); error != 0) {
+    return error;
   }
   if (const int error = MakeDirectories(to, DirectoryPart(target));
       error != 0) {

@@ -190,7 +190,8 @@ size_t FindStop(std::string_view text, size_t at) {
   return std::string_view::npos;
 }
 
-// The whole file, read at once.
+}  // namespace
+
 int ReadWholeFile(FileSystem& files, const std::string& path,
                   std::string* text) {
   std::unique_ptr<File> file;
@@ -218,8 +219,6 @@ int ReadWholeFile(FileSystem& files, const std::string& path,
   text->resize(have);
   return 0;
 }
-
-}  // namespace
 
 TextLines CutTextLines(std::string text) {
   TextLines lines;

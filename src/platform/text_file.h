@@ -43,6 +43,11 @@ inline constexpr std::string_view kTextLineEnd = "\r\n";
 [[nodiscard]] int ReadTextLines(FileSystem& files, const std::string& path,
                                 std::vector<std::string>* lines);
 
+// The whole of a regular file, as it is, into *text.  0, or the error that
+// kept the file from being opened or read.
+[[nodiscard]] int ReadWholeFile(FileSystem& files, const std::string& path,
+                                std::string* text);
+
 // The lines of a text held in one piece: a list or a nodelist has tens of
 // thousands of lines, and a string apiece would cost as much again.  The
 // text is on the heap, so the lines stay valid when TextLines is moved.
