@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "compile/pointdiff.h"
-#include "core/list_crc.h"
+#include "listfile/list_crc.h"
 
 namespace tess {
 namespace {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/context.h"
-#include "core/log.h"
-#include "core/settings.h"
+#include "context/context.h"
+#include "context/log.h"
+#include "context/settings.h"
 #include "nodelist/nodelist_index.h"
 #include "platform/text_file.h"
 #include "testing/fake_env.h"

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "core/configuration.h"
-#include "core/log.h"
-#include "core/settings.h"
+#include "context/configuration.h"
+#include "context/log.h"
+#include "context/settings.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"

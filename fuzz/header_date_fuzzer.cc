@@ -11,9 +11,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/calendar_text.h"
-#include "core/list_header.h"
 #include "fuzz/fuzz_support.h"
+#include "listfile/list_header.h"
+#include "util/calendar_text.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   using namespace tess;

@@ -17,11 +17,10 @@
 #include <string_view>
 #include <vector>
 
-#include "core/context.h"
-#include "core/log.h"
-#include "core/net_address.h"
-#include "core/reply_texts.h"
-#include "core/settings.h"
+#include "context/context.h"
+#include "context/log.h"
+#include "context/reply_texts.h"
+#include "context/settings.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
@@ -35,6 +34,7 @@
 #include "update/segment_checks.h"
 #include "update/segment_store.h"
 #include "update/update_file.h"
+#include "util/net_address.h"
 
 namespace tess {
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 #include <vector>
 
-#include "run_program.h"
+#include "run/run_program.h"
 
 int main(int argc, char** argv) {
   return tess::RunProgram(tess::Flavour::kDos,

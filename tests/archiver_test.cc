@@ -11,10 +11,9 @@
 
 #include "compile/list_writer.h"
 #include "compile/publication_day.h"
-#include "core/list_header.h"
-#include "core/settings.h"
-#include "core/text.h"
+#include "context/settings.h"
 #include "e2e_support.h"
+#include "listfile/list_header.h"
 #include "log_entries.h"
 #include "platform/env.h"
 #include "platform/file_system.h"
@@ -22,6 +21,7 @@
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 #include "testing/test_platform.h"
+#include "util/text.h"
 
 namespace tess::e2e {
 namespace {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "compile/publication_day.h"
-#include "core/settings.h"
+#include "context/settings.h"
 #include "e2e_support.h"
 #include "log_entries.h"
 #include "platform/env.h"

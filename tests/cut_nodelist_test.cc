@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "core/list_crc.h"
+#include "listfile/list_crc.h"
 #include "platform/file_system.h"
-#include "run_program.h"
+#include "run/run_program.h"
 #include "testing/crlf_text.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "core/files.h"
 #include "platform/child_process.h"
+#include "platform/files.h"
 #include "testing/test_platform.h"
 
 namespace tess::e2e {

@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-#include "core/message_serial.h"
 #include "log_entries.h"
+#include "msgarea/message_serial.h"
 #include "msgarea/stored_message.h"
 #include "platform/file_system.h"
 #include "platform/temporary_name.h"
-#include "run_program.h"
+#include "run/run_program.h"
 #include "testing/fake_env.h"
 #include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"

@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "core/busy_file.h"
 #include "e2e_support.h"
 #include "log_entries.h"
 #include "platform/child_process.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/temporary_name.h"
+#include "run/busy_file.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 #include "testing/test_platform.h"

@@ -16,10 +16,9 @@
 
 #include "compile/list_writer.h"
 #include "compile/publication_day.h"
-#include "core/language.h"
-#include "core/list_header.h"
-#include "core/settings.h"
+#include "context/settings.h"
 #include "e2e_support.h"
+#include "listfile/list_header.h"
 #include "msgarea/stored_message.h"
 #include "platform/child_process.h"
 #include "platform/env.h"
@@ -28,6 +27,7 @@
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 #include "testing/test_platform.h"
+#include "util/language.h"
 
 namespace tess::e2e {
 namespace {

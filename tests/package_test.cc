@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
 #include "e2e_support.h"
 #include "log_entries.h"
 #include "platform/file_system.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
+#include "util/text.h"
 
 namespace tess::e2e {
 namespace {

@@ -2,7 +2,7 @@
 // start screen, the home directory, the exit codes and the busy file with
 // its waiting, which would take real seconds with the executables.
 
-#include "run_program.h"
+#include "run/run_program.h"
 
 #include <gtest/gtest.h>
 
@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
-#include "core/busy_file.h"
 #include "log_entries.h"
 #include "platform/child_process.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/process.h"
+#include "run/busy_file.h"
 #include "testing/fake_env.h"
 #include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"

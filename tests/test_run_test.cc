@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "core/busy_file.h"
 #include "platform/path.h"
 #include "platform/process.h"
 #include "platform/temporary_name.h"
-#include "run_program.h"
+#include "run/busy_file.h"
+#include "run/run_program.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/tree_snapshot.h"

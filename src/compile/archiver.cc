@@ -3,9 +3,9 @@
 #include <string_view>
 
 #include "compile/list_writer.h"
-#include "core/language.h"
-#include "core/text.h"
 #include "platform/file_system.h"
+#include "util/language.h"
+#include "util/text.h"
 
 namespace tess {
 

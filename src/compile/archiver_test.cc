@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "core/configuration.h"
-#include "core/log.h"
-#include "core/log_test_support.h"
+#include "context/configuration.h"
+#include "context/log.h"
+#include "context/log_test_support.h"
 #include "platform/text_file.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"

@@ -18,16 +18,16 @@
 #include "compile/old_lists.h"
 #include "compile/pointdiff.h"
 #include "compile/publication_day.h"
-#include "core/dates.h"
-#include "core/day_files.h"
-#include "core/files.h"
-#include "core/list_header.h"
-#include "core/log.h"
-#include "core/text.h"
+#include "context/log.h"
+#include "listfile/day_files.h"
+#include "listfile/list_header.h"
 #include "platform/file_system.h"
+#include "platform/files.h"
 #include "platform/text_file.h"
 #include "segment/segment_line.h"
 #include "segment/stored_segment.h"
+#include "util/dates.h"
+#include "util/text.h"
 
 namespace tess {
 

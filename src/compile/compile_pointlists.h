@@ -23,7 +23,7 @@
 #include <array>
 #include <string>
 
-#include "core/context.h"
+#include "context/context.h"
 #include "nodelist/newest_nodelist.h"
 
 namespace tess {

@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "core/text.h"
+#include "util/text.h"
 
 namespace tess {
 

@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/language.h"
+#include "util/language.h"
 
 namespace tess {
 

@@ -3,10 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "core/text.h"
 #include "nodelist/nodelist_file.h"
 #include "platform/text_file.h"
 #include "segment/segment_line.h"
+#include "util/text.h"
 
 namespace tess {
 

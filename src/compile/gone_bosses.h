@@ -12,10 +12,10 @@
 
 #include <string_view>
 
-#include "core/context.h"
-#include "core/net_address.h"
+#include "context/context.h"
 #include "nodelist/newest_nodelist.h"
 #include "nodelist/nodelist_index.h"
+#include "util/net_address.h"
 
 namespace tess {
 

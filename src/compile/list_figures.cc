@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/text.h"
 #include "segment/segment_line.h"
+#include "util/text.h"
 
 namespace tess {
 

@@ -3,14 +3,14 @@
 #include <string>
 #include <utility>
 
-#include "core/day_files.h"
-#include "core/files.h"
-#include "core/flavour.h"
-#include "core/list_crc.h"
-#include "core/list_header.h"
-#include "core/log.h"
-#include "core/text.h"
+#include "context/flavour.h"
+#include "context/log.h"
+#include "listfile/day_files.h"
+#include "listfile/list_crc.h"
+#include "listfile/list_header.h"
 #include "platform/file_system.h"
+#include "platform/files.h"
+#include "util/text.h"
 
 namespace tess {
 

@@ -50,8 +50,8 @@
 #include <string_view>
 
 #include "compile/publication_day.h"
-#include "core/context.h"
-#include "core/settings.h"
+#include "context/context.h"
+#include "context/settings.h"
 #include "platform/text_file.h"
 
 namespace tess {

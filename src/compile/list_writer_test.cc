@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "compile/compile_test_support.h"
-#include "core/list_crc.h"
-#include "core/list_header.h"
-#include "core/log.h"
-#include "core/log_test_support.h"
+#include "context/log.h"
+#include "context/log_test_support.h"
+#include "listfile/list_crc.h"
+#include "listfile/list_header.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "testing/fake_env.h"

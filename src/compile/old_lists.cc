@@ -9,13 +9,13 @@
 #include <utility>
 #include <vector>
 
-#include "core/calendar_text.h"
-#include "core/dates.h"
-#include "core/day_files.h"
-#include "core/files.h"
-#include "core/log.h"
-#include "core/text.h"
+#include "context/log.h"
+#include "listfile/day_files.h"
 #include "platform/file_system.h"
+#include "platform/files.h"
+#include "util/calendar_text.h"
+#include "util/dates.h"
+#include "util/text.h"
 
 namespace tess {
 

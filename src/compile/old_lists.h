@@ -28,7 +28,7 @@
 #include <vector>
 
 #include "compile/publication_day.h"
-#include "core/context.h"
+#include "context/context.h"
 
 namespace tess {
 

@@ -6,11 +6,11 @@
 #include <utility>
 
 #include "compile/list_writer.h"
-#include "core/calendar_text.h"
-#include "core/day_files.h"
-#include "core/language.h"
+#include "listfile/day_files.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "util/calendar_text.h"
+#include "util/language.h"
 
 namespace tess {
 

@@ -38,8 +38,8 @@
 #include <vector>
 
 #include "compile/publication_day.h"
-#include "core/context.h"
-#include "core/settings.h"
+#include "context/context.h"
+#include "context/settings.h"
 #include "platform/text_file.h"
 
 namespace tess {

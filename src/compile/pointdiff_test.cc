@@ -11,18 +11,18 @@
 
 #include "compile/compile_test_support.h"
 #include "compile/list_writer.h"
-#include "core/calendar_text.h"
-#include "core/day_files.h"
-#include "core/list_header.h"
-#include "core/log.h"
-#include "core/log_test_support.h"
-#include "core/text.h"
+#include "context/log.h"
+#include "context/log_test_support.h"
+#include "listfile/day_files.h"
+#include "listfile/list_header.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "testing/crlf_text.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
+#include "util/calendar_text.h"
+#include "util/text.h"
 
 namespace tess {
 namespace {

@@ -1,9 +1,9 @@
 #include "compile/publication_day.h"
 
-#include "core/calendar_text.h"
-#include "core/dates.h"
-#include "core/day_files.h"
-#include "core/settings.h"
+#include "context/settings.h"
+#include "listfile/day_files.h"
+#include "util/calendar_text.h"
+#include "util/dates.h"
 
 namespace tess {
 

@@ -7,8 +7,8 @@
 
 #include <string>
 
-#include "core/calendar_text.h"
 #include "platform/env.h"
+#include "util/calendar_text.h"
 
 namespace tess {
 

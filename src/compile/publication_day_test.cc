@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "core/settings.h"
+#include "context/settings.h"
 
 namespace tess {
 namespace {

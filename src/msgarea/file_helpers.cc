@@ -2,8 +2,8 @@
 
 #include <cerrno>
 
-#include "core/files.h"
 #include "platform/file_system.h"
+#include "platform/files.h"
 #include "platform/temporary_name.h"
 
 namespace tess {

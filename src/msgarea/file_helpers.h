@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/flavour.h"
+#include "context/flavour.h"
 #include "platform/file_system.h"
 
 namespace tess {

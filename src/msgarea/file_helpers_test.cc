@@ -6,12 +6,12 @@
 #include <filesystem>
 #include <string>
 
-#include "core/text.h"
 #include "platform/file_system.h"
 #include "platform/process.h"
 #include "platform/temporary_name.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
+#include "util/text.h"
 
 namespace tess {
 namespace {

@@ -4,11 +4,11 @@
 #include <memory>
 #include <utility>
 
-#include "core/dates.h"
-#include "core/files.h"
-#include "core/text.h"
 #include "msgarea/file_helpers.h"
 #include "platform/file_system.h"
+#include "platform/files.h"
+#include "util/dates.h"
+#include "util/text.h"
 
 namespace tess {
 namespace {

@@ -28,11 +28,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/flavour.h"
-#include "core/net_address.h"
+#include "context/flavour.h"
 #include "msgarea/buffered_file.h"
 #include "msgarea/message_base.h"
 #include "msgarea/stored_message.h"
+#include "util/net_address.h"
 
 namespace tess {
 

@@ -1,6 +1,6 @@
 #include "msgarea/message_base.h"
 
-#include "core/text.h"
+#include "util/text.h"
 
 namespace tess {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/net_address.h"
 #include "msgarea/stored_message.h"
+#include "util/net_address.h"
 
 namespace tess {
 

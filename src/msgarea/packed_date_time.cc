@@ -1,6 +1,6 @@
 #include "msgarea/packed_date_time.h"
 
-#include "core/text.h"
+#include "util/text.h"
 
 namespace tess {
 namespace {

@@ -18,7 +18,7 @@
 #include <optional>
 #include <string>
 
-#include "core/context.h"
+#include "context/context.h"
 #include "nodelist/nodelist_crc.h"
 #include "nodelist/nodelist_index.h"
 

@@ -8,11 +8,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/context.h"
-#include "core/list_crc.h"
-#include "core/log.h"
-#include "core/log_test_support.h"
-#include "core/settings.h"
+#include "context/context.h"
+#include "context/log.h"
+#include "context/log_test_support.h"
+#include "context/settings.h"
+#include "listfile/list_crc.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "core/list_crc.h"
-#include "core/list_header.h"
+#include "listfile/list_crc.h"
+#include "listfile/list_header.h"
 #include "platform/text_file.h"
 
 namespace tess {

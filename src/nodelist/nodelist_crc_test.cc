@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/list_crc.h"
+#include "listfile/list_crc.h"
 
 namespace tess {
 namespace {

@@ -5,9 +5,9 @@
 #include <utility>
 #include <vector>
 
-#include "core/calendar_text.h"
-#include "core/day_files.h"
+#include "listfile/day_files.h"
 #include "platform/file_system.h"
+#include "util/calendar_text.h"
 
 namespace tess {
 

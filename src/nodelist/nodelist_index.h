@@ -38,10 +38,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/net_address.h"
 #include "nodelist/nodelist_crc.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "util/net_address.h"
 
 namespace tess {
 

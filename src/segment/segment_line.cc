@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "core/text.h"
 #include "platform/name_match.h"
+#include "util/text.h"
 
 namespace tess {
 

@@ -20,7 +20,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/error_codes.h"
+#include "context/error_codes.h"
 
 namespace tess {
 

@@ -1,8 +1,8 @@
 #include "segment/stored_segment.h"
 
-#include "core/net_address.h"
-#include "core/text.h"
 #include "segment/segment_line.h"
+#include "util/net_address.h"
+#include "util/text.h"
 
 namespace tess {
 

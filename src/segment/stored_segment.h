@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/settings.h"
+#include "context/settings.h"
 
 namespace tess {
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/log.h"
+#include "context/log.h"
 #include "nodelist/nodelist_file.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"

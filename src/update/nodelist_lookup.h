@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "core/context.h"
-#include "core/error_codes.h"
-#include "core/net_address.h"
+#include "context/context.h"
+#include "context/error_codes.h"
 #include "nodelist/newest_nodelist.h"
 #include "nodelist/nodelist_index.h"
+#include "util/net_address.h"
 
 namespace tess {
 

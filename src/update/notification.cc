@@ -4,10 +4,10 @@
 #include <utility>
 #include <vector>
 
-#include "core/language.h"
-#include "core/log.h"
+#include "context/log.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
+#include "util/language.h"
 
 namespace tess {
 namespace {

@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/context.h"
-#include "update/netmail_writer.h"
+#include "context/context.h"
+#include "msgarea/netmail_writer.h"
 #include "update/reply.h"
 
 namespace tess {

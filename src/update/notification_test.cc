@@ -8,20 +8,20 @@
 #include <string>
 #include <vector>
 
-#include "core/context.h"
-#include "core/log.h"
-#include "core/log_test_support.h"
-#include "core/message_serial.h"
-#include "core/net_address.h"
-#include "core/reply_texts.h"
-#include "core/settings.h"
+#include "context/context.h"
+#include "context/log.h"
+#include "context/log_test_support.h"
+#include "context/reply_texts.h"
+#include "context/settings.h"
+#include "msgarea/message_serial.h"
+#include "msgarea/netmail_test_support.h"
 #include "msgarea/stored_message.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
-#include "update/netmail_test_support.h"
+#include "util/net_address.h"
 
 namespace tess {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "core/log.h"
+#include "context/log.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/temporary_name.h"

@@ -18,7 +18,7 @@
 #ifndef TESSLINE_UPDATE_PROCESS_UPDATES_H_
 #define TESSLINE_UPDATE_PROCESS_UPDATES_H_
 
-#include "core/context.h"
+#include "context/context.h"
 #include "nodelist/newest_nodelist.h"
 #include "update/reply.h"
 

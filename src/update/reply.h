@@ -12,8 +12,8 @@
 #include <string_view>
 #include <vector>
 
-#include "core/net_address.h"
 #include "segment/segment_line.h"
+#include "util/net_address.h"
 
 namespace tess {
 

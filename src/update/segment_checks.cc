@@ -5,7 +5,7 @@
 #include <string>
 #include <unordered_set>
 
-#include "core/text.h"
+#include "util/text.h"
 
 namespace tess {
 

@@ -42,12 +42,12 @@
 #include <string_view>
 #include <vector>
 
-#include "core/context.h"
-#include "core/net_address.h"
-#include "core/settings.h"
+#include "context/context.h"
+#include "context/settings.h"
 #include "segment/segment_line.h"
 #include "update/nodelist_lookup.h"
 #include "update/update_file.h"
+#include "util/net_address.h"
 
 namespace tess {
 

@@ -1,12 +1,12 @@
 #include "update/segment_store.h"
 
-#include "core/files.h"
-#include "core/log.h"
-#include "core/reply_texts.h"
-#include "core/text.h"
+#include "context/log.h"
+#include "context/reply_texts.h"
 #include "platform/file_system.h"
+#include "platform/files.h"
 #include "platform/text_file.h"
 #include "segment/stored_segment.h"
+#include "util/text.h"
 
 namespace tess {
 

@@ -26,8 +26,8 @@
 #include <set>
 #include <string>
 
-#include "core/context.h"
-#include "core/settings.h"
+#include "context/context.h"
+#include "context/settings.h"
 #include "update/reply.h"
 #include "update/segment_checks.h"
 #include "update/update_file.h"

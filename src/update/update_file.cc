@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "core/text.h"
 #include "platform/text_file.h"
+#include "util/text.h"
 
 namespace tess {
 

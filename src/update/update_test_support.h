@@ -11,12 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "core/context.h"
-#include "core/log.h"
-#include "core/log_test_support.h"
-#include "core/net_address.h"
-#include "core/reply_texts.h"
-#include "core/settings.h"
+#include "context/context.h"
+#include "context/log.h"
+#include "context/log_test_support.h"
+#include "context/reply_texts.h"
+#include "context/settings.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "testing/crlf_text.h"
@@ -24,6 +23,7 @@
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 #include "update/reply.h"
+#include "util/net_address.h"
 
 namespace tess {
 

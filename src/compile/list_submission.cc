@@ -1,0 +1,92 @@
+#include "compile/list_submission.h"
+
+#include <string>
+#include <string_view>
+
+#include "context/log.h"
+#include "msgarea/netmail_writer.h"
+#include "msgarea/stored_message.h"
+#include "platform/path.h"
+#include "util/language.h"
+#include "util/net_address.h"
+
+namespace tess {
+namespace {
+
+constexpr std::string_view kToName = "SysOp";
+constexpr std::string_view kDirectKludge = "\001FLAGS DIR";
+
+// Between: the file, then the address.
+constexpr Localized kSubmitting{"Submitting ", "Sende "};
+constexpr Localized kSubmittingTo{" to ", " an "};
+constexpr Localized kNotWritten{"Submission not written to ",
+                                "Einsendung nicht geschrieben nach "};
+// Behind: the address.
+constexpr Localized kNotPublished[2] = {
+    {"3D list not published in this run, not submitted to ",
+     "3D-Liste in diesem Lauf nicht veroeffentlicht, nicht gesendet an "},
+    {"4D list not published in this run, not submitted to ",
+     "4D-Liste in diesem Lauf nicht veroeffentlicht, nicht gesendet an "}};
+// Between: the file, then the address.
+constexpr Localized kPathTooLong{
+    "Path longer than the 71 characters of a subject, not submitted: ",
+    "Pfad laenger als die 71 Zeichen eines Betreffs, nicht gesendet: "};
+constexpr Localized kNetmailUnset{
+    "NETMAIL: not set, the lists are not submitted.",
+    "NETMAIL: nicht gesetzt, die Listen werden nicht gesendet."};
+
+std::string AddressText(const NetAddress& address) {
+  return address.point == 0 ? FormatAddress3D(address)
+                            : FormatAddress4D(address);
+}
+
+void Submit(const Context& context, NetmailWriter& netmail,
+            const Submission& submission, const std::string& file) {
+  const std::string address = AddressText(submission.address);
+  // The tosser finds the file by the subject alone, whatever its own
+  // current directory.
+  const std::string path = AbsolutePath(file);
+  if (path.size() > kMaxSubjectLength) {
+    context.LogLine(LogLevel::kWarning,
+                    std::string(context.Text(kPathTooLong)) + path +
+                        std::string(context.Text(kSubmittingTo)) + address);
+    return;
+  }
+  context.LogLine(LogLevel::kInfo,
+                  std::string(context.Text(kSubmitting)) + path +
+                      std::string(context.Text(kSubmittingTo)) + address);
+  netmail.Start(submission.address, kToName, path);
+  MessageArea& area = netmail.area();
+  area.SetAttribute(kAttrFileAttached, AttributeSwitch::kSet);
+  if (submission.crash) area.SetCrash(AttributeSwitch::kSet);
+  if (submission.hold) area.SetAttribute(kAttrHold, AttributeSwitch::kSet);
+  if (submission.direct) area.AddTextLine(kDirectKludge);
+  static_cast<void>(netmail.Store(kNotWritten));
+}
+
+}  // namespace
+
+void SubmitLists(const Context& context, const PublishedFiles& published) {
+  const Settings& settings = context.settings;
+  if (settings.submissions.empty()) return;
+  if (settings.netmailDir.empty()) {
+    context.LogLine(LogLevel::kWarning, context.Text(kNetmailUnset));
+    return;
+  }
+  NetmailWriter netmail(context);
+  for (const Submission& submission : settings.submissions) {
+    const bool named[2] = {submission.list3D, submission.list4D};
+    for (size_t form = 0; form < published.size(); ++form) {
+      if (!named[form]) continue;
+      if (published[form].empty()) {
+        context.LogLine(LogLevel::kWarning,
+                        std::string(context.Text(kNotPublished[form])) +
+                            AddressText(submission.address));
+        continue;
+      }
+      Submit(context, netmail, submission, published[form]);
+    }
+  }
+}
+
+}  // namespace tess

@@ -1,0 +1,148 @@
+#include "msgarea/netmail_writer.h"
+
+#include <string>
+#include <utility>
+
+#include "context/flavour.h"
+#include "context/log.h"
+#include "msgarea/packed_date_time.h"
+
+namespace tess {
+namespace {
+
+constexpr std::string_view kIntlKludge = "\001INTL ";
+constexpr std::string_view kFmptKludge = "\001FMPT ";
+constexpr std::string_view kToptKludge = "\001TOPT ";
+constexpr std::string_view kMsgidKludge = "\001MSGID: ";
+constexpr std::string_view kPidKludge = "\001PID: ";
+constexpr std::string_view kTearLine = "--- ";
+
+constexpr std::string_view kWriting = "Writing ";
+constexpr std::string_view kWrittenExtension = ".MSG";
+// Between: the store's path, then the reason.
+constexpr Localized kSerialStoreUnusable = {"MSGID serial store ",
+                                            "MSGID-Seriennummernspeicher "};
+constexpr Localized kSerialStoreUnusableMiddle = {" unusable: ",
+                                                  " unbrauchbar: "};
+constexpr Localized kSerialStoreUnusableEnd = {
+    "; serials follow the clock, one per second",
+    "; Seriennummern folgen der Uhr, eine je Sekunde"};
+// Between: the store's path, then the reason.
+constexpr Localized kSerialStoreNotSetBack = {" not set back: ",
+                                              " nicht zurueckgesetzt: "};
+constexpr Localized kSerialStoreNotSetBackEnd = {
+    "; the next run starts above the serials claimed",
+    "; der naechste Lauf beginnt ueber den belegten Seriennummern"};
+
+}  // namespace
+
+NetmailWriter::NetmailWriter(
+    const Context& context,
+    std::optional<std::vector<std::string>> netmailNames)
+    : context_(context),
+      serials_(context.env, context.settings.netmailDir,
+               context.settings.ownAddress, context.settings.homeDir),
+      netmailNames_(std::move(netmailNames)) {}
+
+NetmailWriter::~NetmailWriter() {
+  // The messages of the writer end here.
+  if (const int error = serials_.Finish(); error != 0) {
+    context_.LogLine(
+        LogLevel::kWarning,
+        FailureText(context_.Text(kSerialStoreUnusable), serials_.path(),
+                    context_.Text(kSerialStoreNotSetBack), error,
+                    context_.Text(kSerialStoreNotSetBackEnd)));
+  }
+  // Nothing is left to do about an area that does not close: every
+  // message was stored, or reported, as it was written.
+  if (area_) static_cast<void>(area_->CloseArea());
+}
+
+void NetmailWriter::Start(const NetAddress& to, std::string_view toName,
+                          std::string_view subject) {
+  const Settings& settings = context_.settings;
+  const std::string tag(settings.versionTag());
+  const NetAddress& own = settings.ownAddress;
+
+  if (!area_) {
+    // One area for every message: the directory is read once, and the
+    // numbers of the messages stored are added as they are taken.
+    area_ =
+        std::make_unique<MessageArea>(context_.env.files(), settings.flavour);
+    area_->SetAreaPath(settings.netmailDir);
+    // A missing netmail directory is reported when a message fails to be
+    // written there (WriteMessage), once per message.
+    if (netmailNames_.has_value()) {
+      static_cast<void>(area_->OpenArea(*netmailNames_));
+      netmailNames_.reset();
+    } else {
+      static_cast<void>(area_->OpenArea());
+    }
+    area_->SetMailKind(kNetmailKind);
+  }
+  area_->StartNewMessage();
+  started_ = true;
+  area_->SetOrigAddress(own);
+  area_->SetDestAddress(to);
+  area_->SetFromName(std::string(kProgramName) + " " + tag);
+  area_->SetToName(toName);
+  area_->SetSubject(subject);
+  // One clock reading for both: two could fall on either side of
+  // midnight.
+  const uint32_t now = CurrentPackedDateTime(context_.env);
+  area_->SetDateText(PackedToDateText(now));
+  area_->SetTimeText(PackedToTimeText(now));
+  area_->SetLocal(AttributeSwitch::kSet);
+  area_->SetPrivate(AttributeSwitch::kSet);
+  if (settings.killSentReplies) area_->SetKillSent(AttributeSwitch::kSet);
+  area_->SetReplyTo(0);
+
+  area_->AddTextLine(std::string(kIntlKludge) + FormatAddress3D(to) + " " +
+                     FormatAddress3D(own));
+  if (own.point != 0) {
+    area_->AddTextLine(std::string(kFmptKludge) + std::to_string(own.point));
+  }
+  if (to.point != 0) {
+    area_->AddTextLine(std::string(kToptKludge) + std::to_string(to.point));
+  }
+  area_->AddTextLine(
+      std::string(kMsgidKludge) +
+      (own.point == 0 ? FormatAddress3D(own) : FormatAddress4D(own)) + " " +
+      SerialText(serials_.Next()));
+  if (const int error = serials_.TakeError(); error != 0) {
+    context_.LogLine(
+        LogLevel::kWarning,
+        FailureText(context_.Text(kSerialStoreUnusable), serials_.path(),
+                    context_.Text(kSerialStoreUnusableMiddle), error,
+                    context_.Text(kSerialStoreUnusableEnd)));
+  }
+  area_->AddTextLine(std::string(kPidKludge) + std::string(kProductName) + " " +
+                     tag);
+}
+
+bool NetmailWriter::Store(const Localized& notWritten) {
+  if (!started_) return false;
+  const Settings& settings = context_.settings;
+  area_->AddTextLine(std::string(kTearLine) + std::string(kProductName) + " " +
+                     std::string(settings.versionTag()));
+  started_ = false;
+  const int error = area_->WriteMessage();
+  if (error == 0) {
+    context_.LogLine(LogLevel::kInfo,
+                     std::string(kWriting) + settings.netmailDir +
+                         std::to_string(area_->GetMessageNumber()) +
+                         std::string(kWrittenExtension));
+  } else {
+    context_.LogLine(
+        LogLevel::kWarning,
+        FailureText(context_.Text(notWritten), settings.netmailDir, error));
+  }
+  return error == 0;
+}
+
+void NetmailWriter::Drop() {
+  if (started_) area_->DropMessage();
+  started_ = false;
+}
+
+}  // namespace tess

@@ -1,0 +1,67 @@
+// The netmail that a run writes itself: the replies to updates and the
+// lists it submits.  Each is the next numbered message of the netmail
+// directory, from the own address and the program's name, private and
+// local (kill/sent with KILLSENT), opened by the INTL, FMPT, TOPT, MSGID and
+// PID lines.  One writer serves a whole run, or one phase of it: the area
+// is read once, at the first message, and the MSGID serials are taken at
+// the first message and given back when the writer goes.
+
+#ifndef TESSLINE_MSGAREA_NETMAIL_WRITER_H_
+#define TESSLINE_MSGAREA_NETMAIL_WRITER_H_
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "context/context.h"
+#include "msgarea/message_area.h"
+#include "msgarea/message_serial.h"
+#include "util/language.h"
+#include "util/net_address.h"
+
+namespace tess {
+
+// The program's name in the PID and tear lines.
+inline constexpr std::string_view kProductName = "Tessaline+";
+
+class NetmailWriter {
+ public:
+  // `netmailNames`, when given, are the netmail directory's files (not
+  // directories) as the run has just read them: the area takes the numbers
+  // in use from them instead of reading the directory again.
+  explicit NetmailWriter(
+      const Context& context,
+      std::optional<std::vector<std::string>> netmailNames = std::nullopt);
+  // Gives the serials back (a "! " line when that fails) and closes the
+  // area.
+  ~NetmailWriter();
+
+  // Starts a message to `to`, named `toName`, about `subject` (cut to the
+  // header's width), with the header and the control lines above; a
+  // message started and not stored is dropped first.  The caller adds the
+  // text and attributes to area() and ends with Store or Drop.
+  void Start(const NetAddress& to, std::string_view toName,
+             std::string_view subject);
+  MessageArea& area() { return *area_; }
+  // The tear line, then stores the message and logs "Writing <dir><n>.MSG";
+  // when it cannot be stored, a "! " line of `notWritten`, the directory
+  // and the reason (nothing is then left in the directory).  True when
+  // stored.
+  bool Store(const Localized& notWritten);
+  // Drops the started message; nothing is stored or logged.
+  void Drop();
+
+ private:
+  const Context& context_;
+  std::unique_ptr<MessageArea> area_;
+  bool started_ = false;  // a message was started and not stored
+  MessageSerials serials_;
+  // Until the area is made: the files the run found in its directory.
+  std::optional<std::vector<std::string>> netmailNames_;
+};
+
+}  // namespace tess
+
+#endif  // TESSLINE_MSGAREA_NETMAIL_WRITER_H_

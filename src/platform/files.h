@@ -1,0 +1,34 @@
+// Path and file helpers on top of the platform's file system: directory
+// names that end in a separator, existence tests that tolerate letter
+// case, deleting files the way the program always has.
+
+#ifndef TESSLINE_PLATFORM_FILES_H_
+#define TESSLINE_PLATFORM_FILES_H_
+
+#include <string>
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace tess {
+
+// The machine's directory separator appended unless the text already ends
+// with a separator; "" gives the separator alone.
+std::string AddBackslash(std::string_view text);
+
+// True when a directory entry of that name exists, of any kind; the last
+// component may differ in letter case, and may hold the wildcards "*" and
+// "?".
+bool EntryExists(FileSystem& files, const std::string& path);
+
+// Deletes a file: it is first opened for reading only, and when that fails
+// its error is the result and nothing else happens; otherwise its
+// read-only state is cleared and it is removed.  0 on success.  The last
+// component may differ in letter case.  A symbolic link, a pipe or a
+// device entry is removed itself, without being opened or changed (what a
+// link points to is never touched); a directory is never deleted.
+[[nodiscard]] int DeleteFile(FileSystem& files, const std::string& path);
+
+}  // namespace tess
+
+#endif  // TESSLINE_PLATFORM_FILES_H_
