@@ -336,8 +336,8 @@ int RunOn(Settings settings, Env& env, OverlayEnv* testRun) {
   if (!PhaseCanRun(context, UnsetForCompile(settings), kCompileNotRun)) {
     exitCode = kExitNoConfiguration;
   } else if (settings.options.compileLists) {
-    const PublishedLists lists = CompilePointlists(context, nodelist);
-    SubmitLists(context, {lists[0].FileToSend(), lists[1].FileToSend()});
+    const PublishedLists published = CompilePointlists(context, nodelist);
+    SubmitLists(context, published);
   }
 
   LogEndLines(context);
