@@ -1,10 +1,10 @@
 #include "compile/compile_pointlists.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <utility>
@@ -292,28 +292,32 @@ void RemoveStalePointdiff(const Context& context, const std::string& diffName,
                       std::string(context.Text(kStaleDiffRemovedEnd)));
 }
 
-// The files of `published` that a SUBMIT line sends on.
-std::vector<std::string> FilesToSubmit(const Settings& settings,
-                                       const PublishedLists& published) {
-  std::vector<std::string> files;
-  for (const Submission& submission : settings.submissions) {
-    const bool named[2] = {submission.list3D, submission.list4D};
-    for (size_t form = 0; form < published.size(); ++form) {
-      const std::string& file = published[form].FileToSend();
-      if (named[form] && !file.empty()) files.push_back(file);
-    }
-  }
-  return files;
-}
+// One list form through a compile, from its body to what was published.
+struct CompiledForm {
+  ListForm form;
+  ListBody& body;
+  // PDIFF3D or PDIFF4D: "" when no pointdiff of the form is made.
+  const std::string& diffName;
+  BodyState state = BodyState::kComplete;
+  FormLists lists{};
+  bool published = false;
+  bool diffBuilt = false;
+};
+using CompiledForms = std::array<CompiledForm, 2>;
 
-}  // namespace
+// The day the lists are published for, and the lists they follow.
+struct Publishing {
+  const Context& context;
+  const PublicationDay& day;
+  // The day of the lists the pointdiffs start from, and the figures
+  // compare with; nullopt when there are none.
+  std::optional<int> previousDay;
+  // -D, with lists to start from.
+  bool makeDiffs;
+};
 
-PublishedLists CompilePointlists(const Context& context,
-                                 NewestNodelist& nodelist) {
+void WarnOfLongName(const Context& context, const PublicationDay& day) {
   const Settings& settings = context.settings;
-  const PublicationDay day =
-      ComputePublicationDay(context.env.Now(), settings.publishDay);
-
   if (const size_t room =
           HeaderNameRoom(day.Date(), day.dayText, settings.language);
       settings.listName.size() > room) {
@@ -322,41 +326,41 @@ PublishedLists CompilePointlists(const Context& context,
                         std::to_string(room) +
                         std::string(context.Text(kNameTooLongEnd)));
   }
-  FileSystem& files = context.env.files();
-  WorkFiles bodies(files);
-  TextFileWriter fakenetList(files);
-  GoneBosses goneBosses(context, nodelist);
-  DirectoryNames storedSegments(files, settings.updateDir);
-  Compile compile{context,        settings,
-                  files,          bodies,
-                  fakenetList,    goneBosses,
-                  storedSegments, !settings.fakenetListFile.empty(),
-                  false,          {}};
+}
+
+// Ends the fakenet list's lines and writes them to its file; false when
+// the file cannot be written, which is logged.
+bool WriteFakenetList(Compile& compile) {
+  EndFakenetList(&compile.fakenetLines);
+  for (const std::string& line : compile.fakenetLines) {
+    compile.fakenetList.WriteLine(line);
+  }
+  if (compile.fakenetList.ok()) return true;
+  LogWriteFailure(compile.context, compile.settings.fakenetListFile,
+                  compile.fakenetList.error());
+  return false;
+}
+
+// Writes both bodies in full, up to their closing line, and the fakenet
+// list's file, not yet put in place; true when that file was written.
+bool WriteBodies(Compile& compile) {
+  const Settings& settings = compile.settings;
+  WorkFiles& bodies = compile.bodies;
   OpenWorkFiles(settings, &bodies);
   CopyNonEmptyLines(compile, settings.prologFile);
   if (compile.withFakenetList) {
     // Opened now, so that a place it cannot be written to keeps back the
     // lists that include it.
-    fakenetList.Open(settings.fakenetListFile, TextFileWriter::Mode::kReplace);
+    compile.fakenetList.Open(settings.fakenetListFile,
+                             TextFileWriter::Mode::kReplace);
     StartFakenetList(&compile.fakenetLines, settings.language);
   }
-
   for (const UpdateSource& source : settings.updateSources) {
     AddEntry(compile, source);
   }
   if (settings.withComments) bodies.WriteBoth(kSeparatorLine);
-
-  bool fakenetListWritable = false;
-  if (compile.withFakenetList) {
-    EndFakenetList(&compile.fakenetLines);
-    for (const std::string& line : compile.fakenetLines) {
-      fakenetList.WriteLine(line);
-    }
-    fakenetListWritable = fakenetList.ok();
-    if (!fakenetListWritable) {
-      LogWriteFailure(context, settings.fakenetListFile, fakenetList.error());
-    }
-  }
+  const bool fakenetListWritable =
+      compile.withFakenetList && WriteFakenetList(compile);
   CopyNonEmptyLines(compile, settings.epilogFile);
   // The lists must agree with the fakenet list beside them, so they are
   // not published with one that cannot be written.
@@ -370,74 +374,135 @@ PublishedLists CompilePointlists(const Context& context,
     }
   }
   bodies.WriteBoth(ClosingLine());
-  BodyState body3D = bodies.list3D.Close(context);
-  BodyState body4D = bodies.list4D.Close(context);
-  if (compile.partMissing) body3D = body4D = BodyState::kIncomplete;
+  return fakenetListWritable;
+}
 
-  // The list the pointdiffs start from, and the figures compare with.
-  const std::optional<int> previousDay = FindPreviousDay(context, day);
-  const std::string* diffNames[2] = {&settings.diff3DName,
-                                     &settings.diff4DName};
-  const bool makeDiffs = settings.options.makeDiffs && previousDay.has_value();
-  const std::tuple<ListForm, BodyState, ListBody*> forms[] = {
-      {ListForm::k3D, body3D, &bodies.list3D},
-      {ListForm::k4D, body4D, &bodies.list4D}};
-  FormLists lists[2];
-  bool published[2] = {false, false};
-  for (size_t i = 0; i < 2; ++i) {
-    const auto& [form, state, body] = forms[i];
-    const std::string& base = ListBaseName(settings, form);
-    FormLists& read = lists[i];
-    published[i] =
-        FinishList(context, day, form, state, *body, &read.current.lines);
-    if (published[i]) {
-      read.current.path = ListFileName(settings, base, day.dayText);
-    }
-    // Read once, for the figures and the pointdiff alike.
-    if (previousDay &&
-        (published[i] || (makeDiffs && !diffNames[i]->empty()))) {
-      read.previous =
-          ReadListText(files, files.ResolveCase(ListFileName(
-                                  settings, base, DayText(*previousDay))));
-    }
-    if (published[i]) LogFigures(context, form, previousDay, read);
+void CloseBodies(const Compile& compile, CompiledForms& forms) {
+  for (CompiledForm& form : forms) {
+    form.state = form.body.Close(compile.context);
   }
-  DeleteWorkFiles(context);
-  if (compile.withFakenetList) {
-    if (fakenetListWritable && (published[0] || published[1])) {
-      if (!fakenetList.Commit()) {
-        LogWriteFailure(context, settings.fakenetListFile, fakenetList.error());
-      }
-    } else {
-      fakenetList.Abandon();
-    }
+  if (compile.partMissing) {
+    for (CompiledForm& form : forms) form.state = BodyState::kIncomplete;
   }
+}
 
-  bool diffBuilt[2] = {false, false};
-  if (makeDiffs) {
-    for (size_t i = 0; i < 2; ++i) {
-      if (diffNames[i]->empty()) continue;
-      const ListForm form = std::get<0>(forms[i]);
-      FormLists& read = lists[i];
-      // A list that stayed back leaves the day's earlier one, if any, for
-      // the pointdiff to lead to.
-      if (!published[i] && !read.previous.lines.lines.empty()) {
-        read.current = ReadListText(
-            files,
-            ListFileName(settings, ListBaseName(settings, form), day.dayText));
-      }
-      diffBuilt[i] = BuildPointdiff(
-          context, *diffNames[i], day,
-          form == ListForm::k3D ? RefusalRules::k3D : RefusalRules::k4D,
-          read.previous, read.current);
-    }
+// Publishes the form's list, reads the previous one once for the figures
+// and the pointdiff alike, and logs the figures.
+void PublishList(const Publishing& publishing, CompiledForm& form) {
+  const Context& context = publishing.context;
+  const Settings& settings = context.settings;
+  FileSystem& files = context.env.files();
+  const std::string& base = ListBaseName(settings, form.form);
+  FormLists& read = form.lists;
+  form.published = FinishList(context, publishing.day, form.form, form.state,
+                              form.body, &read.current.lines);
+  if (form.published) {
+    read.current.path = ListFileName(settings, base, publishing.day.dayText);
   }
-  bool everyDiffBuilt = makeDiffs;
-  for (size_t i = 0; i < 2; ++i) {
-    if (diffNames[i]->empty() || diffBuilt[i]) continue;
+  const std::optional<int>& previousDay = publishing.previousDay;
+  if (previousDay &&
+      (form.published || (publishing.makeDiffs && !form.diffName.empty()))) {
+    read.previous = ReadListText(
+        files,
+        files.ResolveCase(ListFileName(settings, base, DayText(*previousDay))));
+  }
+  if (form.published) LogFigures(context, form.form, previousDay, read);
+}
+
+// The fakenet list is put in place only beside a published list.
+void SettleFakenetList(Compile& compile, bool fakenetListWritable,
+                       const CompiledForms& forms) {
+  if (!compile.withFakenetList) return;
+  const bool anyPublished = forms[0].published || forms[1].published;
+  if (!fakenetListWritable || !anyPublished) {
+    compile.fakenetList.Abandon();
+  } else if (!compile.fakenetList.Commit()) {
+    LogWriteFailure(compile.context, compile.settings.fakenetListFile,
+                    compile.fakenetList.error());
+  }
+}
+
+// Builds the pointdiffs -D asks for and removes the day's stale ones of the
+// published lists; true when every configured pointdiff was built.
+bool MakePointdiffs(const Publishing& publishing, CompiledForms& forms) {
+  const Context& context = publishing.context;
+  const PublicationDay& day = publishing.day;
+  for (CompiledForm& form : forms) {
+    if (!publishing.makeDiffs || form.diffName.empty()) continue;
+    FormLists& read = form.lists;
+    // A list that stayed back leaves the day's earlier one, if any, for
+    // the pointdiff to lead to.
+    if (!form.published && !read.previous.lines.lines.empty()) {
+      read.current = ReadListText(
+          context.env.files(),
+          ListFileName(context.settings,
+                       ListBaseName(context.settings, form.form), day.dayText));
+    }
+    form.diffBuilt = BuildPointdiff(
+        context, form.diffName, day,
+        form.form == ListForm::k3D ? RefusalRules::k3D : RefusalRules::k4D,
+        read.previous, read.current);
+  }
+  bool everyDiffBuilt = publishing.makeDiffs;
+  for (const CompiledForm& form : forms) {
+    if (form.diffName.empty() || form.diffBuilt) continue;
     everyDiffBuilt = false;
-    if (published[i]) RemoveStalePointdiff(context, *diffNames[i], day);
+    if (form.published) RemoveStalePointdiff(context, form.diffName, day);
   }
+  return everyDiffBuilt;
+}
+
+// The published lists, each with its archive when `packed` holds it.
+PublishedLists Outcome(const Publishing& publishing, const CompiledForms& forms,
+                       const std::vector<std::string>& packed) {
+  const Settings& settings = publishing.context.settings;
+  PublishedLists outcome;
+  for (const CompiledForm& form : forms) {
+    if (!form.published) continue;
+    PublishedForm& published = outcome.Of(form.form);
+    published.list = form.lists.current.path;
+    // An archive of a list that stayed back would hold an earlier list.
+    const std::string archive = ArchiveName(
+        settings, ListBaseName(settings, form.form), publishing.day.dayText);
+    if (std::find(packed.begin(), packed.end(), archive) != packed.end()) {
+      published.archive = archive;
+    }
+  }
+  return outcome;
+}
+
+}  // namespace
+
+PublishedLists CompilePointlists(const Context& context,
+                                 NewestNodelist& nodelist) {
+  const Settings& settings = context.settings;
+  const PublicationDay day =
+      ComputePublicationDay(context.env.Now(), settings.publishDay);
+  WarnOfLongName(context, day);
+  FileSystem& files = context.env.files();
+  WorkFiles bodies(files);
+  TextFileWriter fakenetList(files);
+  GoneBosses goneBosses(context, nodelist);
+  DirectoryNames storedSegments(files, settings.updateDir);
+  Compile compile{context,        settings,
+                  files,          bodies,
+                  fakenetList,    goneBosses,
+                  storedSegments, !settings.fakenetListFile.empty(),
+                  false,          {}};
+  const bool fakenetListWritable = WriteBodies(compile);
+  CompiledForms forms{{{ListForm::k3D, bodies.list3D, settings.diff3DName},
+                       {ListForm::k4D, bodies.list4D, settings.diff4DName}}};
+  CloseBodies(compile, forms);
+
+  const std::optional<int> previousDay = FindPreviousDay(context, day);
+  const Publishing publishing{
+      context, day, previousDay,
+      settings.options.makeDiffs && previousDay.has_value()};
+  for (CompiledForm& form : forms) PublishList(publishing, form);
+  DeleteWorkFiles(context);
+  SettleFakenetList(compile, fakenetListWritable, forms);
+
+  const bool everyDiffBuilt = MakePointdiffs(publishing, forms);
   bool archivesWritten = true;
   std::vector<std::string> packed;
   if (settings.options.packLists) {
@@ -445,22 +510,12 @@ PublishedLists CompilePointlists(const Context& context,
         PackOutputs(context, day,
                     everyDiffBuilt ? PackDiffs::kYes : PackDiffs::kNo, &packed);
   }
-  PublishedLists outcome;
-  for (size_t i = 0; i < 2; ++i) {
-    if (!published[i]) continue;
-    outcome[i].list = lists[i].current.path;
-    // An archive of a list that stayed back would hold an earlier list.
-    const std::string archive = ArchiveName(
-        settings, ListBaseName(settings, std::get<0>(forms[i])), day.dayText);
-    if (std::find(packed.begin(), packed.end(), archive) != packed.end()) {
-      outcome[i].archive = archive;
-    }
-  }
+  const PublishedLists outcome = Outcome(publishing, forms, packed);
   // Old files go only when this week's are there in their place.
-  if (published[0] && published[1]) {
+  if (forms[0].published && forms[1].published) {
     DeleteOldLists(context, day, previousDay,
                    archivesWritten ? OldArchives::kDelete : OldArchives::kKeep,
-                   FilesToSubmit(settings, outcome));
+                   outcome);
   }
   return outcome;
 }

@@ -20,26 +20,11 @@
 #ifndef TESSLINE_COMPILE_COMPILE_POINTLISTS_H_
 #define TESSLINE_COMPILE_COMPILE_POINTLISTS_H_
 
-#include <array>
-#include <string>
-
+#include "compile/published_lists.h"
 #include "context/context.h"
 #include "nodelist/newest_nodelist.h"
 
 namespace tess {
-
-// One list form as a compile left it.
-struct PublishedList {
-  std::string list;     // the list published in this run; "" when none
-  std::string archive;  // its archive, packed in this run; "" when none
-
-  // What goes on to the zone (SUBMIT): the archive when there is one.
-  const std::string& FileToSend() const {
-    return archive.empty() ? list : archive;
-  }
-};
-// By list form: the 3D list, then the 4D list.
-using PublishedLists = std::array<PublishedList, 2>;
 
 // Builds the lists of the publication day (PUBLISH, from the local clock),
 // the fakenet list when FAKELIST is set, then the pointdiffs with -D and

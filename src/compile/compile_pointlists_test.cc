@@ -770,8 +770,8 @@ TEST_F(KeeperViewTest, KeepDaysLeavesWhatThisRunSubmits) {
 
     const PublishedLists published = Compile();
 
-    EXPECT_EQ(published[0].list, settings.listDir + "PNTLST3D.156");
-    EXPECT_EQ(published[1].FileToSend(), settings.listDir + c.fileToSend);
+    EXPECT_EQ(published.form3D.list, settings.listDir + "PNTLST3D.156");
+    EXPECT_EQ(published.form4D.FileToSend(), settings.listDir + c.fileToSend);
     EXPECT_EQ(PathExists(dir.Path("list/PNTLST4D.Z56")), c.archiveLeft);
     EXPECT_TRUE(PathExists(dir.Path("list/PNTLST4D.Z49")));
   }
@@ -785,9 +785,9 @@ TEST_F(CompilePointlistsTest, AListThatStaysBackIsNotPublished) {
   settings.archiveDir = settings.listDir;
   MakeDirectory(dir.Path("list/PNTLST3D.156"));
   const PublishedLists published = Compile();
-  EXPECT_EQ(published[0].FileToSend(), "");
-  EXPECT_EQ(published[1].list, settings.listDir + "PNTLST4D.156");
-  EXPECT_EQ(published[1].archive, settings.listDir + "PNTLST4D.Z56");
+  EXPECT_EQ(published.form3D.FileToSend(), "");
+  EXPECT_EQ(published.form4D.list, settings.listDir + "PNTLST4D.156");
+  EXPECT_EQ(published.form4D.archive, settings.listDir + "PNTLST4D.Z56");
 }
 
 // Any KEEPDAYS the configuration takes reaches back before every date.

@@ -22,11 +22,12 @@ constexpr Localized kSubmittingTo{" to ", " an "};
 constexpr Localized kNotWritten{"Submission not written to ",
                                 "Einsendung nicht geschrieben nach "};
 // Behind: the address.
-constexpr Localized kNotPublished[2] = {
-    {"3D list not published in this run, not submitted to ",
-     "3D-Liste in diesem Lauf nicht veroeffentlicht, nicht gesendet an "},
-    {"4D list not published in this run, not submitted to ",
-     "4D-Liste in diesem Lauf nicht veroeffentlicht, nicht gesendet an "}};
+constexpr Localized kNotPublished3D{
+    "3D list not published in this run, not submitted to ",
+    "3D-Liste in diesem Lauf nicht veroeffentlicht, nicht gesendet an "};
+constexpr Localized kNotPublished4D{
+    "4D list not published in this run, not submitted to ",
+    "4D-Liste in diesem Lauf nicht veroeffentlicht, nicht gesendet an "};
 // Between: the file, then the address.
 constexpr Localized kPathTooLong{
     "Path longer than the 71 characters of a subject, not submitted: ",
@@ -66,7 +67,7 @@ void Submit(const Context& context, NetmailWriter& netmail,
 
 }  // namespace
 
-void SubmitLists(const Context& context, const PublishedFiles& published) {
+void SubmitLists(const Context& context, const PublishedLists& published) {
   const Settings& settings = context.settings;
   if (settings.submissions.empty()) return;
   if (settings.netmailDir.empty()) {
@@ -75,16 +76,18 @@ void SubmitLists(const Context& context, const PublishedFiles& published) {
   }
   NetmailWriter netmail(context);
   for (const Submission& submission : settings.submissions) {
-    const bool named[2] = {submission.list3D, submission.list4D};
-    for (size_t form = 0; form < published.size(); ++form) {
-      if (!named[form]) continue;
-      if (published[form].empty()) {
+    for (const ListForm form : kListForms) {
+      if (!Names(submission, form)) continue;
+      const std::string& file = published.Of(form).FileToSend();
+      if (file.empty()) {
+        const Localized& notPublished =
+            form == ListForm::k3D ? kNotPublished3D : kNotPublished4D;
         context.LogLine(LogLevel::kWarning,
-                        std::string(context.Text(kNotPublished[form])) +
+                        std::string(context.Text(notPublished)) +
                             AddressText(submission.address));
         continue;
       }
-      Submit(context, netmail, submission, published[form]);
+      Submit(context, netmail, submission, file);
     }
   }
 }

@@ -7,30 +7,23 @@
 // "\x01FLAGS DIR" behind the control lines.  (A tosser that sends every
 // file attach straight to its addressee, as crashmail does, needs none.)
 //
-// The file sent is the list's archive when -A packed it in this run, else
-// the list.  A list not published in this run is not sent; a path longer
-// than the subject holds cannot be attached and is not sent either.  Each
-// is a "! " line, and the other lists and lines go on.
+// The file sent is the one published_lists.h's FileToSend gives.  A list
+// not published in this run is not sent; a path longer than the subject
+// holds cannot be attached and is not sent either.  Each is a "! " line,
+// and the other lists and lines go on.
 
 #ifndef TESSLINE_COMPILE_LIST_SUBMISSION_H_
 #define TESSLINE_COMPILE_LIST_SUBMISSION_H_
 
-#include <array>
-#include <string>
-
+#include "compile/published_lists.h"
 #include "context/context.h"
 
 namespace tess {
 
-// What this run's compile published, by list form (0 the 3D list, 1 the
-// 4D list): the file to send, as the run names it; empty when the list was
-// not published.
-using PublishedFiles = std::array<std::string, 2>;
-
 // Sends what settings.submissions ask for; nothing without SUBMIT lines.
 // With SUBMIT lines and no NETMAIL directory, nothing is sent and a "! "
 // line says why.  Reports only through the log.
-void SubmitLists(const Context& context, const PublishedFiles& published);
+void SubmitLists(const Context& context, const PublishedLists& published);
 
 }  // namespace tess
 

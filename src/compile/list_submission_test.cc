@@ -26,6 +26,14 @@ namespace {
 // clock's 5 June 1998 14:03:07: its seconds since 1970.
 constexpr uint32_t kSerial = 0x3577fa9b;
 
+// Lists published without archives; "" for a list not published.
+PublishedLists Lists(const std::string& list3D, const std::string& list4D) {
+  PublishedLists published;
+  published.form3D.list = list3D;
+  published.form4D.list = list4D;
+  return published;
+}
+
 class ListSubmissionTest : public ::testing::Test, public NetmailFixture {
  protected:
   ListSubmissionTest() : NetmailFixture("2:240/1.5") {
@@ -33,7 +41,7 @@ class ListSubmissionTest : public ::testing::Test, public NetmailFixture {
   }
 
   void Submit(const std::vector<std::string>& lines,
-              const PublishedFiles& published) {
+              const PublishedLists& published) {
     settings_.submissions.clear();
     for (const std::string& line : lines) {
       // The words read roughly; configuration_test reads them as the
@@ -54,7 +62,10 @@ class ListSubmissionTest : public ::testing::Test, public NetmailFixture {
 TEST_F(ListSubmissionTest, TheFileGoesAsAFileAttachOfTheNetmailDirectory) {
   settings_.killSentReplies = true;
   const std::string archive = home_.Path("PNTLST4D.Z59");
-  Submit({"2:2/20.3 4D CRASH DIRECT"}, {home_.Path("PNTLST3D.159"), archive});
+  PublishedLists published =
+      Lists(home_.Path("PNTLST3D.159"), home_.Path("PNTLST4D.159"));
+  published.form4D.archive = archive;
+  Submit({"2:2/20.3 4D CRASH DIRECT"}, published);
 
   std::string header(190, '\0');
   header.replace(0, 19, "Tessaline V1.27 DOS");
@@ -87,7 +98,7 @@ TEST_F(ListSubmissionTest, TheFileGoesAsAFileAttachOfTheNetmailDirectory) {
 TEST_F(ListSubmissionTest, EachLineSendsTheListsItNames) {
   struct Case {
     std::vector<std::string> lines;
-    PublishedFiles published;
+    PublishedLists published;
     // Per message: its subject and attribute word.
     std::vector<std::pair<std::string, uint16_t>> messages;
     std::vector<std::string> warnings;
@@ -98,21 +109,21 @@ TEST_F(ListSubmissionTest, EachLineSendsTheListsItNames) {
   const std::string tooLong =
       home_.Path(std::string(kMaxSubjectLength + 1 - home_.path().size(), 'd'));
   const Case cases[] = {
-      {{"2:2/20 3D 4D"}, {p3, p4}, {{p3, 0x0111}, {p4, 0x0111}}, {}},
+      {{"2:2/20 3D 4D"}, Lists(p3, p4), {{p3, 0x0111}, {p4, 0x0111}}, {}},
       {{"2:2/20 3D HOLD", "1:1/0 3D 4D"},
-       {p3, p4},
+       Lists(p3, p4),
        {{p3, 0x0311}, {p3, 0x0111}, {p4, 0x0111}},
        {}},
       {{"2:2/20 3D 4D"},
-       {"", p4},
+       Lists("", p4),
        {{p4, 0x0111}},
        {"! 3D list not published in this run, not submitted to 2:2/20"}},
       {{"2:2/20 3D 4D"},
-       {tooLong, p4},
+       Lists(tooLong, p4),
        {{p4, 0x0111}},
        {"! Path longer than the 71 characters of a subject, not submitted: " +
         tooLong + " to 2:2/20"}},
-      {{}, {p3, p4}, {}, {}},
+      {{}, Lists(p3, p4), {}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.empty() ? "no SUBMIT" : c.lines.back());
@@ -142,14 +153,14 @@ TEST_F(ListSubmissionTest, APathOfTheSubjectsFullWidthIsSent) {
   ASSERT_LT(home_.path().size(), kMaxSubjectLength);
   const std::string path =
       home_.Path(std::string(kMaxSubjectLength - home_.path().size(), 'd'));
-  Submit({"2:2/20 3D"}, {path, ""});
+  Submit({"2:2/20 3D"}, Lists(path, ""));
   ASSERT_EQ(NetmailEntries().size(), 1u);
   EXPECT_EQ(Message(1).substr(72, 72), path + '\0');
 }
 
 TEST_F(ListSubmissionTest, NothingIsSentWithoutANetmailDirectory) {
   settings_.netmailDir.clear();
-  Submit({"2:2/20 3D"}, {home_.Path("P3.159"), ""});
+  Submit({"2:2/20 3D"}, Lists(home_.Path("P3.159"), ""));
   EXPECT_EQ(LogEntries(),
             std::vector<std::string>{
                 "! NETMAIL: not set, the lists are not submitted."});
@@ -157,7 +168,7 @@ TEST_F(ListSubmissionTest, NothingIsSentWithoutANetmailDirectory) {
 
 TEST_F(ListSubmissionTest, AMessageThatCannotBeStoredIsAWarning) {
   settings_.netmailDir = home_.Path("missing/");
-  Submit({"2:2/20 3D"}, {home_.Path("P3.159"), ""});
+  Submit({"2:2/20 3D"}, Lists(home_.Path("P3.159"), ""));
   const std::vector<std::string> log = LogEntries();
   ASSERT_FALSE(log.empty());
   EXPECT_EQ(log.back(), "! Submission not written to " + settings_.netmailDir +
@@ -166,7 +177,7 @@ TEST_F(ListSubmissionTest, AMessageThatCannotBeStoredIsAWarning) {
 
 TEST_F(ListSubmissionTest, GermanLogLines) {
   settings_.language = Language::kGerman;
-  Submit({"2:2/20 3D 4D"}, {home_.Path("P3.159"), ""});
+  Submit({"2:2/20 3D 4D"}, Lists(home_.Path("P3.159"), ""));
   EXPECT_EQ(LogEntries(),
             (std::vector<std::string>{
                 "# Sende " + home_.Path("P3.159") + " an 2:2/20",

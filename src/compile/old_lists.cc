@@ -105,10 +105,12 @@ void Delete(const Context& context, const std::string& path,
 
 void DeleteOldLists(const Context& context, const PublicationDay& day,
                     std::optional<int> previousDay, OldArchives archives,
-                    const std::vector<std::string>& submitted) {
+                    const PublishedLists& published) {
   const Settings& settings = context.settings;
   FileSystem& files = context.env.files();
   if (settings.keepDays <= 0) return;
+  const std::vector<std::string> submitted =
+      FilesToSubmit(settings.submissions, published);
   const CalendarDate today{day.year, day.month, day.day};
   // By day numbers in 64 bits: any KEEPDAYS the configuration takes (up to
   // 2^31 - 1) reaches back before every date, without a walk through the

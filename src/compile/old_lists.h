@@ -24,10 +24,9 @@
 #define TESSLINE_COMPILE_OLD_LISTS_H_
 
 #include <optional>
-#include <string>
-#include <vector>
 
 #include "compile/publication_day.h"
+#include "compile/published_lists.h"
 #include "context/context.h"
 
 namespace tess {
@@ -38,11 +37,11 @@ enum class OldArchives { kDelete, kKeep };
 
 // Does nothing when KEEPDAYS is not set.
 // `previousDay` is the day number of the lists today's pointdiffs start
-// from, nullopt when there are none.  `submitted` are the files this run
-// sends on; none of them is deleted.
+// from, nullopt when there are none.  `published` is what this run
+// published; no file of it that a SUBMIT line sends is deleted.
 void DeleteOldLists(const Context& context, const PublicationDay& day,
                     std::optional<int> previousDay, OldArchives archives,
-                    const std::vector<std::string>& submitted = {});
+                    const PublishedLists& published);
 
 }  // namespace tess
 

@@ -247,36 +247,151 @@ bool JudgeBusyFileForTestRun(const Context& context,
   return true;
 }
 
+// Both ends of a test run: what it would have done, and its files.
+void FinishTestRun(const Settings& settings, OverlayEnv* testRun) {
+  if (testRun == nullptr) return;
+  ShowTestRunSummary(*testRun, settings.language);
+  if (!settings.options.testRunDirectory.empty()) {
+    // Its "! " line names the file; the exit code stays the run's.
+    static_cast<void>(ExportTestRun(*testRun, settings.options.testRunDirectory,
+                                    settings.language));
+  }
+}
+
+// False when there is no configuration file, which is logged.
+bool ReadConfigurationFile(Env& env, Settings* settings, Log& log) {
+  if (ReadConfiguration(env.files(), settings, log) !=
+      ConfigurationResult::kNotFound) {
+    return true;
+  }
+  // The language is not known yet: these lines are always English.
+  log.LogLine(LogLevel::kWarning, std::string(kConfigNotFoundHead) +
+                                      settings->options.configFileName +
+                                      std::string(kConfigNotFoundTail));
+  env.console().NewLine();
+  log.LogLine(LogLevel::kRun, kReady.english);
+  return false;
+}
+
+// Where a run that goes on stands with the busy file.
+struct BusyFileStanding {
+  // This run made the busy file and deletes it at its end.
+  bool owned = false;
+  bool removeLeftovers = false;
+};
+
+// Takes the busy file, or for a test run only looks at it.  nullopt when
+// the run is to end with exit code 9.
+std::optional<BusyFileStanding> EnterBusyFile(const Context& context,
+                                              const std::string& busyFile,
+                                              OverlayEnv* testRun,
+                                              LockedFile* held) {
+  if (testRun != nullptr) {
+    return BusyFileStanding{
+        false,
+        JudgeBusyFileForTestRun(context, busyFile, testRun->real().files())};
+  }
+  const std::optional<BusyFileLock> lock = AcquireLock(context, busyFile, held);
+  if (!lock.has_value()) return std::nullopt;
+  // Only a run that holds the busy file may take the work files of a
+  // compile for leftovers; without it another copy may be compiling.
+  const bool owned = *lock == BusyFileLock::kTaken;
+  return BusyFileStanding{owned, owned};
+}
+
+// Only our own busy file goes: one we could not make may by now be
+// another copy's.
+void LeaveBusyFile(const Context& context, const std::string& busyFile,
+                   const BusyFileStanding& standing) {
+  if (!standing.owned) return;
+  // Left behind, it is judged stale and taken over by the next run.
+  if (const int error = DeleteFile(context.env.files(), busyFile); error != 0) {
+    context.LogLine(LogLevel::kWarning,
+                    FailureText(context.Text(kBusyFileKept), busyFile, error));
+  }
+}
+
+// The update phase; false when a setting it needs is not set.  `listings`
+// are the directories read for leftovers.
+bool RunUpdatePhase(const Context& context, DirectoryListings listings,
+                    NewestNodelist& nodelist) {
+  if (!PhaseCanRun(context, UnsetForUpdates(context.settings),
+                   kUpdatesNotRun)) {
+    return false;
+  }
+  // The netmail directory was just read for leftovers: its numbers are
+  // taken from that listing rather than from a second reading.
+  std::optional<std::vector<std::string>> netmailNames;
+  if (auto found = listings.find(context.settings.netmailDir);
+      found != listings.end()) {
+    netmailNames = std::move(found->second);
+  }
+  listings.clear();
+  NotificationReply reply(context, std::move(netmailNames));
+  ProcessUpdates(context, reply, nodelist);
+  return true;
+}
+
+// The compile phase, with the submission of what it published; false when
+// a setting it needs is not set.
+bool RunCompilePhase(const Context& context, NewestNodelist& nodelist) {
+  if (!PhaseCanRun(context, UnsetForCompile(context.settings),
+                   kCompileNotRun)) {
+    return false;
+  }
+  if (context.settings.options.compileLists) {
+    const PublishedLists published = CompilePointlists(context, nodelist);
+    SubmitLists(context, published);
+  }
+  return true;
+}
+
+// The phases of a run that works, between its start line and its end.
+int RunPhases(const Context& context, OverlayEnv* testRun) {
+  const Settings& settings = context.settings;
+  const std::string busyFile = settings.homeDir + std::string(kBusyFileName);
+  // Held from here until the busy file is deleted: while it is, every other
+  // copy finds this run alive.
+  LockedFile busyLock;
+  const std::optional<BusyFileStanding> standing =
+      EnterBusyFile(context, busyFile, testRun, &busyLock);
+  if (!standing.has_value()) return kExitOtherCopyActive;
+  // Read at most once, by whichever phase wants it first.
+  NewestNodelist nodelist(context);
+  DirectoryListings listings;
+  if (standing->removeLeftovers) {
+    const WorkPlaces places = WorkPlacesOf(settings);
+    listings = RemoveLeftovers(context, places.directories, places.workFiles);
+  }
+  // A phase that misses a setting leaves everything as it is, and the run
+  // ends with the configuration's exit code.
+  int exitCode = kExitOk;
+  if (!RunUpdatePhase(context, std::move(listings), nodelist)) {
+    exitCode = kExitNoConfiguration;
+  }
+  if (!RunCompilePhase(context, nodelist)) exitCode = kExitNoConfiguration;
+
+  LogEndLines(context);
+  LeaveBusyFile(context, busyFile, *standing);
+  // Only now: until its file is gone, the lock tells that this run works.
+  busyLock.Close();
+  FinishTestRun(settings, testRun);
+  context.env.console().NewLine();
+  return exitCode;
+}
+
 // The run once the command line is read, on `env`: the machine itself, or
 // for -T the test run's machine `testRun`, with the real one below it.
 int RunOn(Settings settings, Env& env, OverlayEnv* testRun) {
   Console& console = env.console();
   const Flavour flavour = settings.flavour;
-  // Both ends of a test run: what it would have done, and its files.
-  const auto finishTestRun = [&settings, testRun] {
-    if (testRun == nullptr) return;
-    ShowTestRunSummary(*testRun, settings.language);
-    if (!settings.options.testRunDirectory.empty()) {
-      // Its "! " line names the file; the exit code stays the run's.
-      static_cast<void>(ExportTestRun(
-          *testRun, settings.options.testRunDirectory, settings.language));
-    }
-  };
-
   // -S leaves every file as it is: what its run reports is shown on the
   // console alone.
   const bool overview = settings.options.showOverview;
   Log log(env, overview ? std::string() : settings.options.logFileName,
           VersionTag(flavour));
-  if (ReadConfiguration(env.files(), &settings, log) ==
-      ConfigurationResult::kNotFound) {
-    // The language is not known yet: these lines are always English.
-    log.LogLine(LogLevel::kWarning, std::string(kConfigNotFoundHead) +
-                                        settings.options.configFileName +
-                                        std::string(kConfigNotFoundTail));
-    console.NewLine();
-    log.LogLine(LogLevel::kRun, kReady.english);
-    finishTestRun();
+  if (!ReadConfigurationFile(env, &settings, log)) {
+    FinishTestRun(settings, testRun);
     return kExitNoConfiguration;
   }
 
@@ -292,70 +407,7 @@ int RunOn(Settings settings, Env& env, OverlayEnv* testRun) {
   context.LogLine(LogLevel::kRun,
                   std::string(kStartText) + ProgramTitle(flavour));
   console.NewLine();
-
-  const std::string busyFile = settings.homeDir + std::string(kBusyFileName);
-  // Held from here until the busy file is deleted: while it is, every other
-  // copy finds this run alive.
-  LockedFile busyLock;
-  std::optional<BusyFileLock> lock;
-  bool removeLeftovers = false;
-  if (testRun == nullptr) {
-    lock = AcquireLock(context, busyFile, &busyLock);
-    if (!lock.has_value()) return kExitOtherCopyActive;
-    // Only a run that holds the busy file may take the work files of a
-    // compile for leftovers; without it another copy may be compiling.
-    removeLeftovers = *lock == BusyFileLock::kTaken;
-  } else {
-    removeLeftovers =
-        JudgeBusyFileForTestRun(context, busyFile, testRun->real().files());
-  }
-  // Read at most once, by whichever phase wants it first.
-  NewestNodelist nodelist(context);
-  DirectoryListings listings;
-  if (removeLeftovers) {
-    const WorkPlaces places = WorkPlacesOf(settings);
-    listings = RemoveLeftovers(context, places.directories, places.workFiles);
-  }
-  // A phase that misses a setting leaves everything as it is, and the run
-  // ends with the configuration's exit code.
-  int exitCode = kExitOk;
-  if (PhaseCanRun(context, UnsetForUpdates(settings), kUpdatesNotRun)) {
-    // The netmail directory was just read for leftovers: its numbers are
-    // taken from that listing rather than from a second reading.
-    std::optional<std::vector<std::string>> netmailNames;
-    if (auto found = listings.find(settings.netmailDir);
-        found != listings.end()) {
-      netmailNames = std::move(found->second);
-    }
-    listings.clear();
-    NotificationReply reply(context, std::move(netmailNames));
-    ProcessUpdates(context, reply, nodelist);
-  } else {
-    exitCode = kExitNoConfiguration;
-  }
-  if (!PhaseCanRun(context, UnsetForCompile(settings), kCompileNotRun)) {
-    exitCode = kExitNoConfiguration;
-  } else if (settings.options.compileLists) {
-    const PublishedLists lists = CompilePointlists(context, nodelist);
-    SubmitLists(context, {lists[0].FileToSend(), lists[1].FileToSend()});
-  }
-
-  LogEndLines(context);
-  // Only our own busy file goes: one we could not make may by now be
-  // another copy's.
-  if (lock == BusyFileLock::kTaken) {
-    // Left behind, it is judged stale and taken over by the next run.
-    if (const int error = DeleteFile(env.files(), busyFile); error != 0) {
-      context.LogLine(
-          LogLevel::kWarning,
-          FailureText(context.Text(kBusyFileKept), busyFile, error));
-    }
-  }
-  // Only now: until its file is gone, the lock tells that this run works.
-  busyLock.Close();
-  finishTestRun();
-  console.NewLine();
-  return exitCode;
+  return RunPhases(context, testRun);
 }
 
 }  // namespace
