@@ -166,32 +166,19 @@ bool IsNumberOutOfRange(std::string_view text) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty()) return false;
-  const uint64_t limit = negative ? kLargestNumber + 1 : kLargestNumber;
-  bool beyond = false;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    if (!beyond) {
-      value = value * 10u + static_cast<uint64_t>(c - '0');
-      beyond = value > limit;
-    }
-  }
-  return beyond;
+  const DigitRun run =
+      ReadDigits(text, negative ? kLargestNumber + 1 : kLargestNumber);
+  return run.length == text.size() && run.aboveLimit;
 }
 
 // True when a run of digits in the address (a domain behind "@" aside)
 // lies above what its field holds: 2:65537/1 would be read as 2:1/1.
 bool IsAddressOutOfRange(std::string_view text) {
   text = text.substr(0, text.find('@'));
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') {
-      value = 0;
-      continue;
-    }
-    value = value * 10u + static_cast<uint64_t>(c - '0');
-    if (value > kLargestAddressField) return true;
+  while (!text.empty()) {
+    const DigitRun run = ReadDigits(text, kLargestAddressField);
+    if (run.aboveLimit) return true;
+    text.remove_prefix(run.length == 0 ? 1 : run.length);
   }
   return false;
 }
