@@ -81,7 +81,7 @@ StoredLineKind StoredKindOf(SegmentLineKind kind) {
 
 void CheckRead(const UpdateFile& update) {
   Require(update.lines.size() <= kMaxSegmentLines, "at most 500 lines kept");
-  Require(update.password.size() <= kMaxUpdatePasswordLength,
+  Require(update.password.size() <= kMaxPasswordLength,
           "a password has at most 8 characters");
   for (char c : update.password) {
     Require(c < 'a' || c > 'z', "a password is upper case");

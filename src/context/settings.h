@@ -20,6 +20,8 @@ inline constexpr size_t kMaxUpdateSources = 1000;
 inline constexpr size_t kMaxInboundDirs = 3;
 inline constexpr size_t kMaxSpeeds = 20;
 inline constexpr size_t kMaxSpeedLength = 6;
+// A password is cut to this width: a source's in the configuration as an
+// update's on its PASSWORD line, so the two compare as cut alike.
 inline constexpr size_t kMaxPasswordLength = 8;
 inline constexpr int kNoPublishDay = 7;
 
