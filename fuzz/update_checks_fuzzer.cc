@@ -221,6 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.errorCrashFlag = (choice & 32) != 0;
   settings.nodelistName = temp.Path("nodelist/NODELIST");
   settings.ownZone = "2";
+  settings.ownZoneNumber = 2;
   settings.ownAddress = NetAddress{2, 240, 5, 0};
   settings.speedList = {"300", "2400", "9600"};
   settings.replyTexts = LoadDefaultReplyTexts();

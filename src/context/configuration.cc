@@ -373,6 +373,7 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
         break;
       case Form::kZone:
         settings->*rule->text = CutTo(word, kZoneLength);
+        settings->ownZoneNumber = TextToLong(settings->*rule->text);
         break;
       case Form::kFlag:
         if (word == kFlagOn) settings->*rule->flag = true;
