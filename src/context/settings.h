@@ -76,11 +76,8 @@ struct Settings {
   std::string updateDir;                 // UPDATE
   std::string wasteDir;                  // WASTE
   std::string listName;                  // NAME
-  // ZONE, at most 5 characters, as written into the lists and named with
-  // the bosses; and its value by the number rule of util/text.h, read with
-  // it, for the addresses of the bosses.
-  std::string ownZone;
-  int32_t ownZoneNumber = 0;
+  std::string ownZone;                   // ZONE, at most 5 characters
+  int32_t ownZoneNumber = 0;             // ZONE by the number rule
   std::vector<std::string> inboundDirs;  // INBOUND, at most 3, each with "/"
   NetAddress ownAddress;                 // ADDRESS
   std::string netmailDir;                // NETMAIL
