@@ -81,7 +81,7 @@ StoredLineKind StoredKindOf(SegmentLineKind kind) {
 
 void CheckRead(const UpdateFile& update) {
   Require(update.lines.size() <= kMaxSegmentLines, "at most 500 lines kept");
-  Require(update.password.size() <= kMaxUpdatePasswordLength,
+  Require(update.password.size() <= kMaxPasswordLength,
           "a password has at most 8 characters");
   for (char c : update.password) {
     Require(c < 'a' || c > 'z', "a password is upper case");
@@ -221,6 +221,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   settings.errorCrashFlag = (choice & 32) != 0;
   settings.nodelistName = temp.Path("nodelist/NODELIST");
   settings.ownZone = "2";
+  settings.ownZoneNumber = 2;
   settings.ownAddress = NetAddress{2, 240, 5, 0};
   settings.speedList = {"300", "2400", "9600"};
   settings.replyTexts = LoadDefaultReplyTexts();

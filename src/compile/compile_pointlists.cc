@@ -5,8 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_map>
-#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -21,6 +19,7 @@
 #include "context/log.h"
 #include "listfile/day_files.h"
 #include "listfile/list_header.h"
+#include "platform/directory_listing.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/text_file.h"
@@ -57,40 +56,6 @@ constexpr Localized kStaleDiffKept{
     "Cannot delete pointdiff of the replaced list ",
     "Fehler beim Loeschen des Pointdiffs der ersetzten Liste "};
 
-// The entries of a directory, read once and then looked up as ResolveCase
-// looks: the name itself, else the first name in byte order that differs
-// from it in letter case only.  The compile takes the stored segment of
-// every source from the UPDATE directory; a directory read per boss
-// without one would cost a listing of all the others.
-class DirectoryNames {
- public:
-  DirectoryNames(FileSystem& files, std::string directory)
-      : files_(files), directory_(std::move(directory)) {}
-
-  // directory + the name found; "" when there is none.
-  std::string Resolve(const std::string& name) {
-    if (!read_) {
-      read_ = true;
-      // In byte order, so the first spelling of a name is kept.
-      for (const std::string& path : files_.FindMatching(directory_ + "*")) {
-        std::string found = BaseName(path);
-        byUpperCase_.try_emplace(UpperCase(found), found);
-        names_.insert(std::move(found));
-      }
-    }
-    if (names_.contains(name)) return directory_ + name;
-    const auto found = byUpperCase_.find(UpperCase(name));
-    return found == byUpperCase_.end() ? "" : directory_ + found->second;
-  }
-
- private:
-  FileSystem& files_;
-  const std::string directory_;
-  bool read_ = false;
-  std::unordered_set<std::string> names_;
-  std::unordered_map<std::string, std::string> byUpperCase_;
-};
-
 // The state of one compile.  Its collaborators are the caller's: the
 // bodies, the fakenet list's writer, the bosses' standing in the run's
 // nodelist and the stored segments found.
@@ -103,7 +68,10 @@ struct Compile {
   // list of lists that stayed back would describe bosses nobody can see.
   TextFileWriter& fakenetList;
   GoneBosses& goneBosses;
-  DirectoryNames& storedSegments;
+  // The UPDATE directory: the compile takes the stored segment of every
+  // source from it, and a directory read per boss without one would cost a
+  // listing of all the others.
+  DirectoryListing& storedSegments;
   const bool withFakenetList;
   // A part of the lists could not be read: publishing them would leave it
   // out without a word to their readers.
@@ -224,7 +192,7 @@ void AddHostLine(Compile& compile, std::string_view line) {
 void AddSegment(Compile& compile, const UpdateSource& source) {
   TextLines lines;
   // No segment accepted yet, or it was removed: the entry is left out.
-  const std::string path = compile.storedSegments.Resolve(source.fileName);
+  const std::string path = compile.storedSegments.Find(source.fileName);
   if (!ReadFoundPart(compile, &path, &lines)) return;
   CheckStaleness(compile, source, path, lines.lines);
   const bool withComments = compile.settings.withComments;
@@ -483,7 +451,7 @@ PublishedLists CompilePointlists(const Context& context,
   WorkFiles bodies(files);
   TextFileWriter fakenetList(files);
   GoneBosses goneBosses(context, nodelist);
-  DirectoryNames storedSegments(files, settings.updateDir);
+  DirectoryListing storedSegments(files, settings.updateDir);
   Compile compile{context,        settings,
                   files,          bodies,
                   fakenetList,    goneBosses,

@@ -87,6 +87,7 @@ class CompilePointlistsTest : public ::testing::Test, public CompileFixture {
     settings.updateDir = dir.Path("update/");
     settings.listName = "REGION24";
     settings.ownZone = "2";
+    settings.ownZoneNumber = 2;
     settings.publishDay = 5;
     settings.prologFile = dir.Path("prolog.txt");
     // Every boss of the stored segments is listed.

@@ -6,7 +6,6 @@
 #include "nodelist/nodelist_file.h"
 #include "platform/text_file.h"
 #include "segment/segment_line.h"
-#include "util/text.h"
 
 namespace tess {
 
@@ -51,7 +50,7 @@ BossStanding GoneBosses::Check(std::string_view hostLine,
   const Settings& settings = context_.settings;
   const NodelistFields fields = SplitNodelistFields(hostLine);
   NetAddress boss = ParseNetAddress(fields.systemName);
-  boss.zone = static_cast<uint16_t>(TextToLong(settings.ownZone));
+  boss.zone = static_cast<uint16_t>(settings.ownZoneNumber);
   boss.point = 0;
 
   const BossStanding standing = StandingOf(*index_, boss);

@@ -166,32 +166,19 @@ bool IsNumberOutOfRange(std::string_view text) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
-  if (text.empty()) return false;
-  const uint64_t limit = negative ? kLargestNumber + 1 : kLargestNumber;
-  bool beyond = false;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    if (!beyond) {
-      value = value * 10u + static_cast<uint64_t>(c - '0');
-      beyond = value > limit;
-    }
-  }
-  return beyond;
+  const DigitRun run =
+      ReadDigits(text, negative ? kLargestNumber + 1 : kLargestNumber);
+  return run.length == text.size() && run.aboveLimit;
 }
 
 // True when a run of digits in the address (a domain behind "@" aside)
 // lies above what its field holds: 2:65537/1 would be read as 2:1/1.
 bool IsAddressOutOfRange(std::string_view text) {
   text = text.substr(0, text.find('@'));
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') {
-      value = 0;
-      continue;
-    }
-    value = value * 10u + static_cast<uint64_t>(c - '0');
-    if (value > kLargestAddressField) return true;
+  while (!text.empty()) {
+    const DigitRun run = ReadDigits(text, kLargestAddressField);
+    if (run.aboveLimit) return true;
+    text.remove_prefix(run.length == 0 ? 1 : run.length);
   }
   return false;
 }
@@ -311,6 +298,150 @@ void AddSpeeds(std::string word, std::vector<std::string>* speeds) {
   }
 }
 
+void ApplyLanguage(const KeywordRule& rule, const std::string& upper,
+                   Settings* settings, Log& log) {
+  if (const std::string number =
+          RemoveBlanks(TextFromColumns(upper, rule.column, kToEnd));
+      IsNumberOutOfRange(number)) {
+    LogOutOfRange(log, *settings, rule.keyword, kNumberOutOfRange, number);
+    return;
+  }
+  settings->language =
+      NumberFromColumns(upper, rule.column, kToEnd) == kGermanLanguageNumber
+          ? Language::kGerman
+          : Language::kEnglish;
+}
+
+// One line of the configuration in the two copies its values are taken
+// from.  Words sit at the same places in both, so values that name files
+// are taken from the raw line and keep the case the user wrote.
+struct ConfigurationLine {
+  explicit ConfigurationLine(const std::string& line)
+      : raw(CutText(line)),
+        upper(UpperCase(raw)),
+        word(WordOf(upper, 2)),
+        rawWord(WordOf(raw, 2)) {}
+
+  const std::string raw;
+  const std::string upper;
+  // Word 2, the value of most keywords.
+  const std::string word;
+  const std::string rawWord;
+};
+
+// The value of a line whose keyword sets one setting (every form but the
+// sources, the reply texts and SUBMIT).  A value out of range is passed
+// over with a "! " line: the setting stays as before the line.
+void ApplyValue(const KeywordRule& rule, const ConfigurationLine& line,
+                Settings* settings, Log& log) {
+  const std::string& word = line.word;
+  switch (rule.form) {
+    case Form::kCaseKeptWord:
+      settings->*rule.text = line.rawWord;
+      break;
+    case Form::kUpperWord:
+      settings->*rule.text = word;
+      break;
+    case Form::kZone:
+      settings->*rule.text = CutTo(word, kZoneLength);
+      settings->ownZoneNumber = TextToLong(settings->*rule.text);
+      break;
+    case Form::kFlag:
+      if (word == kFlagOn) settings->*rule.flag = true;
+      if (word == kFlagOff) settings->*rule.flag = false;
+      break;
+    case Form::kCount: {
+      if (IsNumberOutOfRange(word)) {
+        LogOutOfRange(log, *settings, rule.keyword, kNumberOutOfRange, word);
+        break;
+      }
+      const int32_t count = TextToLong(word);
+      settings->*rule.number = count > 0 ? count : 0;
+      break;
+    }
+    case Form::kRest:
+      settings->*rule.text = TextFromColumns(line.raw, rule.column, kToEnd);
+      break;
+    case Form::kFirstOfRest:
+      settings->*rule.text =
+          TextFromColumns(line.upper, rule.column, kToEnd).substr(0, 1);
+      break;
+    case Form::kInbound:
+      // A bare INBOUND would make "/" an inbound directory.
+      if (!line.rawWord.empty() &&
+          settings->inboundDirs.size() < kMaxInboundDirs) {
+        settings->inboundDirs.push_back(AddBackslash(line.rawWord));
+      }
+      break;
+    case Form::kAddress:
+      if (IsAddressOutOfRange(word)) {
+        LogOutOfRange(log, *settings, rule.keyword, kAddressOutOfRange, word);
+        break;
+      }
+      settings->ownAddress = ParseNetAddress(word);
+      break;
+    case Form::kPublish:
+      for (int day = 0; day < 7; ++day) {
+        if (word == kWeekdayCodes[day]) settings->publishDay = day;
+      }
+      break;
+    case Form::kSpeed:
+      AddSpeeds(word, &settings->speedList);
+      break;
+    case Form::kLanguage:
+      ApplyLanguage(rule, line.upper, settings, log);
+      break;
+    default:
+      break;
+  }
+}
+
+// The source of a DATA, HOST or REGION line; nullopt, after a "! " line
+// naming what is wrong, for a line to pass over.
+std::optional<UpdateSource> ReadSource(const KeywordRule& rule,
+                                       const ConfigurationLine& line,
+                                       const Settings& settings, Log& log) {
+  UpdateSource source;
+  if (rule.form == Form::kData) {
+    source.kind = SourceKind::kData;
+    source.fakenet = -1;
+    source.fileName = RestWithoutBlanks(line.raw, rule.column);
+    return source;
+  }
+  source.kind =
+      rule.form == Form::kHost ? SourceKind::kHost : SourceKind::kRegion;
+  // A boss under another fakenet number than the one configured would have
+  // every update refused; the line is passed over.
+  if (IsNumberOutOfRange(line.word)) {
+    LogOutOfRange(log, settings, rule.keyword, kNumberOutOfRange, line.word);
+    return std::nullopt;
+  }
+  source.fakenet = TextToLong(line.word);
+  source.fileName = WordOf(line.raw, 3);
+  if (!IsPlainName(source.fileName)) {
+    log.LogLine(LogLevel::kWarning,
+                std::string(rule.keyword) +
+                    std::string(kNotAPlainName.Pick(settings.language)) +
+                    source.fileName);
+    return std::nullopt;
+  }
+  const int passwordWord = rule.form == Form::kHost ? kHostWordsWithPassword
+                                                    : kRegionWordsWithPassword;
+  if (rule.form == Form::kRegion) {
+    const std::string address = WordOf(line.upper, 4);
+    if (IsAddressOutOfRange(address)) {
+      LogOutOfRange(log, settings, rule.keyword, kAddressOutOfRange, address);
+      return std::nullopt;
+    }
+    source.bossAddress = ParseNetAddress(address);
+  }
+  if (WordCount(line.upper) == passwordWord) {
+    source.password =
+        CutTo(WordOf(line.upper, passwordWord), kMaxPasswordLength);
+  }
+  return source;
+}
+
 void ApplyReplyText(const KeywordRule& rule, const std::string& raw,
                     const std::string& upper, Settings* settings) {
   const std::string code = TextFromColumns(upper, rule.column, 1);
@@ -368,143 +499,31 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
   size_t sourcesPassedOver = 0;
 
   for (const std::string& line : lines) {
-    // Words sit at the same places in both copies, so values that name
-    // files are taken from the raw line and keep the case the user wrote.
-    const std::string raw = CutText(line);
-    const std::string upper = UpperCase(raw);
-    const KeywordRule* rule = FindRule(WordOf(upper, 1));
+    const ConfigurationLine words(line);
+    const KeywordRule* rule = FindRule(WordOf(words.upper, 1));
     if (rule == nullptr) continue;
-    const std::string word = WordOf(upper, 2);
-    const std::string rawWord = WordOf(raw, 2);
-
     switch (rule->form) {
-      case Form::kCaseKeptWord:
-        settings->*rule->text = rawWord;
-        break;
-      case Form::kUpperWord:
-        settings->*rule->text = word;
-        break;
-      case Form::kZone:
-        settings->*rule->text = CutTo(word, kZoneLength);
-        break;
-      case Form::kFlag:
-        if (word == kFlagOn) settings->*rule->flag = true;
-        if (word == kFlagOff) settings->*rule->flag = false;
-        break;
-      case Form::kCount: {
-        // Passed over as a whole: the setting stays as before the line.
-        if (IsNumberOutOfRange(word)) {
-          LogOutOfRange(log, *settings, rule->keyword, kNumberOutOfRange, word);
-          break;
-        }
-        const int32_t count = TextToLong(word);
-        settings->*rule->number = count > 0 ? count : 0;
-        break;
-      }
-      case Form::kRest:
-        settings->*rule->text = TextFromColumns(raw, rule->column, kToEnd);
-        break;
-      case Form::kFirstOfRest:
-        settings->*rule->text =
-            TextFromColumns(upper, rule->column, kToEnd).substr(0, 1);
-        break;
-      case Form::kInbound:
-        // A bare INBOUND would make "/" an inbound directory.
-        if (!rawWord.empty() &&
-            settings->inboundDirs.size() < kMaxInboundDirs) {
-          settings->inboundDirs.push_back(AddBackslash(rawWord));
-        }
-        break;
-      case Form::kAddress:
-        if (IsAddressOutOfRange(word)) {
-          LogOutOfRange(log, *settings, rule->keyword, kAddressOutOfRange,
-                        word);
-          break;
-        }
-        settings->ownAddress = ParseNetAddress(word);
-        break;
-      case Form::kPublish:
-        for (int day = 0; day < 7; ++day) {
-          if (word == kWeekdayCodes[day]) settings->publishDay = day;
-        }
-        break;
-      case Form::kSpeed:
-        AddSpeeds(word, &settings->speedList);
-        break;
       case Form::kData:
       case Form::kHost:
-      case Form::kRegion: {
+      case Form::kRegion:
         if (settings->updateSources.size() >= kMaxUpdateSources) {
           ++sourcesPassedOver;
-          break;
+        } else if (std::optional<UpdateSource> source =
+                       ReadSource(*rule, words, *settings, log)) {
+          settings->updateSources.push_back(std::move(*source));
         }
-        UpdateSource source;
-        const int words = WordCount(upper);
-        if (rule->form == Form::kData) {
-          source.kind = SourceKind::kData;
-          source.fakenet = -1;
-          source.fileName = RestWithoutBlanks(raw, rule->column);
-        } else {
-          source.kind = rule->form == Form::kHost ? SourceKind::kHost
-                                                  : SourceKind::kRegion;
-          // A boss under another fakenet number than the one configured
-          // would have every update refused; the line is passed over.
-          if (IsNumberOutOfRange(word)) {
-            LogOutOfRange(log, *settings, rule->keyword, kNumberOutOfRange,
-                          word);
-            break;
-          }
-          source.fakenet = TextToLong(word);
-          source.fileName = WordOf(raw, 3);
-          if (!IsPlainName(source.fileName)) {
-            log.LogLine(
-                LogLevel::kWarning,
-                std::string(rule->keyword) +
-                    std::string(kNotAPlainName.Pick(settings->language)) +
-                    source.fileName);
-            break;
-          }
-          const int passwordWord = rule->form == Form::kHost
-                                       ? kHostWordsWithPassword
-                                       : kRegionWordsWithPassword;
-          if (rule->form == Form::kRegion) {
-            const std::string address = WordOf(upper, 4);
-            if (IsAddressOutOfRange(address)) {
-              LogOutOfRange(log, *settings, rule->keyword, kAddressOutOfRange,
-                            address);
-              break;
-            }
-            source.bossAddress = ParseNetAddress(address);
-          }
-          if (words == passwordWord) {
-            source.password =
-                CutTo(WordOf(upper, passwordWord), kMaxPasswordLength);
-          }
-        }
-        settings->updateSources.push_back(std::move(source));
         break;
-      }
       case Form::kReplyText:
-        ApplyReplyText(*rule, raw, upper, settings);
+        ApplyReplyText(*rule, words.raw, words.upper, settings);
         break;
       case Form::kSubmit:
         if (std::optional<Submission> submission =
-                ParseSubmission(upper, log, settings->language)) {
+                ParseSubmission(words.upper, log, settings->language)) {
           settings->submissions.push_back(*submission);
         }
         break;
-      case Form::kLanguage:
-        if (const std::string number =
-                RemoveBlanks(TextFromColumns(upper, rule->column, kToEnd));
-            IsNumberOutOfRange(number)) {
-          LogOutOfRange(log, *settings, rule->keyword, kNumberOutOfRange,
-                        number);
-          break;
-        }
-        settings->language = NumberFromColumns(upper, rule->column, kToEnd) ==
-                                     kGermanLanguageNumber
-                                 ? Language::kGerman
-                                 : Language::kEnglish;
+      default:
+        ApplyValue(*rule, words, settings, log);
         break;
     }
   }

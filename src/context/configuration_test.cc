@@ -120,6 +120,7 @@ TEST_F(ConfigurationTest, WordSettings) {
   EXPECT_EQ(s.nodelistName, "/srv/Nodelist/NodeList");
   EXPECT_EQ(s.listName, "REGION25");
   EXPECT_EQ(s.ownZone, "12345");
+  EXPECT_EQ(s.ownZoneNumber, 12345);
   EXPECT_EQ(s.ownAddress, (NetAddress{2, 240, 5, 7}));
   EXPECT_EQ(s.list3DName, "Points24");
   EXPECT_EQ(s.list4DName, "Points4d");

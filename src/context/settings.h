@@ -20,6 +20,8 @@ inline constexpr size_t kMaxUpdateSources = 1000;
 inline constexpr size_t kMaxInboundDirs = 3;
 inline constexpr size_t kMaxSpeeds = 20;
 inline constexpr size_t kMaxSpeedLength = 6;
+// A password is cut to this width: a source's in the configuration as an
+// update's on its PASSWORD line, so the two compare as cut alike.
 inline constexpr size_t kMaxPasswordLength = 8;
 inline constexpr int kNoPublishDay = 7;
 
@@ -75,6 +77,7 @@ struct Settings {
   std::string wasteDir;                  // WASTE
   std::string listName;                  // NAME
   std::string ownZone;                   // ZONE, at most 5 characters
+  int32_t ownZoneNumber = 0;             // ZONE by the number rule
   std::vector<std::string> inboundDirs;  // INBOUND, at most 3, each with "/"
   NetAddress ownAddress;                 // ADDRESS
   std::string netmailDir;                // NETMAIL

@@ -17,12 +17,12 @@ constexpr size_t kMaxDayDigits = 3;
 // The day number of an extension of one to three digits; nullopt for any
 // other extension.
 std::optional<int> DayOfExtension(std::string_view extension) {
-  if (extension.empty() || extension.size() > kMaxDayDigits ||
-      !std::all_of(extension.begin(), extension.end(),
-                   [](char c) { return c >= '0' && c <= '9'; })) {
+  if (extension.empty() || extension.size() > kMaxDayDigits) {
     return std::nullopt;
   }
-  return ParseNumber(extension);
+  const DigitRun run = ReadDigits(extension, 999);
+  if (run.length != extension.size()) return std::nullopt;
+  return static_cast<int>(run.value);
 }
 
 }  // namespace

@@ -72,12 +72,8 @@ int NumberWord(std::string_view word, std::string_view ending) {
   }
   const std::string_view digits = word.substr(0, word.size() - ending.size());
   if (digits.size() > 4) return -1;
-  int value = 0;
-  for (char c : digits) {
-    if (c < '0' || c > '9') return -1;
-    value = value * 10 + (c - '0');
-  }
-  return value;
+  const DigitRun run = ReadDigits(digits, 9999);
+  return run.length == digits.size() ? static_cast<int>(run.value) : -1;
 }
 
 std::optional<CalendarDate> Checked(int year, int month, int day) {
@@ -157,13 +153,10 @@ std::optional<uint32_t> FindHeaderCrc(std::string_view header) {
   const size_t first = field.find_first_not_of(" \t");
   if (first == std::string_view::npos) return std::nullopt;
   field = field.substr(first, field.find_last_not_of(" \t") - first + 1);
-  uint32_t value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return std::nullopt;
-    if (value <= kLargestCrc)
-      value = value * 10 + static_cast<uint32_t>(c - '0');
-  }
-  return field.size() > kLongestCrcText ? kLargestCrc + 1 : value;
+  const DigitRun run = ReadDigits(field, UINT32_MAX);
+  if (run.length != field.size()) return std::nullopt;
+  return field.size() > kLongestCrcText ? kLargestCrc + 1
+                                        : static_cast<uint32_t>(run.value);
 }
 
 }  // namespace tess

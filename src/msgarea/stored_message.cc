@@ -6,15 +6,9 @@
 #include "platform/file_system.h"
 #include "platform/name_match.h"
 #include "platform/path.h"
+#include "util/text.h"
 
 namespace tess {
-namespace {
-
-// More significant digits than this cannot be a message number; the
-// limit keeps the reading far from overflow.
-constexpr size_t kMaxSignificantDigits = 9;
-
-}  // namespace
 
 int MessageNumberOfName(const std::string& name) {
   // The part before the first "." read as a decimal number: an optional
@@ -25,17 +19,9 @@ int MessageNumberOfName(const std::string& name) {
     negative = stem.front() == '-';
     stem.remove_prefix(1);
   }
-  if (stem.empty()) return 0;
-  for (char c : stem) {
-    if (c < '0' || c > '9') return 0;
-  }
-  const size_t first = stem.find_first_not_of('0');
-  if (first == std::string_view::npos) return 0;
-  stem.remove_prefix(first);
-  if (negative || stem.size() > kMaxSignificantDigits) return 0;
-  int number = 0;
-  for (char c : stem) number = number * 10 + (c - '0');
-  return number <= kMaxScannedNumber ? number : 0;
+  const DigitRun run = ReadDigits(stem, kMaxScannedNumber);
+  if (run.length != stem.size() || negative || run.aboveLimit) return 0;
+  return static_cast<int>(run.value);
 }
 
 MessageNumberSet ScanMessageNumbers(FileSystem& files,

@@ -7,6 +7,7 @@
 
 #include "platform/name_match.h"
 #include "platform/text_file.h"
+#include "util/text.h"
 
 namespace tess {
 
@@ -29,13 +30,9 @@ uint64_t EntryKey(uint32_t net, uint16_t node) {
 // The number of a field that is a decimal whole number of at most 65535.
 std::optional<uint16_t> NumberField(std::string_view field) {
   if (field.empty() || field.size() > kLongestNumberText) return std::nullopt;
-  uint32_t value = 0;
-  for (char c : field) {
-    if (c < '0' || c > '9') return std::nullopt;
-    value = value * 10 + static_cast<uint32_t>(c - '0');
-  }
-  if (value > kLargestNumber) return std::nullopt;
-  return static_cast<uint16_t>(value);
+  const DigitRun run = ReadDigits(field, kLargestNumber);
+  if (run.length != field.size() || run.aboveLimit) return std::nullopt;
+  return static_cast<uint16_t>(run.value);
 }
 
 std::optional<Entry> ReadEntry(std::string_view line) {

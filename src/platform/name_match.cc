@@ -21,6 +21,12 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::string CaseFolded(std::string_view name) {
+  std::string folded(name);
+  for (char& c : folded) c = AsciiLower(c);
+  return folded;
+}
+
 // Backtracks only to the last "*", which is enough because an earlier "*"
 // can never need to take more once a later one has matched.
 bool WildcardMatch(std::string_view pattern, std::string_view name) {

@@ -14,6 +14,9 @@ namespace tess {
 
 bool EqualIgnoringCase(std::string_view a, std::string_view b);
 bool WildcardMatch(std::string_view pattern, std::string_view name);
+// The name with A..Z made a..z: two names are EqualIgnoringCase exactly
+// when their folded forms are equal, so the folded form serves as a key.
+std::string CaseFolded(std::string_view name);
 
 // `count` letters and digits picked at random: never a "." and so never
 // ".msg" at the end of a name they end.

@@ -11,6 +11,7 @@
 #include "platform/temporary_name.h"
 #include "platform/text_file.h"
 #include "util/language.h"
+#include "util/text.h"
 
 namespace tess {
 
@@ -145,13 +146,16 @@ std::optional<BusyFileOwner> ParseBusyFileLine(std::string_view text) {
   const auto processId = TakeField(&rest, kProcessIdField, false);
   const auto startMark = TakeField(&rest, kStartMarkField, false);
   const auto hostName = TakeField(&rest, kHostField, true);
-  // Up to 18 digits, so that the number cannot overflow.
-  if (!processId || processId->empty() || processId->size() > 18 ||
-      !AllDigits(*processId) || !startMark || !AllDigits(*startMark) ||
-      !hostName) {
+  if (!processId || !startMark || !AllDigits(*startMark) || !hostName) {
     return std::nullopt;
   }
-  for (char c : *processId) owner.processId = owner.processId * 10 + (c - '0');
+  // Up to 18 digits, as the field is written.
+  const DigitRun id = ReadDigits(*processId, INT64_MAX);
+  if (processId->empty() || processId->size() > 18 ||
+      id.length != processId->size()) {
+    return std::nullopt;
+  }
+  owner.processId = static_cast<int64_t>(id.value);
   owner.startMark = std::string(*startMark);
   owner.hostName = std::string(*hostName);
   return owner;

@@ -9,6 +9,7 @@
 
 #include "context/log.h"
 #include "nodelist/nodelist_index.h"
+#include "platform/directory_listing.h"
 #include "platform/file_system.h"
 #include "platform/text_file.h"
 #include "segment/stored_segment.h"
@@ -126,8 +127,14 @@ class Standings {
   const NodelistIndex* index_ = nullptr;
 };
 
+// The directories -S looks into, each read once for all sources.
+struct Directories {
+  WasteCopies waste;
+  DirectoryListing stored;
+};
+
 Row SourceRow(const Context& context, const UpdateSource& source,
-              WasteCopies& waste, Standings& standings, Totals* totals) {
+              Directories& directories, Standings& standings, Totals* totals) {
   const Settings& settings = context.settings;
   FileSystem& files = context.env.files();
   const LocalTime now = context.env.Now();
@@ -141,7 +148,7 @@ Row SourceRow(const Context& context, const UpdateSource& source,
   if (!settings.wasteDir.empty()) {
     // Most sources have nothing waiting: one reading of the directory
     // answers them all.
-    const std::string rejected = waste.Find(source.fileName);
+    const std::string rejected = directories.waste.Find(source.fileName);
     LocalTime modified;
     if (!rejected.empty()) {
       ++totals->rejected;
@@ -153,7 +160,7 @@ Row SourceRow(const Context& context, const UpdateSource& source,
 
   std::string stored;
   if (!settings.updateDir.empty()) {
-    stored = files.ResolveCase(settings.updateDir + source.fileName);
+    stored = directories.stored.Find(source.fileName);
   }
   TextLines lines;
   if (stored.empty()) {
@@ -248,11 +255,13 @@ void ShowRegionOverview(const Context& context, NewestNodelist& nodelist) {
   rows.push_back(heading);
   Totals totals;
   Standings standings(context, nodelist);
-  WasteCopies waste(context);
+  Directories directories{
+      WasteCopies(context),
+      DirectoryListing(context.env.files(), settings.updateDir)};
   for (const UpdateSource& source : settings.updateSources) {
     if (source.kind == SourceKind::kData) continue;
     ++totals.sources;
-    rows.push_back(SourceRow(context, source, waste, standings, &totals));
+    rows.push_back(SourceRow(context, source, directories, standings, &totals));
   }
 
   std::array<size_t, kColumnCount> widths{};

@@ -3,11 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "nodelist/newest_nodelist.h"
 #include "platform/file_time.h"
+#include "testing/faulty_file_system.h"
 #include "testing/test_files.h"
 #include "update/update_test_support.h"
 
@@ -194,6 +197,39 @@ TEST_F(RegionOverviewTest, WhatCannotBeJudgedSaysSo) {
                   "Sources 3, stored 2, points 2, rejected 0, not "
                   "listed/Down 0, stale (*) 1\n");
   }
+}
+
+// Counts the reads of each directory: a search in it, or a ResolveCase of
+// a name it does not hold exactly.
+class DirectoryReads : public FaultyFileSystem {
+ public:
+  using FaultyFileSystem::FaultyFileSystem;
+
+  std::string ResolveCase(const std::string& path) override {
+    if (!PathExists(path)) ++reads[DirectoryPart(path)];
+    return FaultyFileSystem::ResolveCase(path);
+  }
+  std::vector<std::string> FindMatching(const std::string& pattern) override {
+    ++reads[DirectoryPart(pattern)];
+    return FaultyFileSystem::FindMatching(pattern);
+  }
+  std::vector<std::string> FindMatchingNonDirectories(
+      const std::string& pattern) override {
+    ++reads[DirectoryPart(pattern)];
+    return FaultyFileSystem::FindMatchingNonDirectories(pattern);
+  }
+
+  std::map<std::string, int> reads;
+};
+
+// Three stored copies are missing or in another letter case, two rejected
+// ones wait: still one read of each directory.
+TEST_F(RegionOverviewTest, EachDirectoryIsReadOnceForAllSources) {
+  DirectoryReads files(RealFiles());
+  env.fileSystem = &files;
+  Overview();
+  EXPECT_EQ(files.reads[settings.updateDir], 1);
+  EXPECT_EQ(files.reads[settings.wasteDir], 1);
 }
 
 }  // namespace

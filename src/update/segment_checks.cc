@@ -49,8 +49,14 @@ class Checker {
   // address cannot be read.
   NetAddress OwnNetBoss() const {
     NetAddress boss = settings_.ownAddress;
-    boss.zone = static_cast<uint16_t>(TextToLong(settings_.ownZone));
+    boss.zone = static_cast<uint16_t>(settings_.ownZoneNumber);
     boss.point = 0;
+    return boss;
+  }
+  // net/node in zone OwnZone.
+  NetAddress InOwnZone(const std::string& netNode) const {
+    NetAddress boss = ParseNetAddress(":" + netNode + ".0");
+    boss.zone = static_cast<uint16_t>(settings_.ownZoneNumber);
     return boss;
   }
 
@@ -85,7 +91,7 @@ SegmentCheck Checker::CheckEmpty(const UpdateFile& update) {
 NetAddress Checker::HostSourceBoss(const SegmentLine& line, ErrorSet* set) {
   std::string name = line.systemName;
   if (!Contains(name, ":") && Contains(name, "/") && !Contains(name, ".")) {
-    return ParseNetAddress(settings_.ownZone + ":" + name + ".0");
+    return InOwnZone(name);
   }
   Add(set, kErrNodeNumber);
   // Keep what can still name the boss: drop a zone in front and a point
@@ -97,14 +103,14 @@ NetAddress Checker::HostSourceBoss(const SegmentLine& line, ErrorSet* set) {
     name.erase(dot);
   }
   // What names no net is sent to the keeper's own system in the end.
-  return ParseNetAddress(settings_.ownZone + ":" + name + ".0");
+  return InOwnZone(name);
 }
 
 NetAddress Checker::ExpandBossLine(SegmentLine* line, NodelistLookup& nodelist,
                                    bool* listed) {
   NetAddress boss = ParseNetAddress(line->systemName);
   if (boss.zone == 0) {
-    boss.zone = static_cast<uint16_t>(TextToLong(settings_.ownZone));
+    boss.zone = static_cast<uint16_t>(settings_.ownZoneNumber);
   }
   boss.point = 0;
 
@@ -200,7 +206,7 @@ SegmentCheck Checker::Check(UpdateFile* update, NodelistLookup& nodelist) {
   }
   if (fourDBoss) {
     check.boss = *fourDBoss;
-    if (check.boss.zone != TextToLong(settings_.ownZone)) {
+    if (check.boss.zone != settings_.ownZoneNumber) {
       Add(&set, kErrNodeNumber);
     }
   } else if (source_.kind == SourceKind::kRegion) {

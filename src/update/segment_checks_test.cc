@@ -7,6 +7,7 @@
 
 #include "testing/test_files.h"
 #include "update/update_test_support.h"
+#include "util/text.h"
 
 namespace tess {
 namespace {
@@ -231,6 +232,7 @@ TEST_F(SegmentChecksTest, FindsTheBossOfAHostSource) {
       SCOPED_TRACE(std::string(keyword) + c.systemName + " in zone " +
                    c.ownZone);
       settings.ownZone = c.ownZone;
+      settings.ownZoneNumber = TextToLong(c.ownZone);
       const SegmentCheck check =
           Check(HostSource(), {std::string(keyword) + "100," + c.systemName +
                                ",Town,Bert_Boss,49-4-4,9600,CM"});

@@ -100,31 +100,6 @@ bool StoreWriter::Write(const UpdateFile& update, const SegmentCheck& check) {
 
 }  // namespace
 
-void WasteCopies::Load() {
-  loaded_ = true;
-  for (std::string& name : context_.env.files().FindMatchingNonDirectories(
-           context_.settings.wasteDir + "*")) {
-    names_[UpperCase(name)].insert(std::move(name));
-  }
-}
-
-std::string WasteCopies::Find(const std::string& fileName) {
-  if (!loaded_) Load();
-  const auto found = names_.find(UpperCase(fileName));
-  if (found == names_.end() || found->second.empty()) return "";
-  const std::set<std::string>& names = found->second;
-  return context_.settings.wasteDir +
-         (names.contains(fileName) ? fileName : *names.begin());
-}
-
-void WasteCopies::Stored(const std::string& fileName) {
-  if (loaded_) names_[UpperCase(fileName)].insert(fileName);
-}
-
-void WasteCopies::Deleted(const std::string& fileName) {
-  if (loaded_) names_[UpperCase(fileName)].erase(fileName);
-}
-
 StoreResult StoreSegment(const Context& context, const UpdateSource& source,
                          const UpdateFile& update, const SegmentCheck& check,
                          Reply& reply, WasteCopies& waste) {
@@ -134,7 +109,7 @@ StoreResult StoreSegment(const Context& context, const UpdateSource& source,
     const std::string oldCopy = waste.Find(source.fileName);
     if (!oldCopy.empty()) {
       const int error = DeleteFile(context.env.files(), oldCopy);
-      if (error == 0) waste.Deleted(BaseName(oldCopy));
+      if (error == 0) waste.Removed(BaseName(oldCopy));
       context.LogLine(LogLevel::kInfo, std::string(context.Text(kErasingText)) +
                                            settings.wasteDir);
       if (error != 0) {
@@ -154,7 +129,7 @@ StoreResult StoreSegment(const Context& context, const UpdateSource& source,
     result.anyErrors = StoreWriter(context, file, reply).Write(update, check);
     result.stored = file.Commit();
   }
-  if (result.stored && !check.accepted()) waste.Stored(source.fileName);
+  if (result.stored && !check.accepted()) waste.Added(source.fileName);
   if (!result.stored) {
     context.LogLine(LogLevel::kWarning,
                     FailureText(context.Text(kCannotWriteText), target,

@@ -22,12 +22,9 @@
 #ifndef TESSLINE_UPDATE_SEGMENT_STORE_H_
 #define TESSLINE_UPDATE_SEGMENT_STORE_H_
 
-#include <map>
-#include <set>
-#include <string>
-
 #include "context/context.h"
 #include "context/settings.h"
+#include "platform/directory_listing.h"
 #include "update/reply.h"
 #include "update/segment_checks.h"
 #include "update/update_file.h"
@@ -41,29 +38,15 @@ struct StoreResult {
   bool anyErrors = false;
 };
 
-// The rejected copies in the WASTE directory during one run.  The
-// directory is read at the first question and the copies stored and
-// deleted afterwards are noted, so that finding a boss's old copy in any
-// letter case costs no directory read per update.
-class WasteCopies {
+// The rejected copies in the WASTE directory during one run: its files,
+// read at the first question, with the copies stored and deleted
+// afterwards noted (Added, Removed), so that finding a boss's old copy in
+// any letter case costs no directory read per update.
+class WasteCopies : public DirectoryListing {
  public:
-  explicit WasteCopies(const Context& context) : context_(context) {}
-
-  // The path of the copy named `fileName`: of exactly that name when there
-  // is one, else the first in byte order that differs only in letter case;
-  // empty when there is none.
-  std::string Find(const std::string& fileName);
-  // A copy of that name has been stored, or deleted.
-  void Stored(const std::string& fileName);
-  void Deleted(const std::string& fileName);
-
- private:
-  void Load();
-
-  const Context& context_;
-  bool loaded_ = false;
-  // Upper-case name -> the names on the disk, in byte order.
-  std::map<std::string, std::set<std::string>> names_;
+  explicit WasteCopies(const Context& context)
+      : DirectoryListing(context.env.files(), context.settings.wasteDir,
+                         Entries::kNonDirectories) {}
 };
 
 // Writes the stored copy of a checked update and gives `reply` one error

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "context/settings.h"
 #include "platform/text_file.h"
 #include "util/text.h"
 
@@ -17,7 +18,7 @@ std::string PasswordOf(std::string_view upper) {
   const size_t at = upper.find(kPasswordWord);
   const std::string behind =
       TrimLeading(upper.substr(at + kPasswordWord.size()));
-  return TrimLeading(CutTo(behind, kMaxUpdatePasswordLength));
+  return TrimLeading(CutTo(behind, kMaxPasswordLength));
 }
 
 // The keyword table's entry for the text in front of the line's first

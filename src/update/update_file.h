@@ -36,7 +36,6 @@
 
 namespace tess {
 
-inline constexpr size_t kMaxUpdatePasswordLength = 8;
 // Recognised lines kept of one update; the rest are dropped.
 inline constexpr size_t kMaxSegmentLines = 500;
 // Left-out lines whose text is kept for the log and the reply; the rest
@@ -46,7 +45,8 @@ inline constexpr size_t kMaxReportedLeftOutLines = 20;
 struct UpdateFile {
   // The recognised lines in file order, at most kMaxSegmentLines.
   std::vector<SegmentLine> lines;
-  // Upper case, at most 8 characters; empty when the update carries none.
+  // Upper case, at most kMaxPasswordLength characters (context/settings.h);
+  // empty when the update carries none.
   std::string password;
   // Recognised lines behind the kMaxSegmentLines-th, which are not kept.
   size_t droppedLines = 0;

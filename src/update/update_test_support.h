@@ -97,6 +97,7 @@ class UpdateFixture {
     settings.inboundDirs = {temp.Path("in1/"), temp.Path("in2/")};
     settings.nodelistName = temp.Path("nodelist/NODELIST");
     settings.ownZone = "2";
+    settings.ownZoneNumber = 2;
     settings.ownAddress = NetAddress{2, 240, 5, 0};
     settings.speedList = {"300", "2400", "9600"};
     settings.replyTexts = LoadDefaultReplyTexts();

@@ -46,17 +46,8 @@ WordSpan FindWord(std::string_view text, int n) {
 bool IsNumberAbove(std::string_view text, uint32_t limit) {
   if (!text.empty() && text.front() == '-') return false;
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  if (text.empty()) return false;
-  bool above = false;
-  uint64_t value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    if (!above) {
-      value = value * 10u + static_cast<uint64_t>(c - '0');
-      above = value > limit;
-    }
-  }
-  return above;
+  const DigitRun run = ReadDigits(text, limit);
+  return run.length == text.size() && run.aboveLimit;
 }
 
 }  // namespace
@@ -171,6 +162,24 @@ std::string ZeroPadded(int32_t value, int width) {
     digits.insert(0, static_cast<size_t>(width) - digits.size(), '0');
   }
   return CutText(digits);
+}
+
+DigitRun ReadDigits(std::string_view text, uint64_t limit) {
+  DigitRun run;
+  for (const char c : text) {
+    if (c < '0' || c > '9') break;
+    ++run.length;
+    if (run.aboveLimit) continue;
+    const auto digit = static_cast<uint64_t>(c - '0');
+    // value * 10 + digit > limit, asked without overflowing.
+    if (digit > limit || run.value > (limit - digit) / 10) {
+      run.aboveLimit = true;
+      run.value = 0;
+    } else {
+      run.value = run.value * 10 + digit;
+    }
+  }
+  return run;
 }
 
 int32_t ParseNumber(std::string_view text) {

@@ -63,6 +63,20 @@ int32_t NumberFromColumns(std::string_view text, int start, int count);
 // gives 0, -1 gives 65535), a value above 65536 gives 0.
 uint16_t SmallNumberFromColumns(std::string_view text, int start, int count);
 
+// A run of decimal digits read from the front of a text.
+struct DigitRun {
+  // The digits taken: the whole run, also when its value passes the limit.
+  size_t length = 0;
+  // Its value; 0 when aboveLimit.
+  uint64_t value = 0;
+  // The value as written, however many digits, lies above the limit.
+  bool aboveLimit = false;
+};
+// Reads the digits '0'..'9' at the front of `text` (none: length 0) with
+// `limit` as the largest value wanted; never overflows, also for runs
+// longer than 64 bits hold.
+DigitRun ReadDigits(std::string_view text, uint64_t limit);
+
 // True when `text` contains `part` (an empty part is contained nowhere
 // only where a caller says so; this is plain substring search).
 inline bool Contains(std::string_view text, std::string_view part) {

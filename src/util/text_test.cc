@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace tess {
 namespace {
@@ -274,6 +276,39 @@ TEST(NumberTest, NumberFromColumnsRemovesBlanksInside) {
     SCOPED_TRACE("[" + c.text + "] from " + std::to_string(c.start));
     EXPECT_EQ(NumberFromColumns(c.text, c.start, c.count), c.number);
     EXPECT_EQ(SmallNumberFromColumns(c.text, c.start, c.count), c.small);
+  }
+}
+
+TEST(NumberTest, ReadDigitsStopsAtTheFirstNonDigitAndNeverOverflows) {
+  constexpr uint64_t kMax = UINT64_MAX;
+  struct Case {
+    std::string_view text;
+    uint64_t limit;
+    size_t length;
+    uint64_t value;
+    bool aboveLimit;
+  };
+  const Case kCases[] = {
+      {"", 100, 0, 0, false},
+      {"x12", 100, 0, 0, false},
+      {"-5", 100, 0, 0, false},
+      {"42/7", 100, 2, 42, false},
+      {"0000042", 100, 7, 42, false},  // leading zeros are no digits of worth
+      {"100", 100, 3, 100, false},     // exactly the limit
+      {"101", 100, 3, 0, true},        // one past
+      {"5", 0, 1, 0, true},
+      {"0", 0, 1, 0, false},
+      {"1000000000000000000000000 ", 100, 25, 0, true},  // whole run taken
+      {"18446744073709551615", kMax, 20, kMax, false},
+      {"18446744073709551616", kMax, 20, 0, true},  // 2^64
+      {"99999999999999999999999999999999", kMax, 32, 0, true},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.text) + " limit " + std::to_string(c.limit));
+    const DigitRun run = ReadDigits(c.text, c.limit);
+    EXPECT_EQ(run.length, c.length);
+    EXPECT_EQ(run.value, c.value);
+    EXPECT_EQ(run.aboveLimit, c.aboveLimit);
   }
 }
 
