@@ -459,15 +459,11 @@ void ApplyReplyText(const KeywordRule& rule, const std::string& raw,
 // A directory that is not set stays empty: taken as "/" it would put
 // replies, stored copies and lists into the root directory.  The phases
 // that need it do not run (run control).
-std::string DirectoryValue(const std::string& value) {
-  return value.empty() ? value : AddBackslash(value);
-}
-
 void CompleteSettings(Settings* settings) {
-  settings->updateDir = DirectoryValue(settings->updateDir);
-  settings->netmailDir = DirectoryValue(settings->netmailDir);
-  settings->listDir = DirectoryValue(settings->listDir);
-  settings->wasteDir = DirectoryValue(settings->wasteDir);
+  settings->updateDir = DirectoryPrefix(settings->updateDir);
+  settings->netmailDir = DirectoryPrefix(settings->netmailDir);
+  settings->listDir = DirectoryPrefix(settings->listDir);
+  settings->wasteDir = DirectoryPrefix(settings->wasteDir);
   for (std::string* file : {&settings->prologFile, &settings->epilogFile,
                             &settings->fakenetListFile}) {
     if (!file->empty() && !IsAbsolutePath(*file)) {
@@ -595,13 +591,11 @@ void EnsureDirectory(FileSystem& files, const std::string& path, Log& log,
   const std::string message = std::string(kDirectoryNotFound.Pick(language)) +
                               full +
                               std::string(kCreatingDirectory.Pick(language));
-  for (size_t end = 1; end < full.size(); ++end) {
-    if (!IsDirectorySeparator(full[end])) continue;
-    // A level that exists already, or cannot be made, is passed over: the
-    // phase that needs the directory finds it missing.
-    if (files.MakeDirectory(full.substr(0, end)) != 0) continue;
-    log.LogLine(LogLevel::kWarning, message);
-  }
+  // A level that cannot be made is passed over: the phase that needs the
+  // directory finds it missing.
+  size_t made = 0;
+  static_cast<void>(MakeDirectories(files, full, &made));
+  for (; made > 0; --made) log.LogLine(LogLevel::kWarning, message);
 }
 
 }  // namespace tess

@@ -3,17 +3,10 @@
 #include <cerrno>
 
 #include "platform/file_system.h"
-#include "platform/files.h"
+#include "platform/path.h"
 #include "platform/temporary_name.h"
 
 namespace tess {
-namespace {
-
-std::string WithSeparator(const std::string& directory) {
-  return directory.empty() ? directory : AddBackslash(directory);
-}
-
-}  // namespace
 
 bool FileOpens(FileSystem& files, const std::string& name) {
   RawFile file;
@@ -35,7 +28,7 @@ int UniqueTempName(FileSystem& files, const std::string& directory,
                    Flavour flavour, std::string* name,
                    std::unique_ptr<File>* file) {
   name->clear();
-  const std::string base = WithSeparator(directory);
+  const std::string base = DirectoryPrefix(directory);
   // The netmail directory is shared with the mailer: only a name that says
   // it is ours lets a later run remove what a killed run left there.
   const std::string prefix = TemporaryNamePrefix();

@@ -6,7 +6,7 @@
 
 #include "msgarea/file_helpers.h"
 #include "platform/file_system.h"
-#include "platform/files.h"
+#include "platform/path.h"
 #include "util/dates.h"
 #include "util/text.h"
 
@@ -30,8 +30,7 @@ MessageArea::~MessageArea() {
 }
 
 void MessageArea::SetAreaPath(std::string_view path) {
-  areaPath_ = std::string(path);
-  if (!areaPath_.empty()) areaPath_ = AddBackslash(areaPath_);
+  areaPath_ = DirectoryPrefix(path);
 }
 
 int MessageArea::OpenArea() {

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/left_behind_file.h"
 #include "platform/name_match.h"
 #include "platform/path.h"
-#include "platform/process.h"
 #include "platform/temporary_name.h"
 #include "platform/text_file.h"
 #include "util/dates.h"
@@ -42,20 +42,6 @@ int HexDigitValue(char c) {
 }
 
 uint64_t ClockNow(Env& env) { return ClockSecondsOf(env.Now()); }
-
-// True when the held store `path` (named `storeName` + a temporary-name
-// prefix + kHeldMark) belongs to a process of this host that has ended.
-bool HeldByDeadRun(FileSystem& files, const std::string& path,
-                   size_t storeNameLength) {
-  const std::string name = BaseName(path);
-  if (name.size() <= storeNameLength) return false;
-  const std::optional<TemporaryNameOwner> owner =
-      OwnerOfTemporaryName(std::string_view(name).substr(storeNameLength));
-  return owner.has_value() && owner->hostTag == HostTag(HostName()) &&
-         StateOfProcess(owner->processId, owner->startMark) ==
-             ProcessState::kGone &&
-         files.EntryKindOf(path) == EntryKind::kFile;
-}
 
 }  // namespace
 
@@ -154,7 +140,9 @@ int MessageSerials::TakeStore(std::optional<uint32_t>* mark) {
     // Held by another run, or not there at all.
     bool held = false;
     for (const std::string& other : heldStores) {
-      if (!HeldByDeadRun(files, other, storeNameLength)) {
+      // A held store's name is the store's own followed by a temporary
+      // name.
+      if (!IsLeftByEndedProcess(files, other, storeNameLength)) {
         held = true;
         continue;
       }

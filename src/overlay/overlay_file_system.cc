@@ -9,13 +9,12 @@
 
 #include "platform/name_match.h"
 #include "platform/path.h"
+#include "platform/temporary_name.h"
 
 namespace tess {
 
 namespace {
 
-constexpr int kUniqueLetters = 6;
-constexpr int kUniqueNameAttempts = 100;
 constexpr size_t kReadChunk = 64 * 1024;
 
 // The bytes of a file the overlay holds, shared by its entry and the files
@@ -540,8 +539,8 @@ int OverlayFileSystem::Rename(const std::string& from, const std::string& to,
   if (kind == EntryKind::kDirectory) return EPERM;
   Entry* target = nullptr;
   const EntryKind targetKind = KindOf(to, &target);
-  if (targetKind == EntryKind::kDirectory) return EISDIR;
   if (targetKind != EntryKind::kMissing && !replace) return EEXIST;
+  if (targetKind == EntryKind::kDirectory) return EISDIR;
   if (const int error = ParentExists(to); error != 0) return error;
   if (KeysOf(cwd_, from) == KeysOf(cwd_, to)) return 0;
 
@@ -585,14 +584,12 @@ int OverlayFileSystem::CreateUniqueFile(const std::string& directory,
                                         const std::string& prefix,
                                         std::string* name,
                                         std::unique_ptr<File>* file) {
-  std::string start = directory;
-  if (!start.empty() && !IsDirectorySeparator(start.back())) {
-    start += DirectorySeparator();
+  if (const int error = ParentExists(DirectoryPrefix(directory) + prefix);
+      error != 0) {
+    return error;
   }
-  start += prefix;
-  if (const int error = ParentExists(start); error != 0) return error;
   for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
-    const std::string candidate = start + RandomNameLetters(kUniqueLetters);
+    const std::string candidate = UniqueNameCandidate(directory, prefix);
     if (PathExists(candidate)) continue;
     Entry& entry = Put(candidate);
     *name = candidate;

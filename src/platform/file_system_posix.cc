@@ -19,13 +19,12 @@
 #include <vector>
 
 #include "platform/name_match.h"
+#include "platform/temporary_name.h"
 
 namespace tess {
 namespace {
 
 // The random letters of a unique name, and how many names are tried.
-constexpr int kUniqueLetters = 6;
-constexpr int kUniqueNameAttempts = 100;
 
 // strerror_r comes in a GNU form (gives the text) and an XSI form (fills the
 // buffer); these two overloads take whichever the C library has.
@@ -296,15 +295,11 @@ int PosixFileSystem::CreateUniqueFile(const std::string& directory,
                                       const std::string& prefix,
                                       std::string* name,
                                       std::unique_ptr<File>* file) {
-  std::string base = directory;
-  if (!base.empty() && base.back() != '/') base += '/';
-  base += prefix;
-  // Letters and digits only: the name never ends in ".msg", so the file
-  // cannot be taken for a stored message.  Made here rather than by mkstemp,
-  // which would create the file for its owner alone and need another call
-  // to give it the mode every file made here gets.
+  // Made here rather than by mkstemp, which would create the file for its
+  // owner alone and need another call to give it the mode every file made
+  // here gets.
   for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
-    const std::string candidate = base + RandomNameLetters(kUniqueLetters);
+    const std::string candidate = UniqueNameCandidate(directory, prefix);
     const int fd =
         open(candidate.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0) {

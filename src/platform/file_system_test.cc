@@ -140,17 +140,6 @@ TEST(FileSystemTest, ExistenceAndDirectories) {
   EXPECT_EQ(MakeDirectory(dir.Path("no/such")), ENOENT);
 }
 
-TEST(FileSystemTest, CreateExclusiveOnlyOnce) {
-  ScopedTempDir dir;
-  EXPECT_EQ(CreateExclusive(dir.Path("busy")), 0);
-  EXPECT_EQ(dir.ReadFile("busy"), "");
-  EXPECT_EQ(CreateExclusive(dir.Path("busy")), EEXIST);
-  EXPECT_EQ(CreateExclusive(dir.Path("no/busy")), ENOENT);
-  EXPECT_EQ(RemoveFile(dir.Path("busy")), 0);
-  EXPECT_EQ(RemoveFile(dir.Path("busy")), ENOENT);
-  EXPECT_EQ(CreateExclusive(dir.Path("busy")), 0);
-}
-
 TEST(FileSystemTest, RenameReplacesAndMakeWritable) {
   ScopedTempDir dir;
   dir.WriteFile("from", "new");

@@ -14,13 +14,12 @@
 
 #include "platform/name_match.h"
 #include "platform/path.h"
+#include "platform/temporary_name.h"
 #include "platform/win32_error.h"
 
 namespace tess {
 namespace {
 
-constexpr int kUniqueLetters = 6;
-constexpr int kUniqueNameAttempts = 100;
 // Deny none: the mailer and the mail readers may hold the same files.
 constexpr DWORD kShareAll =
     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
@@ -396,14 +395,8 @@ int Win32FileSystem::CreateUniqueFile(const std::string& directory,
                                       const std::string& prefix,
                                       std::string* name,
                                       std::unique_ptr<File>* file) {
-  std::string base = directory;
-  if (!base.empty() && !IsDirectorySeparator(base.back()) &&
-      base.back() != ':') {
-    base += DirectorySeparator();
-  }
-  base += prefix;
   for (int attempt = 0; attempt < kUniqueNameAttempts; ++attempt) {
-    const std::string candidate = base + RandomNameLetters(kUniqueLetters);
+    const std::string candidate = UniqueNameCandidate(directory, prefix);
     HANDLE handle =
         OpenHandle(candidate, GENERIC_READ | GENERIC_WRITE, CREATE_NEW);
     if (handle == INVALID_HANDLE_VALUE) {

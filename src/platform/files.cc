@@ -1,5 +1,7 @@
 #include "platform/files.h"
 
+#include <cerrno>
+
 #include "platform/file_system.h"
 #include "platform/path.h"
 
@@ -22,6 +24,29 @@ std::string AddBackslash(std::string_view text) {
     result.push_back(DirectorySeparator());
   }
   return result;
+}
+
+int MakeDirectories(FileSystem& files, const std::string& path, size_t* made) {
+  size_t count = 0;
+  int firstError = 0;
+  bool there = true;  // the level last looked at
+  for (size_t end = 1; end <= path.size(); ++end) {
+    if (end < path.size() && !IsDirectorySeparator(path[end])) continue;
+    // A trailing separator names the level in front of it again.
+    if (end == path.size() && IsDirectorySeparator(path.back())) break;
+    const std::string level = path.substr(0, end);
+    there = true;
+    if (files.IsDirectory(level)) continue;
+    const int error = files.MakeDirectory(level);
+    if (error == 0) {
+      ++count;
+    } else if (error != EEXIST) {
+      there = false;
+      if (firstError == 0) firstError = error;
+    }
+  }
+  if (made != nullptr) *made = count;
+  return there ? 0 : firstError;
 }
 
 bool EntryExists(FileSystem& files, const std::string& path) {

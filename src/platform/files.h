@@ -1,6 +1,7 @@
 // Path and file helpers on top of the platform's file system: directory
-// names that end in a separator, existence tests that tolerate letter
-// case, deleting files the way the program always has.
+// names that end in a separator, making a directory with every missing
+// level, existence tests that tolerate letter case, deleting files the way
+// the program always has.
 
 #ifndef TESSLINE_PLATFORM_FILES_H_
 #define TESSLINE_PLATFORM_FILES_H_
@@ -15,6 +16,18 @@ namespace tess {
 // The machine's directory separator appended unless the text already ends
 // with a separator; "" gives the separator alone.
 std::string AddBackslash(std::string_view text);
+
+// Makes every level of the directory `path` that is not a directory yet,
+// from the outermost: each part of `path` in front of a separator, and
+// `path` itself when it does not end in one.  A level that cannot be made
+// does not stop the deeper ones: a drive ("C:") or the server of a share
+// cannot be made, yet what lies below them can.  An existing entry that
+// is not a directory counts as there (EEXIST, as made meanwhile by
+// another).  0 when every level that was not there got made, else the
+// error of the first that could not be; with `made` not null, *made gets
+// the number of levels made.
+[[nodiscard]] int MakeDirectories(FileSystem& files, const std::string& path,
+                                  size_t* made = nullptr);
 
 // True when a directory entry of that name exists, of any kind; the last
 // component may differ in letter case, and may hold the wildcards "*" and

@@ -4,9 +4,12 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/path.h"
+#include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 #include "testing/test_platform.h"
@@ -22,6 +25,74 @@ TEST(FilesTest, AddBackslashEndsWithTheMachinesSeparator) {
   EXPECT_EQ(AddBackslash("tess" + sep), "tess" + sep);
   EXPECT_EQ(AddBackslash("tess/"), "tess/");
   EXPECT_EQ(AddBackslash(""), sep);
+}
+
+TEST(MakeDirectoriesTest, MakesTheMissingLevelsOnly) {
+  ScopedTempDir dir;
+  ASSERT_EQ(MakeDirectory(dir.Path("have")), 0);
+  const std::string sep(1, DirectorySeparator());
+  struct Case {
+    std::string path;
+    std::vector<std::string> made;  // the levels asked for, in order
+  };
+  const Case cases[] = {
+      {"have" + sep, {}},
+      {"have/new/deeper/", {"have/new", "have/new/deeper"}},
+      {"have/new/deeper/last", {"have/new/deeper/last"}},
+      {"other", {"other"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    FaultyFileSystem files(RealFiles());
+    size_t made = 99;
+    EXPECT_EQ(MakeDirectories(files, dir.Path(c.path), &made), 0);
+    EXPECT_EQ(made, c.made.size());
+    std::vector<std::string> expected;
+    for (const std::string& level : c.made) {
+      expected.push_back("mkdir " + dir.Path(level));
+    }
+    EXPECT_EQ(files.operations(), expected);
+    EXPECT_TRUE(IsDirectory(dir.Path(c.path)));
+  }
+  size_t made = 99;
+  EXPECT_EQ(MakeDirectories(RealFiles(), "", &made), 0);
+  EXPECT_EQ(made, 0u);
+}
+
+// Looks below a level that it does not show, as a drive or the server of
+// a share: a level that cannot be made and yet holds directories.
+class HiddenLevelFiles : public FaultyFileSystem {
+ public:
+  explicit HiddenLevelFiles(std::string hidden)
+      : FaultyFileSystem(RealFiles()), hidden_(std::move(hidden)) {}
+  bool IsDirectory(const std::string& path) override {
+    return path != hidden_ && FaultyFileSystem::IsDirectory(path);
+  }
+
+ private:
+  std::string hidden_;
+};
+
+TEST(MakeDirectoriesTest, ALevelThatCannotBeMadeDoesNotStopTheDeeperOnes) {
+  ScopedTempDir dir;
+  ASSERT_EQ(MakeDirectory(dir.Path("share")), 0);
+  HiddenLevelFiles files(dir.Path("share"));
+  files.FailAt(1, EACCES);
+  size_t made = 0;
+  EXPECT_EQ(MakeDirectories(files, dir.Path("share/in/"), &made), 0);
+  EXPECT_EQ(made, 1u);
+  EXPECT_TRUE(IsDirectory(dir.Path("share/in")));
+
+  // The first failure is the result when the directory is not there at the
+  // end; a file in the way counts as a level that is there.
+  dir.WriteFile("file", "");
+  FaultyFileSystem faulty(RealFiles());
+  faulty.FailAt(1, EACCES);
+  EXPECT_EQ(MakeDirectories(faulty, dir.Path("new/sub/"), &made), EACCES);
+  EXPECT_EQ(made, 0u);
+  EXPECT_FALSE(PathExists(dir.Path("new")));
+  EXPECT_NE(MakeDirectories(RealFiles(), dir.Path("file/sub/")), 0);
+  EXPECT_EQ(dir.ReadFile("file"), "");
 }
 
 TEST(FilesTest, EntryExistsFindsAnyKindOfEntry) {

@@ -35,6 +35,12 @@ bool IsBareName(std::string_view name);
 // trailing separator; empty when the path has no directory part).
 std::string BaseName(const std::string& path);
 std::string DirectoryPart(const std::string& path);
+// A directory as it goes in front of a name: "" (the current directory)
+// stays "", and so does a directory that already ends its directory part
+// (a trailing separator, or on Windows a bare drive such as "C:", which
+// names the current directory of that drive); any other gets the
+// separator appended.
+std::string DirectoryPrefix(std::string_view directory);
 // `path` when it is absolute (or empty); otherwise the current directory,
 // a separator and `path`.  Nothing is looked up beyond the current
 // directory; "." and ".." stay as they are.  `path` unchanged when the

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/path.h"
 
@@ -33,6 +34,17 @@ TEST(PathTest, OnlyTheSlashSeparates) {
   EXPECT_EQ(AbsolutePath("/x"), "/x");
   EXPECT_EQ(AbsolutePath("x").back(), 'x');
   EXPECT_EQ(AbsolutePath("x").front(), '/');
+}
+
+TEST(PathTest, DirectoryPrefixAddsTheSlashWhereOneIsMissing) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},   {"fido", "fido/"}, {"fido/in/", "fido/in/"},
+      {"/", "/"}, {"C:", "C:/"},     {"in\\", "in\\/"},
+  };
+  for (const auto& [directory, prefix] : cases) {
+    SCOPED_TRACE(directory);
+    EXPECT_EQ(DirectoryPrefix(directory), prefix);
+  }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/path.h"
 
@@ -50,6 +51,24 @@ TEST(PathTest, ComponentsSplitAtEitherSeparatorOrADrive) {
   EXPECT_FALSE(IsBareName("IN/BOSS.PNT"));
   EXPECT_FALSE(IsBareName("IN\\BOSS.PNT"));
   EXPECT_TRUE(IsBareName("BOSS.PNT"));
+}
+
+TEST(PathTest, DirectoryPrefixKeepsABareDriveAsItIs) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"FIDO", "FIDO\\"},
+      {"C:\\FIDO", "C:\\FIDO\\"},
+      {"C:\\FIDO\\", "C:\\FIDO\\"},
+      {"C:/fido/", "C:/fido/"},
+      {"\\", "\\"},
+      // The current directory of drive C, not its root.
+      {"C:", "C:"},
+      {"C:FIDO", "C:FIDO\\"},
+  };
+  for (const auto& [directory, prefix] : cases) {
+    SCOPED_TRACE(directory);
+    EXPECT_EQ(DirectoryPrefix(directory), prefix);
+  }
 }
 
 TEST(PathTest, RelativePathsGetTheCurrentDirectory) {

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/name_match.h"
+#include "platform/path.h"
 #include "platform/process.h"
 
 namespace tess {
@@ -12,6 +14,7 @@ constexpr char kSeparator = '-';
 constexpr size_t kHostTagLength = 8;
 // Process ids fit in 19 decimal digits; a longer run is no id of ours.
 constexpr size_t kMaxIdDigits = 19;
+constexpr int kUniqueLetters = 6;
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLowerHex(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f'); }
@@ -89,6 +92,14 @@ std::optional<TemporaryNameOwner> OwnerOfTemporaryName(std::string_view name) {
   }
   owner.startMark = std::string(*startMark);
   return owner;
+}
+
+std::string UniqueNameCandidate(std::string_view directory,
+                                std::string_view prefix) {
+  std::string name = DirectoryPrefix(directory);
+  name += prefix;
+  name += RandomNameLetters(kUniqueLetters);
+  return name;
 }
 
 }  // namespace tess

@@ -46,6 +46,15 @@ std::string HostTag(std::string_view hostName);
 // and a non-empty unique part; nullopt for every other name.
 std::optional<TemporaryNameOwner> OwnerOfTemporaryName(std::string_view name);
 
+// The names every FileSystem's CreateUniqueFile tries: `directory` as
+// DirectoryPrefix (path.h) puts it in front of a name, `prefix`, and six
+// letters and digits picked at random, which never end the name in ".msg".
+// Each call gives another candidate; a FileSystem tries up to
+// kUniqueNameAttempts of them before it gives up with EEXIST.
+inline constexpr int kUniqueNameAttempts = 100;
+std::string UniqueNameCandidate(std::string_view directory,
+                                std::string_view prefix);
+
 }  // namespace tess
 
 #endif  // TESSLINE_PLATFORM_TEMPORARY_NAME_H_

@@ -1,14 +1,12 @@
 #include "run/leftovers.h"
 
 #include <algorithm>
-#include <optional>
-#include <string_view>
 
 #include "context/log.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "platform/left_behind_file.h"
 #include "platform/name_match.h"
-#include "platform/process.h"
 #include "platform/temporary_name.h"
 #include "util/language.h"
 
@@ -21,16 +19,6 @@ constexpr Localized kRemoved = {"Leftover of an interrupted run removed: ",
 constexpr Localized kNotRemoved = {
     "Leftover of an interrupted run not removed: ",
     "Rest eines abgebrochenen Laufs nicht entfernt: "};
-
-bool IsDeadRunsTemporary(FileSystem& files, const std::string& path,
-                         const std::string& hostTag) {
-  const std::optional<TemporaryNameOwner> owner =
-      OwnerOfTemporaryName(BaseName(path));
-  return owner.has_value() && owner->hostTag == hostTag &&
-         StateOfProcess(owner->processId, owner->startMark) ==
-             ProcessState::kGone &&
-         files.EntryKindOf(path) == EntryKind::kFile;
-}
 
 void LogRemoval(const Context& context, const std::string& path, int error) {
   if (error == 0) {
@@ -48,7 +36,6 @@ DirectoryListings RemoveLeftovers(const Context& context,
                                   const std::vector<std::string>& directories,
                                   const std::vector<std::string>& workFiles) {
   FileSystem& files = context.env.files();
-  const std::string hostTag = HostTag(HostName());
   const std::string pattern = TemporaryNamePattern();
   DirectoryListings listings;
   for (const std::string& directory : directories) {
@@ -67,7 +54,7 @@ DirectoryListings RemoveLeftovers(const Context& context,
     std::vector<std::string> removed;
     for (const std::string& name : leftovers) {
       const std::string path = directory + name;
-      if (!IsDeadRunsTemporary(files, path, hostTag)) continue;
+      if (!IsLeftByEndedProcess(files, path)) continue;
       const int error = files.RemoveFile(path);
       LogRemoval(context, path, error);
       if (error == 0) removed.push_back(name);

@@ -59,20 +59,6 @@ std::string ExportedPath(const std::string& path) {
   return whole;
 }
 
-// Makes every missing directory of `path` (which ends in a separator).
-int MakeDirectories(FileSystem& files, const std::string& path) {
-  for (size_t end = 1; end <= path.size(); ++end) {
-    if (end < path.size() && !IsDirectorySeparator(path[end])) continue;
-    const std::string level = path.substr(0, end);
-    if (files.IsDirectory(level)) continue;
-    if (const int error = files.MakeDirectory(level);
-        error != 0 && error != EEXIST) {
-      return error;
-    }
-  }
-  return 0;
-}
-
 int CopyOut(FileSystem& from, const std::string& path, FileSystem& to,
             const std::string& target) {
   std::string bytes;
