@@ -1,14 +1,13 @@
 #include "platform/files.h"
 
+#include <cerrno>
+
 #include "platform/file_system.h"
 #include "platform/path.h"
 
 namespace tess {
 
 namespace {
-
-// The result for a directory when the platform gives no error of its own.
-constexpr int kNotAFileError = -1;
 
 bool HasWildcard(const std::string& name) {
   return name.find_first_of("*?") != std::string::npos;
@@ -45,7 +44,7 @@ int DeleteFile(FileSystem& files, const std::string& path) {
       // opening it for writing yields.
       RawFile probe;
       const int error = probe.Open(files, actual, RawFile::Access::kReadWrite);
-      return error != 0 ? error : kNotAFileError;
+      return error != 0 ? error : EISDIR;
     }
     case EntryKind::kMissing:
     case EntryKind::kFile:
