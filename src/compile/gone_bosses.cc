@@ -34,11 +34,11 @@ GoneBosses::GoneBosses(const Context& context, NewestNodelist& nodelist)
     context.LogLine(LogLevel::kWarning, context.Text(kNoNodelistSet));
     return;
   }
-  index_ = nodelist.Index();
+  const int error = nodelist.Index(&index_);
   // The nodelist has said why (newest_nodelist.h); a boss missing from a
   // list that is cut short has not left.
   if (!nodelist.complete()) index_ = nullptr;
-  if (index_ != nullptr || nodelist.error() == 0) return;
+  if (index_ != nullptr || error == 0) return;
   context.LogLine(LogLevel::kWarning,
                   std::string(context.Text(kNoNodelist)) + nodelist.path() +
                       std::string(context.Text(kNoNodelistEnd)));

@@ -20,7 +20,7 @@ namespace tess {
 // Continues `crc` over the bytes; start a new CRC with 0.
 uint16_t UpdateListCrc(uint16_t crc, std::string_view bytes);
 
-// The list CRC of the whole file, read in blocks of 8192 bytes.  0 on
+// The list CRC of the whole file, read in blocks of 64 KiB.  0 on
 // success with *crc set; otherwise the error of opening or reading, and
 // *crc is left as it was.
 [[nodiscard]] int ComputeFileCrc(FileSystem& files, const std::string& path,

@@ -20,20 +20,16 @@ BufferedFile::~BufferedFile() {
   if (isOpen_) static_cast<void>(Close());
 }
 
-bool BufferedFile::Fail(int error) {
-  error_ = error;
-  return false;
-}
-
-bool BufferedFile::Open(const std::string& name, OpenMode mode) {
-  error_ = 0;
-  if (isOpen_ && !Close()) return false;
+int BufferedFile::Open(const std::string& name, OpenMode mode) {
+  if (isOpen_) {
+    if (const int error = Close(); error != 0) return error;
+  }
   // The usual file is there (a message file is made before it is opened):
   // open it at once, and create it only when it is missing.
   int error = ResetShared(files_, file_, name, mode);
   if (error == ENOENT) {
     error = CreateEmptyFile(files_, name);
-    if (error != 0) return Fail(error);
+    if (error != 0) return error;
     error = ResetShared(files_, file_, name, mode);
   }
   isOpen_ = error == 0;
@@ -42,14 +38,13 @@ bool BufferedFile::Open(const std::string& name, OpenMode mode) {
   fill_ = 0;
   dirty_ = false;
   fileEnd_ = Size();
-  return isOpen_ || Fail(error);
+  return error;
 }
 
 void BufferedFile::Adopt(std::unique_ptr<File> file) {
   // The file given up for the new one is of no more use to the caller.
   if (isOpen_) static_cast<void>(Close());
   file_.Adopt(std::move(file));
-  error_ = 0;
   isOpen_ = true;
   position_ = 0;
   bufferStart_ = 0;
@@ -58,22 +53,22 @@ void BufferedFile::Adopt(std::unique_ptr<File> file) {
   fileEnd_ = 0;
 }
 
-bool BufferedFile::Close() {
-  if (!isOpen_) return true;
-  error_ = 0;
+int BufferedFile::Close() {
+  if (!isOpen_) return 0;
   // A window that cannot be written back keeps the file open, so that the
   // caller can tell the file is incomplete and may try again.
-  if (dirty_ && !FlushBuffer()) return false;
+  if (dirty_) {
+    if (const int error = FlushBuffer(); error != 0) return error;
+  }
   isOpen_ = false;
-  const int error = file_.Close();
-  return error == 0 || Fail(error);
+  return file_.Close();
 }
 
-bool BufferedFile::Seek(int64_t offset) {
-  if (!isOpen_) return Fail(EBADF);
+int BufferedFile::Seek(int64_t offset) {
+  if (!isOpen_) return EBADF;
   if (offset >= bufferStart_ && offset < bufferStart_ + fill_) {
     position_ = offset;
-    return true;
+    return 0;
   }
   if (offset >= bufferStart_ && offset < bufferStart_ + bufferSize_ &&
       offset >= fileEnd_ && bufferStart_ + fill_ >= fileEnd_) {
@@ -88,23 +83,25 @@ bool BufferedFile::Seek(int64_t offset) {
                 buffer_.begin() + (offset - bufferStart_), 0);
       fill_ = offset - bufferStart_;
     }
-    return true;
+    return 0;
   }
   // A window that cannot be written back stays where it is, so that its
   // bytes are not lost and a later Close still reports the failure.
-  if (dirty_ && fill_ > 0 && !FlushBuffer()) return false;
+  if (dirty_ && fill_ > 0) {
+    if (const int error = FlushBuffer(); error != 0) return error;
+  }
   bufferStart_ = offset;
   position_ = offset;
   fill_ = 0;
-  return true;
+  return 0;
 }
 
-bool BufferedFile::WriteBlock(const void* source, size_t count) {
+int BufferedFile::WriteBlock(const void* source, size_t count) {
   const auto* from = static_cast<const unsigned char*>(source);
   const int64_t total = static_cast<int64_t>(count);
   int64_t done = 0;
-  bool ok = isOpen_ || Fail(EBADF);
-  while (done < total && ok) {
+  int error = isOpen_ ? 0 : EBADF;
+  while (done < total && error == 0) {
     const int64_t remaining = total - done;
     if (position_ >= fileEnd_) {
       const int64_t reach = (position_ - bufferStart_) + remaining;
@@ -118,12 +115,12 @@ bool BufferedFile::WriteBlock(const void* source, size_t count) {
       done += chunk;
       dirty_ = true;
     }
-    ok = Seek(position_ + std::max<int64_t>(chunk, 0));
-    if (ok && fill_ == 0) {
+    error = Seek(position_ + std::max<int64_t>(chunk, 0));
+    if (error == 0 && fill_ == 0) {
       // The window moved.  A partial overwrite must keep the file's bytes
       // around it; a whole one need not read them.
       if (total - done < bufferSize_) {
-        ok = LoadBuffer();
+        error = LoadBuffer();
       } else {
         fill_ = bufferSize_;
       }
@@ -131,23 +128,22 @@ bool BufferedFile::WriteBlock(const void* source, size_t count) {
       // makes room on the next round.
     }
   }
-  return ok;
+  return error;
 }
 
-bool BufferedFile::ReadBlock(void* destination, size_t count, size_t* numRead) {
+int BufferedFile::ReadBlock(void* destination, size_t count, size_t* numRead) {
   auto* to = static_cast<unsigned char*>(destination);
   int64_t wanted = static_cast<int64_t>(count);
   int64_t got = 0;
   *numRead = 0;
-  bool ok = Seek(position_);
-  while (got < wanted && ok) {
+  int error = Seek(position_);
+  while (got < wanted && error == 0) {
     if (fill_ == 0) {
-      ok = LoadBuffer();
+      error = LoadBuffer();
       // A file that ends before the window (cut short by another program)
       // has nothing more to give.
-      if (ok && fill_ == 0) break;
+      if (error != 0 || fill_ == 0) break;
     }
-    if (!ok) break;
     const int64_t chunk =
         std::min(wanted - got, fill_ - (position_ - bufferStart_));
     if (chunk > 0) {
@@ -155,28 +151,28 @@ bool BufferedFile::ReadBlock(void* destination, size_t count, size_t* numRead) {
                   static_cast<size_t>(chunk));
       got += chunk;
     }
-    ok = Seek(position_ + std::max<int64_t>(chunk, 0));
+    error = Seek(position_ + std::max<int64_t>(chunk, 0));
     if (position_ >= fileEnd_) wanted = got;
   }
   *numRead = static_cast<size_t>(got);
-  return ok;
+  return error;
 }
 
-bool BufferedFile::FlushBuffer() {
-  if (!isOpen_) return Fail(EBADF);
+int BufferedFile::FlushBuffer() {
+  if (!isOpen_) return EBADF;
   const int error = WriteShared(file_, bufferStart_, buffer_.data(),
                                 static_cast<size_t>(fill_));
-  if (error == 0 && bufferStart_ + fill_ > fileEnd_) {
-    fileEnd_ = bufferStart_ + fill_;
-  }
-  if (error != 0) return Fail(error);
+  if (error != 0) return error;
+  if (bufferStart_ + fill_ > fileEnd_) fileEnd_ = bufferStart_ + fill_;
   dirty_ = false;
-  return true;
+  return 0;
 }
 
-bool BufferedFile::LoadBuffer() {
-  if (!isOpen_) return Fail(EBADF);
-  if (dirty_ && !FlushBuffer()) return false;
+int BufferedFile::LoadBuffer() {
+  if (!isOpen_) return EBADF;
+  if (dirty_) {
+    if (const int error = FlushBuffer(); error != 0) return error;
+  }
   const int64_t size = Size();
   // Only another program cutting the file short makes it shorter than
   // this object knows; believing the system keeps reads and writes from
@@ -184,13 +180,13 @@ bool BufferedFile::LoadBuffer() {
   if (size < fileEnd_) fileEnd_ = size;
   if (size <= bufferStart_) {
     fill_ = 0;
-    return true;
+    return 0;
   }
   size_t done = 0;
   const int error =
       ReadShared(file_, bufferStart_, buffer_.data(), buffer_.size(), &done);
   fill_ = static_cast<int64_t>(done);
-  return error == 0 || Fail(error);
+  return error;
 }
 
 int64_t BufferedFile::Size() const {

@@ -12,14 +12,14 @@
 //   fileEnd      the file's length as far as this object knows it
 //   position     where the next read or write starts
 //
-// Every operation reports failure through its result; error() keeps the
-// errno value of the last failure.
+// Every operation gives 0 or the errno value of its failure.
 
 #ifndef TESSLINE_MSGAREA_BUFFERED_FILE_H_
 #define TESSLINE_MSGAREA_BUFFERED_FILE_H_
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -35,45 +35,39 @@ class BufferedFile {
  public:
   BufferedFile(FileSystem& files, size_t bufferSize);
   // Closes the file when it is still open.
-  virtual ~BufferedFile();
+  ~BufferedFile();
   BufferedFile(const BufferedFile&) = delete;
   BufferedFile& operator=(const BufferedFile&) = delete;
 
   // Closes a file still open, creates `name` empty when it does not exist,
   // and opens it (share-retried) with an empty window at offset 0.
-  [[nodiscard]] virtual bool Open(const std::string& name, OpenMode mode);
+  [[nodiscard]] int Open(const std::string& name, OpenMode mode);
   // Closes a file still open and takes over `file`, a file just created
   // empty, with an empty window at offset 0.
   void Adopt(std::unique_ptr<File> file);
   // Writes a dirty window back and closes the file; the file counts as
   // closed only when both succeeded.  A closed file closes successfully.
-  [[nodiscard]] virtual bool Close();
+  [[nodiscard]] int Close();
   // Copies up to `count` bytes from the position on into `destination`;
   // *numRead is less than count only at the end of the file, which is no
   // failure.
-  [[nodiscard]] virtual bool ReadBlock(void* destination, size_t count,
-                                       size_t* numRead);
+  [[nodiscard]] int ReadBlock(void* destination, size_t count, size_t* numRead);
   // Writes `count` bytes at the position, extending the file when the
   // position is at or past its end.
-  [[nodiscard]] virtual bool WriteBlock(const void* source, size_t count);
+  [[nodiscard]] int WriteBlock(const void* source, size_t count);
   // Moves the position; may write the window back and move it.  When the
   // write-back fails, the window and the position stay as they were.
-  [[nodiscard]] virtual bool Seek(int64_t offset);
-  // Writes the valid part of the window to the file at bufferStart.
-  [[nodiscard]] virtual bool FlushBuffer();
-  // Reads the window from the file at bufferStart (writing a dirty window
-  // back first); fill becomes the number of bytes read.
-  [[nodiscard]] virtual bool LoadBuffer();
-  // The system's size of the open file; 0 when it cannot be had.
-  virtual int64_t Size() const;
-  virtual int64_t Position() const { return position_; }
-
-  bool is_open() const { return isOpen_; }
-  // The errno value of the last failure; 0 when there was none.
-  int error() const { return error_; }
+  // EBADF when the file is not open.
+  [[nodiscard]] int Seek(int64_t offset);
 
  private:
-  [[nodiscard]] bool Fail(int error);
+  // Writes the valid part of the window to the file at bufferStart.
+  [[nodiscard]] int FlushBuffer();
+  // Reads the window from the file at bufferStart (writing a dirty window
+  // back first); fill becomes the number of bytes read.
+  [[nodiscard]] int LoadBuffer();
+  // The system's size of the open file; 0 when it cannot be had.
+  int64_t Size() const;
 
   FileSystem& files_;
   RawFile file_;
@@ -85,7 +79,6 @@ class BufferedFile {
   bool dirty_ = false;
   bool isOpen_ = false;
   int64_t position_ = 0;
-  int error_ = 0;
 };
 
 }  // namespace tess

@@ -60,8 +60,6 @@ void MessageArea::DiscardPending() {
 void MessageArea::StartNewMessage() {
   writeError_ = 0;
   textPosition_ = kHeaderSize;
-  origAddress_.zone = origAddress_.point = 0;
-  destAddress_.zone = destAddress_.point = 0;
   if (newMessagePending_) DiscardPending();
 
   std::unique_ptr<File> created;
@@ -73,8 +71,10 @@ void MessageArea::StartNewMessage() {
   }
   if (created != nullptr) {
     messageFile_.Adopt(std::move(created));
-  } else if (!messageFile_.Open(messageFileName_, OpenMode::kSharedReadWrite)) {
-    writeError_ = messageFile_.error();
+  } else if (const int error = messageFile_.Open(messageFileName_,
+                                                 OpenMode::kSharedReadWrite);
+             error != 0) {
+    writeError_ = error;
     // The name was claimed by creating the file; it must not stay.
     static_cast<void>(files_.RemoveFile(messageFileName_));
     return;
@@ -86,10 +86,9 @@ void MessageArea::StartNewMessage() {
 
 void MessageArea::WriteAt(int64_t offset, const void* bytes, size_t count) {
   if (!newMessagePending_) return;
-  if (!messageFile_.Seek(offset) || !messageFile_.WriteBlock(bytes, count)) {
-    if (writeError_ == 0) writeError_ = messageFile_.error();
-    if (writeError_ == 0) writeError_ = EIO;
-  }
+  int error = messageFile_.Seek(offset);
+  if (error == 0) error = messageFile_.WriteBlock(bytes, count);
+  if (writeError_ == 0) writeError_ = error;
 }
 
 void MessageArea::WriteWord(int64_t offset, uint16_t value) {
@@ -106,13 +105,11 @@ void MessageArea::WriteField(int64_t offset, std::string_view text,
 }
 
 void MessageArea::SetOrigAddress(const NetAddress& address) {
-  origAddress_ = address;
   WriteWord(kOrigNetOffset, address.net);
   WriteWord(kOrigNodeOffset, address.node);
 }
 
 void MessageArea::SetDestAddress(const NetAddress& address) {
-  destAddress_ = address;
   WriteWord(kDestNetOffset, address.net);
   WriteWord(kDestNodeOffset, address.node);
 }
@@ -160,8 +157,10 @@ void MessageArea::SetAttribute(MessageAttribute bit, AttributeSwitch state) {
       static_cast<unsigned char>(highByte ? bit >> 8 : bit);
   unsigned char value = 0;
   size_t got = 0;
-  if (!messageFile_.Seek(offset) || !messageFile_.ReadBlock(&value, 1, &got)) {
-    if (writeError_ == 0) writeError_ = messageFile_.error();
+  int error = messageFile_.Seek(offset);
+  if (error == 0) error = messageFile_.ReadBlock(&value, 1, &got);
+  if (error != 0) {
+    if (writeError_ == 0) writeError_ = error;
     return;
   }
   if (state == AttributeSwitch::kSet) {
@@ -182,12 +181,15 @@ void MessageArea::WriteTextByte(uint8_t byte) {
   ++textPosition_;
 }
 
+void MessageArea::AddTextLine(std::string_view text) {
+  WriteText(CutText(text));
+  WriteTextByte(kLineEnd);
+}
+
 int MessageArea::WriteMessage() {
   if (!newMessagePending_) return writeError_ != 0 ? writeError_ : EBADF;
   WriteTextByte(0);
-  if (writeError_ == 0 && !messageFile_.Close()) {
-    writeError_ = messageFile_.error() != 0 ? messageFile_.error() : EIO;
-  }
+  if (writeError_ == 0) writeError_ = messageFile_.Close();
   if (writeError_ != 0) {
     DiscardPending();
     return writeError_;

@@ -1,5 +1,6 @@
 // The stored-message area: a directory of numbered "<n>.msg" files (layout
-// in stored_message.h) and one new message being written.
+// in stored_message.h) and one new message, filled in field by field and
+// then stored under a number.
 //
 // A message is written under a temporary name in the area directory,
 // straight into the file through a BufferedFile window: StartNewMessage
@@ -16,7 +17,7 @@
 // number found taken by another program makes it read the directory anew.
 //
 // Lifecycle: SetAreaPath -> OpenArea -> (StartNewMessage -> setters and
-// lines -> WriteMessage -> GetMessageNumber)... -> CloseArea -> destroy.
+// lines -> WriteMessage -> GetMessageNumber)... -> destroy.
 // A message started and not stored is deleted by DropMessage, the next
 // StartNewMessage or at destroy.
 
@@ -30,7 +31,6 @@
 
 #include "context/flavour.h"
 #include "msgarea/buffered_file.h"
-#include "msgarea/message_base.h"
 #include "msgarea/stored_message.h"
 #include "util/net_address.h"
 
@@ -40,43 +40,56 @@ namespace tess {
 // taken by another program in the meantime.
 inline constexpr int kNumberAttempts = 5;
 
-class MessageArea : public MessageBase {
+enum class AttributeSwitch { kClear, kSet };
+
+class MessageArea {
  public:
   // `flavour` decides how temporary names are made (UniqueTempName).
   MessageArea(FileSystem& files, Flavour flavour);
-  ~MessageArea() override;
+  ~MessageArea();
+  MessageArea(const MessageArea&) = delete;
+  MessageArea& operator=(const MessageArea&) = delete;
 
   // The path as given, however long (a cut path would put the messages
   // into another directory); a "/" is added unless the text is empty (the
   // current directory) or ends in one.
-  void SetAreaPath(std::string_view path) override;
+  void SetAreaPath(std::string_view path);
   // Scans the numbers in use; ENOENT when no directory of that name
   // exists (the scan then finds none), else 0.
-  [[nodiscard]] int OpenArea() override;
+  [[nodiscard]] int OpenArea();
   // OpenArea with the names of the area's files (not directories) as the
   // caller has just read them: the directory is not read again.
   [[nodiscard]] int OpenArea(const std::vector<std::string>& names);
-  bool AreaExists() override;
-  void SetMailKind(uint8_t kind) override { mailKind_ = kind; }
 
   // Drops a pending message, then creates the temporary file with 190 zero
   // bytes.  A failure (no temporary name to be had, or the file made under
   // it not opening) is kept: the later writes then do nothing and
   // WriteMessage gives its errno value.
-  void StartNewMessage() override;
+  void StartNewMessage();
   // The header keeps net and node; zone and point are the caller's to
   // write as kludge lines.
-  void SetOrigAddress(const NetAddress& address) override;
-  void SetDestAddress(const NetAddress& address) override;
-  void SetFromName(std::string_view name) override;
-  void SetToName(std::string_view name) override;
-  void SetSubject(std::string_view subject) override;
-  void SetReplyTo(int32_t number) override;
-  void SetDateText(std::string_view text) override;
-  void SetTimeText(std::string_view text) override;
-  void SetAttribute(MessageAttribute bit, AttributeSwitch state) override;
-  void WriteText(std::string_view text) override;
-  void WriteTextByte(uint8_t byte) override;
+  void SetOrigAddress(const NetAddress& address);
+  void SetDestAddress(const NetAddress& address);
+  void SetFromName(std::string_view name);
+  void SetToName(std::string_view name);
+  void SetSubject(std::string_view subject);
+  // The low 16 bits of the number are kept.
+  void SetReplyTo(int32_t number);
+  // "MM-DD-YY"; the header shows "DD Mon YY  ".
+  void SetDateText(std::string_view text);
+  // "HH:MM" or "HH:MM:SS"; the header shows "HH:MM:SS" (":00" added).
+  void SetTimeText(std::string_view text);
+  // Sets or clears one attribute bit; the other bits stay as they are.
+  void SetAttribute(MessageAttribute bit, AttributeSwitch state);
+  void SetLocal(AttributeSwitch state) { SetAttribute(kAttrLocal, state); }
+  void SetPrivate(AttributeSwitch state) { SetAttribute(kAttrPrivate, state); }
+  void SetCrash(AttributeSwitch state) { SetAttribute(kAttrCrash, state); }
+  void SetKillSent(AttributeSwitch state) {
+    SetAttribute(kAttrKillSent, state);
+  }
+  // The first 255 characters of the text and the line end.  A kludge line
+  // is a text that begins with byte 1; the area adds none of its own.
+  void AddTextLine(std::string_view text);
 
   // Deletes the message started and not stored, if there is one.
   void DropMessage();
@@ -86,18 +99,19 @@ class MessageArea : public MessageBase {
   // errno value of the first failure (making or opening the temporary
   // file, a write, the close, the rename); the temporary file is then
   // deleted and no number is taken.
-  [[nodiscard]] int WriteMessage() override;
-  int32_t GetMessageNumber() const override { return messageNumber_; }
+  [[nodiscard]] int WriteMessage();
+  // The number the last stored message got; 0 before one was stored.
+  int32_t GetMessageNumber() const { return messageNumber_; }
 
   const std::string& areaPath() const { return areaPath_; }
-  uint8_t mailKind() const { return mailKind_; }
-  const NetAddress& origAddress() const { return origAddress_; }
-  const NetAddress& destAddress() const { return destAddress_; }
   // The name of the file being written (its temporary name).
   const std::string& messageFileName() const { return messageFileName_; }
-  int64_t textPosition() const { return textPosition_; }
 
  private:
+  bool AreaExists();
+  // Text: bytes as they are, no line end.
+  void WriteText(std::string_view text);
+  void WriteTextByte(uint8_t byte);
   // Writes bytes at a file offset; remembers the first failure.
   void WriteAt(int64_t offset, const void* bytes, size_t count);
   void WriteWord(int64_t offset, uint16_t value);
@@ -113,10 +127,7 @@ class MessageArea : public MessageBase {
   bool newMessagePending_ = false;
   int writeError_ = 0;  // errno of the first failure of this message
   std::string areaPath_;
-  NetAddress destAddress_;
-  NetAddress origAddress_;
   int32_t messageNumber_ = 0;
-  uint8_t mailKind_ = 0;
   MessageNumberSet usedNumbers_;
   int highestNumber_ = 0;  // HighestNumber(usedNumbers_), kept at hand
 };

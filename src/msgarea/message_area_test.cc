@@ -71,7 +71,6 @@ class MessageAreaTest : public ::testing::Test {
     auto area = std::make_unique<MessageArea>(RealFiles(), flavour);
     area->SetAreaPath(dir_.path());
     EXPECT_EQ(area->OpenArea(), 0);
-    area->SetMailKind(kNetmailKind);
     return area;
   }
 
@@ -118,8 +117,6 @@ TEST_F(MessageAreaTest, StoresHeaderAndTextByteForByte) {
   EXPECT_EQ(bytes.substr(144, 20), std::string("03 Feb 99  09:05:06\0", 20));
   EXPECT_EQ(bytes.substr(bytes.size() - 2), std::string("\r\0", 2));
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{Written(1)});
-  EXPECT_EQ(area->origAddress(), ParseNetAddress("2:240/5.3"));
-  EXPECT_EQ(area->destAddress(), ParseNetAddress("2:241/100"));
 }
 
 TEST_F(MessageAreaTest, LongNamesAndSubjectsKeepTheirZeroByteInTheField) {
@@ -293,7 +290,6 @@ TEST_F(MessageAreaTest, NumbersComeFromAListingTheCallerRead) {
   MessageArea area(RealFiles(), Flavour::kDos);
   area.SetAreaPath(dir_.path());
   ASSERT_EQ(area.OpenArea({"2.msg", "3.MSG", "9.txt", "READ.ME"}), 0);
-  area.SetMailKind(kNetmailKind);
   for (int expected : {5, 6}) {
     area.StartNewMessage();
     ASSERT_EQ(area.WriteMessage(), 0);
@@ -452,7 +448,6 @@ TEST_F(MessageAreaTest, AMessageNotStoredIsDeleted) {
     auto area = NewArea();
     area->StartNewMessage();
     ASSERT_EQ(area->WriteMessage(), 0);
-    EXPECT_EQ(area->CloseArea(), 0);
   }
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{Written(1)});
 }

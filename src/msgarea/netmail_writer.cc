@@ -53,9 +53,6 @@ NetmailWriter::~NetmailWriter() {
                     context_.Text(kSerialStoreNotSetBack), error,
                     context_.Text(kSerialStoreNotSetBackEnd)));
   }
-  // Nothing is left to do about an area that does not close: every
-  // message was stored, or reported, as it was written.
-  if (area_) static_cast<void>(area_->CloseArea());
 }
 
 void NetmailWriter::Start(const NetAddress& to, std::string_view toName,
@@ -78,7 +75,6 @@ void NetmailWriter::Start(const NetAddress& to, std::string_view toName,
     } else {
       static_cast<void>(area_->OpenArea());
     }
-    area_->SetMailKind(kNetmailKind);
   }
   area_->StartNewMessage();
   started_ = true;

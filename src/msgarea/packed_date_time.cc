@@ -7,16 +7,7 @@ namespace {
 
 constexpr int kPackedBaseYear = 1980;
 
-}  // namespace
-
-uint32_t PackDateTime(const LocalTime& time) {
-  const uint16_t date = static_cast<uint16_t>(
-      (time.year - kPackedBaseYear) * 512 + time.month * 32 + time.day);
-  const uint16_t clock = static_cast<uint16_t>(
-      time.hour * 2048 + time.minute * 32 + time.second / 2);
-  return (static_cast<uint32_t>(date) << 16) | clock;
-}
-
+// The fields of a packed value (hundredths 0, second even).
 LocalTime UnpackDateTime(uint32_t packed) {
   const uint32_t date = packed >> 16;
   const uint32_t clock = packed & 0xFFFF;
@@ -28,6 +19,16 @@ LocalTime UnpackDateTime(uint32_t packed) {
   time.minute = static_cast<int>((clock >> 5) & 0x3F);
   time.second = static_cast<int>(clock & 0x1F) * 2;
   return time;
+}
+
+}  // namespace
+
+uint32_t PackDateTime(const LocalTime& time) {
+  const uint16_t date = static_cast<uint16_t>(
+      (time.year - kPackedBaseYear) * 512 + time.month * 32 + time.day);
+  const uint16_t clock = static_cast<uint16_t>(
+      time.hour * 2048 + time.minute * 32 + time.second / 2);
+  return (static_cast<uint32_t>(date) << 16) | clock;
 }
 
 uint32_t CurrentPackedDateTime(Env& env) { return PackDateTime(env.Now()); }

@@ -22,8 +22,6 @@ inline constexpr uint32_t kZeroPackedDateTime = 0x88000000;
 
 // Packs a clock reading; the hundredths are dropped, the second halved.
 uint32_t PackDateTime(const LocalTime& time);
-// The fields of a packed value (hundredths 0, second even).
-LocalTime UnpackDateTime(uint32_t packed);
 
 // The local clock, packed.
 uint32_t CurrentPackedDateTime(Env& env);

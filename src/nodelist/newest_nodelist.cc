@@ -27,17 +27,24 @@ constexpr Localized kListsNobody{
 
 NewestNodelist::NewestNodelist(const Context& context) : context_(context) {}
 
-const NodelistIndex* NewestNodelist::Index() {
-  if (read_) return index_ ? &*index_ : nullptr;
-  read_ = true;
+int NewestNodelist::Index(const NodelistIndex** index) {
+  if (!read_) {
+    read_ = true;
+    error_ = Read();
+  }
+  *index = error_ == 0 ? &*index_ : nullptr;
+  return error_;
+}
+
+int NewestNodelist::Read() {
   std::vector<std::string> paths;
-  error_ = NodelistFilesNewestFirst(context_.env.files(),
-                                    context_.settings.nodelistName, &paths);
+  int error = NodelistFilesNewestFirst(context_.env.files(),
+                                       context_.settings.nodelistName, &paths);
   path_ = paths.front();
-  if (error_ != 0) return nullptr;
+  if (error != 0) return error;
   NodelistCrc crc = NodelistCrc::kNone;
-  error_ = ReadNodelistIndex(context_.env.files(), path_, &index_, &crc);
-  if (error_ != 0) return nullptr;
+  error = ReadNodelistIndex(context_.env.files(), path_, &index_, &crc);
+  if (error != 0) return error;
   const std::string lead = std::string(context_.Text(kNodelistLead)) + path_;
   if (crc == NodelistCrc::kWrong) {
     const std::string newest = path_;
@@ -57,7 +64,7 @@ const NodelistIndex* NewestNodelist::Index() {
                      std::string(context_.Text(kNodelistLead)) + path_ +
                          std::string(context_.Text(kListsNobody)));
   }
-  return &*index_;
+  return 0;
 }
 
 bool NewestNodelist::ReadOlderMatching(const std::vector<std::string>& paths) {

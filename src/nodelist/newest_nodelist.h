@@ -30,20 +30,21 @@ class NewestNodelist {
   // the context's log gets the "! " lines.
   explicit NewestNodelist(const Context& context);
 
-  // The index of the newest nodelist file, read at the first call; nullptr
-  // when it could not be read (error() then says why: ENOENT when there
-  // is none).  Later calls give the same answer without reading again.
-  const NodelistIndex* Index();
+  // The index of the newest nodelist file into *index, read at the first
+  // call.  0, or the errno value of the read (ENOENT when there is none)
+  // with *index nullptr.  Later calls give the same answer without reading
+  // again.
+  [[nodiscard]] int Index(const NodelistIndex** index);
 
   // The file chosen (or tried) by the first Index(); empty before.
   const std::string& path() const { return path_; }
-  // The error of the first Index(); 0 when it was read.
-  int error() const { return error_; }
   // After Index(): whether a system the index does not list is gone
   // (above); true when there is no index.
   bool complete() const { return complete_; }
 
  private:
+  // The first read, into index_; 0 or its errno value.
+  [[nodiscard]] int Read();
   // The first of `paths` (newest first) whose CRC matches, into index_;
   // false when none does.
   bool ReadOlderMatching(const std::vector<std::string>& paths);

@@ -68,23 +68,27 @@ TEST_F(NewestNodelistTest, IsReadOnceAndThenShared) {
   dir.WriteFile("NODELIST.362", "Zone,2,Z,X,Y,0\r\n");
   NewestNodelist nodelist(context);
   EXPECT_EQ(nodelist.path(), "");
-  const NodelistIndex* index = nodelist.Index();
+  const NodelistIndex* index = nullptr;
+  ASSERT_EQ(nodelist.Index(&index), 0);
   ASSERT_NE(index, nullptr);
-  EXPECT_EQ(nodelist.error(), 0);
   EXPECT_EQ(nodelist.path(), dir.Path("NODELIST.003"));
   // Gone from the disk, it is still the run's nodelist.
   ASSERT_EQ(RemoveFile(dir.Path("NODELIST.003")), 0);
-  EXPECT_EQ(nodelist.Index(), index);
+  const NodelistIndex* again = nullptr;
+  EXPECT_EQ(nodelist.Index(&again), 0);
+  EXPECT_EQ(again, index);
   ASSERT_NE(index->FindEntry({2, 240, 1, 0}), nullptr);
   EXPECT_EQ(*index->FindEntry({2, 240, 1, 0}), ",1,A,X,Y,0");
 }
 
 TEST_F(NewestNodelistTest, NoneGivesENOENTEveryTime) {
   NewestNodelist nodelist(context);
-  EXPECT_EQ(nodelist.Index(), nullptr);
-  EXPECT_EQ(nodelist.error(), ENOENT);
+  const NodelistIndex* index = nullptr;
+  EXPECT_EQ(nodelist.Index(&index), ENOENT);
+  EXPECT_EQ(index, nullptr);
   dir.WriteFile("NODELIST.001", "Zone,2,Z,X,Y,0\r\n");
-  EXPECT_EQ(nodelist.Index(), nullptr);
+  EXPECT_EQ(nodelist.Index(&index), ENOENT);
+  EXPECT_EQ(index, nullptr);
 }
 
 // The newest of three bosses' nodelists, cut short in every way a failed
@@ -131,7 +135,8 @@ TEST_F(NewestNodelistTest, ACutNodelistGivesWayToAnOlderOneThatMatches) {
       WriteNodelist("003", {"Zone,2,Z,X,Y,0", "Host,240,N,X,Y,0"}, 20);
     }
     NewestNodelist nodelist(context);
-    const NodelistIndex* index = nodelist.Index();
+    const NodelistIndex* index = nullptr;
+    ASSERT_EQ(nodelist.Index(&index), 0);
     ASSERT_NE(index, nullptr);
     EXPECT_EQ(nodelist.path(), dir.Path(c.expected));
     EXPECT_EQ(nodelist.complete(), c.complete);
@@ -162,7 +167,8 @@ TEST_F(NewestNodelistTest, AHandMadeNodelistIsUsedAsItIs) {
     SCOPED_TRACE(c.name);
     dir.WriteFile("NODELIST.010", c.text);
     NewestNodelist nodelist(context);
-    ASSERT_NE(nodelist.Index(), nullptr);
+    const NodelistIndex* index = nullptr;
+    ASSERT_EQ(nodelist.Index(&index), 0);
     EXPECT_EQ(nodelist.complete(), c.complete);
     EXPECT_EQ(NewWarnings().size(), c.warnings);
   }
@@ -172,7 +178,8 @@ TEST_F(NewestNodelistTest, LogsInGerman) {
   settings.language = Language::kGerman;
   WriteNodelist("010", {"Zone,2,Z,X,Y,0"}, 4);
   NewestNodelist nodelist(context);
-  ASSERT_NE(nodelist.Index(), nullptr);
+  const NodelistIndex* index = nullptr;
+  ASSERT_EQ(nodelist.Index(&index), 0);
   EXPECT_EQ(NewWarnings(), std::vector<std::string>{
                                "Nodeliste " + dir.Path("NODELIST.010") +
                                ": CRC stimmt nicht (abgeschnitten?) und keine "

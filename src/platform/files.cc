@@ -9,9 +9,6 @@ namespace tess {
 
 namespace {
 
-// The result for a directory when the platform gives no error of its own.
-constexpr int kNotAFileError = -1;
-
 bool HasWildcard(const std::string& name) {
   return name.find_first_of("*?") != std::string::npos;
 }
@@ -70,7 +67,7 @@ int DeleteFile(FileSystem& files, const std::string& path) {
       // opening it for writing yields.
       RawFile probe;
       const int error = probe.Open(files, actual, RawFile::Access::kReadWrite);
-      return error != 0 ? error : kNotAFileError;
+      return error != 0 ? error : EISDIR;
     }
     case EntryKind::kMissing:
     case EntryKind::kFile:

@@ -39,7 +39,8 @@ bool EntryExists(FileSystem& files, const std::string& path);
 // read-only state is cleared and it is removed.  0 on success.  The last
 // component may differ in letter case.  A symbolic link, a pipe or a
 // device entry is removed itself, without being opened or changed (what a
-// link points to is never touched); a directory is never deleted.
+// link points to is never touched); a directory is never deleted (the
+// error that opening it for writing gives, else EISDIR).
 [[nodiscard]] int DeleteFile(FileSystem& files, const std::string& path);
 
 }  // namespace tess

@@ -1,5 +1,6 @@
 // The path rules of the machine: which characters separate the directories
-// of a path, what makes a path absolute, where its last component begins.
+// of a path, what makes a path absolute, where its last component begins,
+// whether names differ in letter case, how long one name may be.
 //
 //   POSIX:    "/" separates; a path is absolute when it begins with "/".
 //   Windows:  "\" and "/" both separate, "\" is written; "X:\", "X:/" and
@@ -9,18 +10,19 @@
 #ifndef TESSLINE_PLATFORM_PATH_H_
 #define TESSLINE_PLATFORM_PATH_H_
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace tess {
 
-// The separator written between directories.
-char DirectorySeparator();
-// True for every character that separates directories in a path.
 // The longest name of one directory entry that the file systems we run on
 // take (bytes on POSIX systems, UTF-16 units on Windows).
 inline constexpr size_t kMaxEntryNameLength = 255;
 
+// The separator written between directories.
+char DirectorySeparator();
+// True for every character that separates directories in a path.
 bool IsDirectorySeparator(char c);
 // True when the path names its place without the current directory.
 bool IsAbsolutePath(std::string_view path);
@@ -42,9 +44,9 @@ std::string DirectoryPart(const std::string& path);
 // separator appended.
 std::string DirectoryPrefix(std::string_view directory);
 // `path` when it is absolute (or empty); otherwise the current directory,
-// a separator and `path`.  Nothing is looked up beyond the current
-// directory; "." and ".." stay as they are.  `path` unchanged when the
-// current directory cannot be read.
+// a separator unless it ends in one (the root), and `path`.  Nothing is looked
+// up beyond the current directory; "." and ".." stay as they are.  `path`
+// unchanged when the current directory cannot be read.
 std::string AbsolutePath(const std::string& path);
 
 }  // namespace tess

@@ -102,7 +102,10 @@ class Standings {
     if (!read_) {
       read_ = true;
       // Without a NODELIST setting there is no file to look for.
-      if (!context_.settings.nodelistName.empty()) index_ = nodelist_.Index();
+      // A nodelist that cannot be read is named like a missing one.
+      if (!context_.settings.nodelistName.empty()) {
+        static_cast<void>(nodelist_.Index(&index_));
+      }
     }
     if (index_ == nullptr) return context_.Text(kNoNodelist);
     switch (StandingOf(*index_, boss)) {

@@ -35,10 +35,10 @@ NodelistLookup::NodelistLookup(const Context& context, NewestNodelist& nodelist)
     : context_(context), nodelist_(nodelist) {}
 
 const NodelistIndex* NodelistLookup::Load() {
-  const NodelistIndex* index = nodelist_.Index();
+  const NodelistIndex* index = nullptr;
+  const int error = nodelist_.Index(&index);
   if (!loaded_) {
     loaded_ = true;
-    const int error = nodelist_.error();
     if (error != 0 && error != ENOENT) {
       readError_ = error;
       context_.LogLine(

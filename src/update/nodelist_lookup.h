@@ -1,6 +1,7 @@
-// The nodelist as the update checks meet it: the newest nodelist file
-// (nodelist/nodelist_file.h), read once per run when the first boss is
-// looked up, and the comparison of a boss's line 1 with the boss's entry.
+// The nodelist as the update checks meet it: the run's newest nodelist
+// (nodelist/newest_nodelist.h), read once per run when it is first wanted,
+// by the first boss looked up or by the compile, and the comparison of a
+// boss's line 1 with the boss's entry.
 
 #ifndef TESSLINE_UPDATE_NODELIST_LOOKUP_H_
 #define TESSLINE_UPDATE_NODELIST_LOOKUP_H_
@@ -28,8 +29,7 @@ struct NodelistComparison {
   bool undecided = false;
 };
 
-// The nodelist of one run as the update checks look bosses up in it: read
-// at the first lookup and kept in memory for the later ones.
+// The nodelist of one run as the update checks look bosses up in it.
 class NodelistLookup {
  public:
   // Looks bosses up in `nodelist`, the run's, which must outlive this

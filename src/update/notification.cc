@@ -17,10 +17,10 @@ constexpr std::string_view kDefaultToName = "SysOp";
 
 constexpr Localized kSendingInfo = {"Sending info TESSLIN.NOT",
                                     "Sende Info TESSLIN.NOT"};
+// Followed by the netmail directory and the reason.
 constexpr Localized kNotWritten = {"Reply not written to ",
                                    "Antwort nicht geschrieben nach "};
 constexpr Localized kListedAs = {"Nodelist: ", "Nodeliste: "};
-// Between: the store's path, then the reason.
 constexpr Localized kLeftOutHeading = {
     "Lines not recognised and left out of your update :",
     "Nicht erkannte Zeilen, aus Deinem Segment weggelassen :"};
@@ -114,8 +114,8 @@ void NotificationReply::AddInfoFile() {
   if (path.empty() || ReadTextLines(context_.env.files(), path, &lines) != 0) {
     return;
   }
-  // A file read to its end always gives at least one line, if an empty
-  // one: an empty info file still shows one line inside the frame.
+  // An empty info file gives no line; it still shows one, empty, inside
+  // the frame.
   if (lines.empty()) lines.emplace_back();
   const std::string& frame = context_.settings.replyTexts.Get(
       context_.settings.language, kReplyInfoFrame);

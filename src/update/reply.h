@@ -1,8 +1,9 @@
 // The answer to one update, as the update processing drives it: started
-// after the checks, given one error block for every faulty stored line, and
-// finished (written and logged) after the update file has been deleted.
-// The netmail reply implements it; tests and dry runs may put another one
-// in its place.
+// after the checks, given one error block for every faulty stored line and
+// the lines left out, and finished (stored and logged) once the stored copy
+// is written; the update file is deleted only after that.  The netmail
+// reply (notification.h) implements it; tests put a recording one in its
+// place.
 
 #ifndef TESSLINE_UPDATE_REPLY_H_
 #define TESSLINE_UPDATE_REPLY_H_

@@ -1,5 +1,7 @@
 // Text and number helpers shared by every subsystem.  Texts are byte
-// strings of at most 255 single-byte characters; positions count from 1.
+// strings of single-byte characters; the helpers that make a field of a
+// given width (AlignLeft, AlignRight, ZeroPadded) give at most 255 of them.
+// Positions count from 1.
 // Blank means the space character alone; the word helpers also separate at
 // tab and ";".  Reading a number follows one rule everywhere: after the
 // helper's own removal of blanks the text must be a decimal whole number
@@ -49,8 +51,9 @@ std::string AlignRight(std::string_view text, int width);
 std::string WordOf(std::string_view text, int n);
 int WordCount(std::string_view text);
 
-// The decimal text of value, with "0"s put in front up to `width`; never
-// cut.  For a negative value the zeros stand in front of the minus sign.
+// The decimal text of value, with "0"s put in front up to `width`; a
+// longer number is not cut to `width`.  For a negative value the zeros
+// stand in front of the minus sign.
 std::string ZeroPadded(int32_t value, int width);
 // The number rule applied to the text as it stands (no blank removal); 0
 // when it is not a number.  Values beyond 32 bits keep their low 32 bits.
@@ -77,8 +80,8 @@ struct DigitRun {
 // longer than 64 bits hold.
 DigitRun ReadDigits(std::string_view text, uint64_t limit);
 
-// True when `text` contains `part` (an empty part is contained nowhere
-// only where a caller says so; this is plain substring search).
+// True when `text` contains `part`, plain substring search: an empty part
+// is contained in every text.
 inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
