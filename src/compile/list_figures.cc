@@ -37,7 +37,7 @@ ListFigures CountList(const std::vector<std::string_view>& lines) {
         points = &figures.pointsByBoss["Region " + std::string(number)];
         break;
       default:
-        points->emplace_back(TextToLong(number), line);
+        points->emplace_back(TextToInt32(number), line);
         break;
     }
   }

@@ -344,7 +344,7 @@ void ApplyValue(const KeywordRule& rule, const ConfigurationLine& line,
       break;
     case Form::kZone:
       settings->*rule.text = CutTo(word, kZoneLength);
-      settings->ownZoneNumber = TextToLong(settings->*rule.text);
+      settings->ownZoneNumber = TextToInt32(settings->*rule.text);
       break;
     case Form::kFlag:
       if (word == kFlagOn) settings->*rule.flag = true;
@@ -355,7 +355,7 @@ void ApplyValue(const KeywordRule& rule, const ConfigurationLine& line,
         LogOutOfRange(log, *settings, rule.keyword, kNumberOutOfRange, word);
         break;
       }
-      const int32_t count = TextToLong(word);
+      const int32_t count = TextToInt32(word);
       settings->*rule.number = count > 0 ? count : 0;
       break;
     }
@@ -370,7 +370,7 @@ void ApplyValue(const KeywordRule& rule, const ConfigurationLine& line,
       // A bare INBOUND would make "/" an inbound directory.
       if (!line.rawWord.empty() &&
           settings->inboundDirs.size() < kMaxInboundDirs) {
-        settings->inboundDirs.push_back(AddBackslash(line.rawWord));
+        settings->inboundDirs.push_back(WithTrailingSeparator(line.rawWord));
       }
       break;
     case Form::kAddress:
@@ -416,7 +416,7 @@ std::optional<UpdateSource> ReadSource(const KeywordRule& rule,
     LogOutOfRange(log, settings, rule.keyword, kNumberOutOfRange, line.word);
     return std::nullopt;
   }
-  source.fakenet = TextToLong(line.word);
+  source.fakenet = TextToInt32(line.word);
   source.fileName = WordOf(line.raw, 3);
   if (!IsPlainName(source.fileName)) {
     log.LogLine(LogLevel::kWarning,
@@ -460,10 +460,10 @@ void ApplyReplyText(const KeywordRule& rule, const std::string& raw,
 // replies, stored copies and lists into the root directory.  The phases
 // that need it do not run (run control).
 void CompleteSettings(Settings* settings) {
-  settings->updateDir = DirectoryPrefix(settings->updateDir);
-  settings->netmailDir = DirectoryPrefix(settings->netmailDir);
-  settings->listDir = DirectoryPrefix(settings->listDir);
-  settings->wasteDir = DirectoryPrefix(settings->wasteDir);
+  settings->updateDir = DirectoryValue(settings->updateDir);
+  settings->netmailDir = DirectoryValue(settings->netmailDir);
+  settings->listDir = DirectoryValue(settings->listDir);
+  settings->wasteDir = DirectoryValue(settings->wasteDir);
   for (std::string* file : {&settings->prologFile, &settings->epilogFile,
                             &settings->fakenetListFile}) {
     if (!file->empty() && !IsAbsolutePath(*file)) {
@@ -472,7 +472,7 @@ void CompleteSettings(Settings* settings) {
   }
   settings->archiveDir = settings->archiveDir.empty()
                              ? settings->listDir
-                             : AddBackslash(settings->archiveDir);
+                             : WithTrailingSeparator(settings->archiveDir);
   if (settings->speedList.empty()) {
     for (std::string_view speed : kDefaultSpeeds) {
       settings->speedList.emplace_back(speed);
@@ -584,7 +584,7 @@ ConfigurationResult ReadConfiguration(FileSystem& files, Settings* settings,
 void EnsureDirectory(FileSystem& files, const std::string& path, Log& log,
                      Language language) {
   if (path.empty()) return;
-  const std::string full = AddBackslash(path);
+  const std::string full = WithTrailingSeparator(path);
   if (files.PathExists(full)) return;
   // Every level created gets its own line, and each line names the whole
   // path: the keeper sees which setting caused it.

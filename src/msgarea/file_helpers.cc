@@ -3,7 +3,7 @@
 #include <cerrno>
 
 #include "platform/file_system.h"
-#include "platform/path.h"
+#include "platform/files.h"
 #include "platform/temporary_name.h"
 
 namespace tess {
@@ -28,7 +28,7 @@ int UniqueTempName(FileSystem& files, const std::string& directory,
                    Flavour flavour, std::string* name,
                    std::unique_ptr<File>* file) {
   name->clear();
-  const std::string base = DirectoryPrefix(directory);
+  const std::string base = DirectoryValue(directory);
   // The netmail directory is shared with the mailer: only a name that says
   // it is ours lets a later run remove what a killed run left there.
   const std::string prefix = TemporaryNamePrefix();

@@ -6,7 +6,7 @@
 
 #include "msgarea/file_helpers.h"
 #include "platform/file_system.h"
-#include "platform/path.h"
+#include "platform/files.h"
 #include "util/dates.h"
 #include "util/text.h"
 
@@ -30,7 +30,7 @@ MessageArea::~MessageArea() {
 }
 
 void MessageArea::SetAreaPath(std::string_view path) {
-  areaPath_ = DirectoryPrefix(path);
+  areaPath_ = DirectoryValue(path);
 }
 
 int MessageArea::OpenArea() {

@@ -15,12 +15,16 @@ bool HasWildcard(const std::string& name) {
 
 }  // namespace
 
-std::string AddBackslash(std::string_view text) {
+std::string WithTrailingSeparator(std::string_view text) {
   std::string result(text);
   if (result.empty() || !IsDirectorySeparator(result.back())) {
     result.push_back(DirectorySeparator());
   }
   return result;
+}
+
+std::string DirectoryValue(std::string_view directory) {
+  return directory.empty() ? std::string() : WithTrailingSeparator(directory);
 }
 
 int MakeDirectories(FileSystem& files, const std::string& path, size_t* made) {

@@ -15,7 +15,14 @@ namespace tess {
 
 // The machine's directory separator appended unless the text already ends
 // with a separator; "" gives the separator alone.
-std::string AddBackslash(std::string_view text);
+std::string WithTrailingSeparator(std::string_view text);
+
+// A directory as the settings and the message area keep it: "" (the
+// current directory) stays "", any other ends in a separator
+// (WithTrailingSeparator; a bare drive "C:" becomes its root "C:\").  Unlike
+// DirectoryPrefix (path.h), which puts a directory in front of a name as
+// the system reads it.
+std::string DirectoryValue(std::string_view directory);
 
 // Makes every level of the directory `path` that is not a directory yet,
 // from the outermost: each part of `path` in front of a separator, and

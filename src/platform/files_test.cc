@@ -19,12 +19,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(FilesTest, AddBackslashEndsWithTheMachinesSeparator) {
+TEST(FilesTest, WithTrailingSeparatorEndsWithTheMachinesSeparator) {
   const std::string sep(1, DirectorySeparator());
-  EXPECT_EQ(AddBackslash("tess"), "tess" + sep);
-  EXPECT_EQ(AddBackslash("tess" + sep), "tess" + sep);
-  EXPECT_EQ(AddBackslash("tess/"), "tess/");
-  EXPECT_EQ(AddBackslash(""), sep);
+  EXPECT_EQ(WithTrailingSeparator("tess"), "tess" + sep);
+  EXPECT_EQ(WithTrailingSeparator("tess" + sep), "tess" + sep);
+  EXPECT_EQ(WithTrailingSeparator("tess/"), "tess/");
+  EXPECT_EQ(WithTrailingSeparator(""), sep);
+}
+
+// A directory setting keeps "" as the current directory and ends any other
+// value in a separator, a bare drive too: "C:" names the drive's root
+// there, as it always did (DirectoryPrefix reads it as the system does).
+TEST(FilesTest, DirectoryValueEndsEveryValueButTheEmptyOne) {
+  const std::string sep(1, DirectorySeparator());
+  const std::pair<std::string, std::string> cases[] = {
+      {"", ""},
+      {"fido", "fido" + sep},
+      {"fido" + sep, "fido" + sep},
+      {"C:", "C:" + sep},
+  };
+  for (const auto& [value, directory] : cases) {
+    SCOPED_TRACE(value);
+    EXPECT_EQ(DirectoryValue(value), directory);
+  }
 }
 
 TEST(MakeDirectoriesTest, MakesTheMissingLevelsOnly) {

@@ -85,7 +85,7 @@ void DrawStartScreen(Console& console, Flavour flavour) {
 std::string HomeDirectory(Env& env) {
   std::optional<std::string> home = env.GetVariable(std::string(kHomeVariable));
   if (!home.has_value() || home->empty()) home = env.ExecutableDirectory();
-  return CutText(AddBackslash(*home));
+  return CutText(WithTrailingSeparator(*home));
 }
 
 // Every directory where runs build files under temporary names (the

@@ -85,7 +85,7 @@ std::optional<std::string> ExportDirectoryProblem(
     case EntryKind::kMissing:
       return std::nullopt;
     case EntryKind::kDirectory:
-      if (files.FindMatching(AddBackslash(directory) + "*").empty()) {
+      if (files.FindMatching(WithTrailingSeparator(directory) + "*").empty()) {
         return std::nullopt;
       }
       return std::string(kNotEmpty) + directory;
@@ -166,7 +166,7 @@ void ShowTestRunSummary(OverlayEnv& env, Language language) {
 int ExportTestRun(OverlayEnv& env, const std::string& directory,
                   Language language) {
   FileSystem& disk = env.real().files();
-  const std::string root = AddBackslash(directory);
+  const std::string root = WithTrailingSeparator(directory);
   int firstError = MakeDirectories(disk, root);
   for (const OverlayChange& change : env.overlay().Changes()) {
     if (firstError != 0) break;
@@ -175,7 +175,7 @@ int ExportTestRun(OverlayEnv& env, const std::string& directory,
     if (change.kind == OverlayChange::Kind::kWrite) {
       error = CopyOut(env.overlay(), change.path, disk, target);
     } else if (change.kind == OverlayChange::Kind::kMakeDirectory) {
-      error = MakeDirectories(disk, AddBackslash(target));
+      error = MakeDirectories(disk, WithTrailingSeparator(target));
     }
     if (error != 0) {
       env.console().Write(

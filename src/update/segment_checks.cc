@@ -136,7 +136,7 @@ void Checker::CheckLater(SegmentLine* line) {
   ErrorSet set = 0;
   switch (line->kind) {
     case SegmentLineKind::kHost: {
-      const int32_t fakenet = TextToLong(line->number);
+      const int32_t fakenet = TextToInt32(line->number);
       if (fakenet < 1 || fakenet > kLargestFakenet) Add(&set, kErrFakenet);
       if (source_.kind == SourceKind::kHost &&
           !Contains(line->systemName, "/")) {
@@ -157,7 +157,7 @@ void Checker::CheckLater(SegmentLine* line) {
       points_.clear();
       break;
     default: {
-      const int32_t point = TextToLong(line->number);
+      const int32_t point = TextToInt32(line->number);
       if (point < 1 || point > kLargestPointNumber ||
           !points_.insert(point).second) {
         Add(&set, kErrPointNumber);
@@ -200,7 +200,7 @@ SegmentCheck Checker::Check(UpdateFile* update, NodelistLookup& nodelist) {
       first.kind == SegmentLineKind::kBoss) {
     Add(&set, kErrNoHostEntry);
   }
-  const int32_t fakenet = TextToLong(first.number);
+  const int32_t fakenet = TextToInt32(first.number);
   if (fakenet < 1 || fakenet > kLargestFakenet || fakenet != source_.fakenet) {
     Add(&set, kErrFakenet);
   }

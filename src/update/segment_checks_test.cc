@@ -232,7 +232,7 @@ TEST_F(SegmentChecksTest, FindsTheBossOfAHostSource) {
       SCOPED_TRACE(std::string(keyword) + c.systemName + " in zone " +
                    c.ownZone);
       settings.ownZone = c.ownZone;
-      settings.ownZoneNumber = TextToLong(c.ownZone);
+      settings.ownZoneNumber = TextToInt32(c.ownZone);
       const SegmentCheck check =
           Check(HostSource(), {std::string(keyword) + "100," + c.systemName +
                                ",Town,Bert_Boss,49-4-4,9600,CM"});

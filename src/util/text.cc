@@ -200,7 +200,7 @@ int32_t ParseNumber(std::string_view text) {
   return static_cast<int32_t>(value);
 }
 
-int32_t TextToLong(std::string_view text) {
+int32_t TextToInt32(std::string_view text) {
   return ParseNumber(TrimBlanks(text));
 }
 

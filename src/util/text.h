@@ -59,7 +59,7 @@ std::string ZeroPadded(int32_t value, int width);
 // when it is not a number.  Values beyond 32 bits keep their low 32 bits.
 int32_t ParseNumber(std::string_view text);
 // TrimBlanks, then the number rule.
-int32_t TextToLong(std::string_view text);
+int32_t TextToInt32(std::string_view text);
 // `count` characters from `start`, RemoveBlanks, then the number rule.
 int32_t NumberFromColumns(std::string_view text, int start, int count);
 // As NumberFromColumns; a value up to 65536 gives its low 16 bits (65536

@@ -212,7 +212,7 @@ TEST(NumberTest, NumberRule) {
   struct Case {
     std::string text;
     int32_t parsed;  // ParseNumber: the text as it stands
-    int32_t long_;   // TextToLong: trimmed first
+    int32_t long_;   // TextToInt32: trimmed first
   };
   const Case cases[] = {
       {"24000", 24000, 24000},
@@ -240,7 +240,7 @@ TEST(NumberTest, NumberRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE("[" + c.text + "]");
     EXPECT_EQ(ParseNumber(c.text), c.parsed);
-    EXPECT_EQ(TextToLong(c.text), c.long_);
+    EXPECT_EQ(TextToInt32(c.text), c.long_);
   }
 }
 
