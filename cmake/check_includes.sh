@@ -19,7 +19,7 @@ fi
 report="$(mktemp)"
 trap 'rm -f "$report"' EXIT
 # Forward declarations are not asked for: a header includes what it names.
-iwyu_tool -j "$(nproc)" -p "$build" src -- \
+iwyu_tool -j "$(nproc)" -p "$build" src tests -- \
     -Xiwyu --no_fwd_decls -Xiwyu --cxx17ns \
     -Wno-unknown-warning-option >"$report" 2>&1 || true
 

@@ -23,6 +23,7 @@
 #include "context/settings.h"
 #include "fuzz/fuzz_support.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/text_file.h"
 #include "segment/segment_line.h"
 #include "segment/stored_segment.h"

@@ -17,6 +17,7 @@
 #include "log_entries.h"
 #include "platform/env.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "testing/crlf_text.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"

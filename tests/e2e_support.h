@@ -32,7 +32,8 @@ inline CommandResult RunCommand(const std::string& directory,
                                 const std::vector<std::string>& environment,
                                 const std::string& program,
                                 const std::vector<std::string>& arguments) {
-  const std::string outputFile = WithTrailingSeparator(directory) + ".command-output";
+  const std::string outputFile =
+      WithTrailingSeparator(directory) + ".command-output";
   CommandResult result;
   ChildProcess child;
   if (child.Start(program, arguments, environment, directory, outputFile) ==

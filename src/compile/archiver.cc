@@ -3,9 +3,8 @@
 #include <string_view>
 
 #include "compile/list_writer.h"
-#include "platform/file_system.h"
+#include "platform/path.h"
 #include "util/language.h"
-#include "util/text.h"
 
 namespace tess {
 

@@ -9,7 +9,6 @@
 #include "context/configuration.h"
 #include "context/log.h"
 #include "context/log_test_support.h"
-#include "platform/text_file.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_platform.h"

@@ -12,11 +12,9 @@
 
 #include "compile/compile_test_support.h"
 #include "compile/list_figures.h"
-#include "context/log.h"
-#include "context/log_test_support.h"
 #include "listfile/list_crc.h"
 #include "platform/file_system.h"
-#include "platform/text_file.h"
+#include "platform/path.h"
 #include "segment/segment_line.h"
 #include "testing/crlf_text.h"
 #include "testing/fake_env.h"

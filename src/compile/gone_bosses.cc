@@ -1,10 +1,7 @@
 #include "compile/gone_bosses.h"
 
 #include <string>
-#include <vector>
 
-#include "nodelist/nodelist_file.h"
-#include "platform/text_file.h"
 #include "segment/segment_line.h"
 
 namespace tess {

@@ -15,7 +15,6 @@
 #include "context/context.h"
 #include "nodelist/newest_nodelist.h"
 #include "nodelist/nodelist_index.h"
-#include "util/net_address.h"
 
 namespace tess {
 

@@ -13,7 +13,6 @@
 #define TESSLINE_COMPILE_LIST_FIGURES_H_
 
 #include <cstddef>
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>

@@ -6,9 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "context/context.h"
 #include "context/log.h"
-#include "context/log_test_support.h"
 #include "context/settings.h"
 #include "msgarea/message_serial.h"
 #include "msgarea/netmail_test_support.h"

@@ -8,8 +8,6 @@
 #include <vector>
 
 #include "compile/compile_test_support.h"
-#include "context/log.h"
-#include "context/log_test_support.h"
 #include "listfile/list_crc.h"
 #include "listfile/list_header.h"
 #include "platform/file_system.h"

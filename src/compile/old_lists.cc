@@ -13,6 +13,7 @@
 #include "listfile/day_files.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "platform/path.h"
 #include "util/calendar_text.h"
 #include "util/dates.h"
 #include "util/text.h"

@@ -39,7 +39,6 @@
 
 #include "compile/publication_day.h"
 #include "context/context.h"
-#include "context/settings.h"
 #include "platform/text_file.h"
 
 namespace tess {

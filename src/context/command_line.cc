@@ -4,7 +4,6 @@
 #include <string_view>
 
 #include "context/log.h"
-#include "platform/files.h"
 #include "platform/path.h"
 #include "util/text.h"
 

@@ -10,7 +10,6 @@
 #define TESSLINE_CONTEXT_CONFIGURATION_H_
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "context/log.h"

@@ -10,7 +10,6 @@
 
 #include "context/log_test_support.h"
 #include "context/reply_texts.h"
-#include "platform/file_system.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"

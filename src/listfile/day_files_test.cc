@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/path.h"
 #include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/process.h"
 #include "platform/temporary_name.h"
 #include "testing/scoped_temp_dir.h"

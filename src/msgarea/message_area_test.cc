@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "msgarea/stored_message.h"
-#include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/temporary_name.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"

@@ -15,6 +15,7 @@
 #include "context/settings.h"
 #include "msgarea/message_serial.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "testing/fake_env.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"

@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/file_system.h"
 #include "platform/path.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"

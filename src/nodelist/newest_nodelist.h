@@ -19,7 +19,6 @@
 #include <string>
 
 #include "context/context.h"
-#include "nodelist/nodelist_crc.h"
 #include "nodelist/nodelist_index.h"
 
 namespace tess {

@@ -8,14 +8,13 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 #include "overlay/overlay_file_system.h"
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "testing/scoped_temp_dir.h"
-#include "testing/test_platform.h"
+#include "testing/test_platform.h"  // IWYU pragma: keep (used in templates)
 
 namespace tess {
 namespace {
@@ -190,8 +189,10 @@ TYPED_TEST(FileSystemContractTest, LooksAndListingsTolerateLetterCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asked);
+    // Where names ignore letter case, the name asked for is the entry.
+    const std::string& found = NamesIgnoreCase() ? c.asked : c.found;
     EXPECT_EQ(files.ResolveCase(this->P(c.asked)),
-              c.found.empty() ? "" : this->P(c.found));
+              c.found.empty() ? "" : this->P(found));
   }
 }
 

@@ -5,7 +5,6 @@
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/types.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 
 #include "platform/env.h"
 #include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/stream_console.h"
 
 extern char** environ;

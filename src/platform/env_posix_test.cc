@@ -7,7 +7,7 @@
 
 #include "gtest/gtest.h"
 #include "platform/env.h"
-#include "platform/file_system.h"
+#include "platform/path.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 

@@ -23,7 +23,6 @@
 #include <vector>
 
 #include "platform/env.h"
-#include "platform/path.h"
 
 namespace tess {
 

@@ -7,7 +7,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/file_system.h"
 #include "platform/path.h"
 #include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"

@@ -17,8 +17,6 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/file_system.h"  // kErrorFileReplaced
-
 namespace tess {
 
 class LockedFile {

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/locked_file.h"
 
 namespace tess {

@@ -7,7 +7,6 @@
 #include <string>
 
 #include "platform/child_process.h"
-#include "platform/file_system.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 #include "testing/test_platform.h"

@@ -11,6 +11,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system.h"
 #include "platform/locked_file.h"
 #include "platform/win32_error.h"
 

@@ -2,7 +2,6 @@
 
 #include <errno.h>
 #include <signal.h>
-#include <sys/types.h>
 #include <unistd.h>
 
 #include <climits>

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/process.h"
 #include "platform/text_file.h"
 #include "testing/scoped_temp_dir.h"

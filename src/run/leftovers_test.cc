@@ -10,7 +10,7 @@
 #include "context/log_test_support.h"
 #include "context/settings.h"
 #include "platform/child_process.h"
-#include "platform/file_system.h"
+#include "platform/path.h"
 #include "platform/process.h"
 #include "platform/temporary_name.h"
 #include "testing/fake_env.h"

@@ -10,6 +10,7 @@
 
 #include "nodelist/newest_nodelist.h"
 #include "platform/file_time.h"
+#include "platform/path.h"
 #include "testing/faulty_file_system.h"
 #include "testing/test_files.h"
 #include "update/update_test_support.h"

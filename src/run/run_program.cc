@@ -18,6 +18,7 @@
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/locked_file.h"
+#include "platform/path.h"
 #include "run/busy_file.h"
 #include "run/leftovers.h"
 #include "run/region_overview.h"

@@ -12,10 +12,8 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "overlay/overlay_env.h"
-#include "platform/env.h"
 #include "platform/file_system.h"
 #include "util/language.h"
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/name_match.h"
-#include "util/text.h"
 
 namespace tess {
 

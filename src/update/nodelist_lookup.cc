@@ -5,9 +5,6 @@
 #include <vector>
 
 #include "context/log.h"
-#include "nodelist/nodelist_file.h"
-#include "platform/file_system.h"
-#include "platform/text_file.h"
 #include "segment/segment_line.h"
 
 namespace tess {

@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "context/context.h"
 #include "context/log.h"
-#include "context/log_test_support.h"
 #include "context/reply_texts.h"
 #include "context/settings.h"
 #include "msgarea/message_serial.h"

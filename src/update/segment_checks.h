@@ -44,7 +44,6 @@
 
 #include "context/context.h"
 #include "context/settings.h"
-#include "segment/segment_line.h"
 #include "update/nodelist_lookup.h"
 #include "update/update_file.h"
 #include "util/net_address.h"

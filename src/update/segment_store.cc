@@ -2,8 +2,8 @@
 
 #include "context/log.h"
 #include "context/reply_texts.h"
-#include "platform/file_system.h"
 #include "platform/files.h"
+#include "platform/path.h"
 #include "platform/text_file.h"
 #include "segment/stored_segment.h"
 #include "util/text.h"

@@ -28,7 +28,6 @@
 #define TESSLINE_UPDATE_UPDATE_FILE_H_
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/file_system.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "testing/crlf_text.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
-#include "update/update_test_support.h"
 
 namespace tess {
 namespace {
