@@ -9,14 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "compile/list_writer.h"
 #include "compile/publication_day.h"
 #include "context/settings.h"
 #include "e2e_support.h"
 #include "listfile/list_header.h"
 #include "log_entries.h"
 #include "platform/env.h"
-#include "platform/file_system.h"
 #include "platform/path.h"
 #include "testing/crlf_text.h"
 #include "testing/scoped_temp_dir.h"

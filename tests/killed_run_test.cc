@@ -7,14 +7,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "compile/list_writer.h"
 #include "compile/publication_day.h"
 #include "context/settings.h"
 #include "e2e_support.h"
@@ -22,11 +20,9 @@
 #include "msgarea/stored_message.h"
 #include "platform/child_process.h"
 #include "platform/env.h"
-#include "platform/file_system.h"
 #include "testing/crlf_text.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
-#include "testing/test_platform.h"
 #include "util/language.h"
 
 namespace tess::e2e {

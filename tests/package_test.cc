@@ -11,7 +11,6 @@
 
 #include "e2e_support.h"
 #include "log_entries.h"
-#include "platform/file_system.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 #include "util/text.h"

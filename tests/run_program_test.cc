@@ -15,7 +15,6 @@
 
 #include "log_entries.h"
 #include "platform/child_process.h"
-#include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/process.h"
 #include "run/busy_file.h"

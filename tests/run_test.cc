@@ -12,7 +12,6 @@
 #include "e2e_support.h"
 #include "log_entries.h"
 #include "platform/child_process.h"
-#include "platform/file_system.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 #include "testing/test_platform.h"

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
-#include <vector>
 
-#include "platform/file_system.h"
 #include "run/run_program.h"
 #include "testing/crlf_text.h"
 #include "testing/fake_env.h"
