@@ -74,10 +74,6 @@ class Log {
 
   // The path of the log file.
   const std::string& path() const { return path_; }
-  void set_path(std::string path) {
-    path_ = std::move(path);
-    target_.clear();
-  }
 
  private:
   void WriteToFile(LogLevel level, std::string_view line);

@@ -103,10 +103,6 @@ class MessageArea {
   // The number the last stored message got; 0 before one was stored.
   int32_t GetMessageNumber() const { return messageNumber_; }
 
-  const std::string& areaPath() const { return areaPath_; }
-  // The name of the file being written (its temporary name).
-  const std::string& messageFileName() const { return messageFileName_; }
-
  private:
   bool AreaExists();
   // Text: bytes as they are, no line end.

@@ -29,6 +29,13 @@ std::vector<std::string> Entries(const ScopedTempDir& dir) {
   return names;
 }
 
+// The one entry of a directory (the message being written), as a path;
+// "" unless there is exactly one.
+std::string OnlyEntry(const ScopedTempDir& dir) {
+  const std::vector<std::string> names = Entries(dir);
+  return names.size() == 1 ? dir.Path(names.front()) : "";
+}
+
 void PutWord(std::string& bytes, size_t offset, uint16_t value) {
   bytes[offset] = static_cast<char>(value & 0xFF);
   bytes[offset + 1] = static_cast<char>(value >> 8);
@@ -361,20 +368,19 @@ TEST_F(MessageAreaTest, PathsWithAndWithoutSlashGiveTheSameNames) {
     SCOPED_TRACE(path);
     MessageArea area(RealFiles(), Flavour::kDos);
     area.SetAreaPath(path);
-    EXPECT_EQ(area.areaPath(), dir_.path());
     EXPECT_EQ(area.OpenArea(), 0);
+    area.StartNewMessage();
+    EXPECT_EQ(DirectoryPart(OnlyEntry(dir_)), dir_.path());
+    ASSERT_EQ(area.WriteMessage(), 0);
+    EXPECT_EQ(Entries(dir_), std::vector<std::string>{Written(1)});
+    ASSERT_EQ(RemoveFile(dir_.Path(Written(1))), 0);
   }
-  MessageArea area(RealFiles(), Flavour::kDos);
-  area.SetAreaPath(std::string(300, 'd'));
-  EXPECT_EQ(area.areaPath(), std::string(300, 'd') + "/");
-  area.SetAreaPath("");
-  EXPECT_EQ(area.areaPath(), "");
 }
 
 TEST_F(MessageAreaTest, TheMessageIsWrittenUnderATemporaryName) {
   auto area = NewArea();
   area->StartNewMessage();
-  const std::string temporary = area->messageFileName();
+  const std::string temporary = OnlyEntry(dir_);
   EXPECT_EQ(DirectoryPart(temporary), dir_.path());
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{BaseName(temporary)});
   EXPECT_EQ(MessageNumberOfName(BaseName(temporary)), 0);
@@ -390,7 +396,7 @@ TEST_F(MessageAreaTest, NumberedTemporaryNamesSkipTakenOnes) {
   dir_.WriteFile("3", "a file of the mailer");
   auto area = NewArea(Flavour::kOs2);
   area->StartNewMessage();
-  EXPECT_EQ(area->messageFileName(), dir_.Path(prefix + "3"));
+  EXPECT_TRUE(PathExists(dir_.Path(prefix + "3")));
   ASSERT_EQ(area->WriteMessage(), 0);
   EXPECT_EQ(Entries(dir_), (std::vector<std::string>{prefix + "1", prefix + "2",
                                                      Written(1), "3"}));
@@ -402,7 +408,7 @@ TEST_F(MessageAreaTest, NoNumberedTemporaryNameLeftFailsTheMessage) {
   }
   auto area = NewArea(Flavour::kOs2);
   area->StartNewMessage();
-  EXPECT_EQ(area->messageFileName(), "");
+  EXPECT_EQ(Entries(dir_).size(), 999u);
   area->AddTextLine("lost");
   EXPECT_EQ(area->WriteMessage(), EEXIST);
   EXPECT_EQ(area->GetMessageNumber(), 0);
@@ -414,7 +420,7 @@ TEST_F(MessageAreaTest, AMissingAreaStoresNothingAndSaysSo) {
   area.SetAreaPath(dir_.Path("missing"));
   EXPECT_EQ(area.OpenArea(), ENOENT);
   area.StartNewMessage();
-  EXPECT_EQ(area.messageFileName(), "");
+  EXPECT_TRUE(Entries(dir_).empty());
   area.SetToName("nobody");
   area.AddTextLine("lost");
   EXPECT_EQ(area.WriteMessage(), ENOENT);
@@ -428,7 +434,7 @@ TEST_F(MessageAreaTest, AFailedRenameLeavesNothingBehind) {
   area->AddTextLine("text");
   // The temporary file vanishes under the area (another program tidied
   // the directory); the rename cannot find it.
-  ASSERT_EQ(RemoveFile(area->messageFileName()), 0);
+  ASSERT_EQ(RemoveFile(OnlyEntry(dir_)), 0);
   EXPECT_EQ(area->WriteMessage(), ENOENT);
   EXPECT_EQ(area->GetMessageNumber(), 0);
   EXPECT_TRUE(Entries(dir_).empty());
@@ -438,7 +444,8 @@ TEST_F(MessageAreaTest, AMessageNotStoredIsDeleted) {
   {
     auto area = NewArea();
     area->StartNewMessage();
-    const std::string first = area->messageFileName();
+    const std::string first = OnlyEntry(dir_);
+    ASSERT_NE(first, "");
     area->StartNewMessage();  // drops the first one
     EXPECT_FALSE(PathExists(first));
     EXPECT_EQ(Entries(dir_).size(), 1u);

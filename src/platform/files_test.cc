@@ -36,6 +36,7 @@ TEST(FilesTest, DirectoryValueEndsEveryValueButTheEmptyOne) {
       {"fido", "fido" + sep},
       {"fido" + sep, "fido" + sep},
       {"C:", "C:" + sep},
+      {std::string(300, 'd'), std::string(300, 'd') + sep},
   };
   for (const auto& [value, directory] : cases) {
     SCOPED_TRACE(value);

@@ -367,7 +367,8 @@ TEST_F(NotificationTest, TheInfoFileIsFramedWhenAskedFor) {
     MakeDirectory(settings_.netmailDir);
     settings_.options.sendInfoFile = c.sendInfo;
     if (c.fileName != nullptr) home.WriteFile(c.fileName, c.content);
-    log_.set_path(home.Path("tesslin.log"));
+    // Each case reads only its own log lines.
+    static_cast<void>(RealFiles().RemoveFile(log_.path()));
 
     Reply("2:240/1234", "Bert_Boss");
     std::vector<std::string> expected = {
