@@ -440,7 +440,7 @@ int RunProgram(Flavour flavour, const std::vector<std::string>& arguments,
   if (const std::string& directory = settings.options.testRunDirectory;
       !directory.empty()) {
     if (const std::optional<std::string> problem =
-            ExportDirectoryProblem(env.files(), directory)) {
+            PrepareExportDirectory(env.files(), directory)) {
       console.WriteAt(1, kFirstEchoRow, kColourLightGrey, "! " + *problem);
       console.NewLine();
       return kExitNoConfiguration;

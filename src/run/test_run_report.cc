@@ -33,6 +33,7 @@ constexpr Localized kExportFailed{"Test run file not written: ",
 constexpr std::string_view kNotEmpty = "Test run directory is not empty: ";
 constexpr std::string_view kNotDirectory =
     "Test run directory is not a directory: ";
+constexpr std::string_view kNotMade = "Test run directory cannot be made: ";
 
 std::string CurrentDirectory() { return DirectoryPart(AbsolutePath("_")); }
 
@@ -42,9 +43,43 @@ bool StartsWithName(const std::string& path, const std::string& start) {
   return NamesIgnoreCase() ? EqualIgnoringCase(head, start) : head == start;
 }
 
-// Where `path` goes below the export directory.
+bool IsDotComponent(std::string_view name) {
+  return name == "." || name == "..";
+}
+
+// `path` (absolute) as the system reads it, links aside: each "."
+// component dropped, each ".." taking the one before it with it (none
+// above the root).  A path without such components stays as it is.
+std::string WithoutDotComponents(const std::string& path) {
+  size_t start = path.size() >= 2 && path[1] == ':' ? 2 : 0;
+  while (start < path.size() && IsDirectorySeparator(path[start])) ++start;
+  std::vector<std::string_view> components;
+  bool dotted = false;
+  for (size_t begin = start; begin < path.size();) {
+    size_t end = begin;
+    while (end < path.size() && !IsDirectorySeparator(path[end])) ++end;
+    const std::string_view name(path.data() + begin, end - begin);
+    if (name == "..") {
+      if (!components.empty()) components.pop_back();
+    } else if (!name.empty() && name != ".") {
+      components.emplace_back(name);
+    }
+    dotted = dotted || IsDotComponent(name);
+    begin = end + 1;
+  }
+  if (!dotted) return path;
+  std::string result = path.substr(0, start);
+  for (size_t i = 0; i < components.size(); ++i) {
+    if (i > 0) result += DirectorySeparator();
+    result += components[i];
+  }
+  return result;
+}
+
+// Where `path` goes below the export directory: never above it, since
+// "." and ".." are read away first.
 std::string ExportedPath(const std::string& path) {
-  std::string relative = PathForKeeper(path);
+  std::string relative = PathForKeeper(WithoutDotComponents(path));
   if (!IsAbsolutePath(relative)) return relative;
   std::string whole;
   for (char c : relative) {
@@ -78,10 +113,15 @@ int CopyOut(FileSystem& from, const std::string& path, FileSystem& to,
 
 }  // namespace
 
-std::optional<std::string> ExportDirectoryProblem(
+std::optional<std::string> PrepareExportDirectory(
     FileSystem& files, const std::string& directory) {
   switch (files.EntryKindOf(directory)) {
     case EntryKind::kMissing:
+      if (const int error =
+              MakeDirectories(files, WithTrailingSeparator(directory));
+          error != 0) {
+        return FailureText(kNotMade, directory, error);
+      }
       return std::nullopt;
     case EntryKind::kDirectory:
       if (files.FindMatching(WithTrailingSeparator(directory) + "*").empty()) {
@@ -167,6 +207,11 @@ int ExportTestRun(OverlayEnv& env, const std::string& directory,
   FileSystem& disk = env.real().files();
   const std::string root = WithTrailingSeparator(directory);
   int firstError = MakeDirectories(disk, root);
+  if (firstError != 0) {
+    env.console().Write(
+        "! " + FailureText(kExportFailed.Pick(language), root, firstError));
+    env.console().NewLine();
+  }
   for (const OverlayChange& change : env.overlay().Changes()) {
     if (firstError != 0) break;
     const std::string target = root + ExportedPath(change.path);

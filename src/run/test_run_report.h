@@ -19,10 +19,11 @@
 
 namespace tess {
 
-// Why `directory` cannot take a test run's files (it is not empty, or not
-// a directory); nullopt when it can (empty, or absent).  English only: it
-// is judged before the configuration tells the language.
-std::optional<std::string> ExportDirectoryProblem(FileSystem& files,
+// Readies `directory` for a test run's files: made with every missing
+// level when absent.  Why it cannot take them (it is not empty, not a
+// directory, or cannot be made); nullopt when it can.  English only: it is
+// judged before the configuration tells the language.
+std::optional<std::string> PrepareExportDirectory(FileSystem& files,
                                                   const std::string& directory);
 
 // `path` relative to the current directory when it lies below it, else
@@ -36,9 +37,10 @@ void ShowTestRunSummary(OverlayEnv& env, Language language);
 // Writes every file the run changed, as the run left it, below
 // `directory` (created when absent): a path below the current directory
 // keeps its relative path there, any other its whole path (a drive "C:"
-// becomes "C").  Stops at the first file that cannot be written and names
-// it in a "! " line on the console; 0 when all were written, else that
-// file's error.
+// becomes "C"); "." and ".." in a path are read away first, so nothing
+// lands outside `directory`.  Stops at the first file that cannot be written
+// and names it in a "! " line on the console; 0 when all were written, else
+// that file's error.
 [[nodiscard]] int ExportTestRun(OverlayEnv& env, const std::string& directory,
                                 Language language);
 
