@@ -8,6 +8,7 @@
 
 #include "overlay/overlay_env.h"
 #include "platform/file_system.h"
+#include "platform/name_match.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
 #include "testing/fake_env.h"
@@ -45,6 +46,10 @@ TEST(TestRunReportTest, ExportedFilesStayBelowTheExportDirectory) {
   // dir/netmail from there goes up to the root and down again.  A copy
   // that left the export directory would land in dir/netmail itself.
   const std::string current = DirectoryPart(AbsolutePath("_"));
+  if (current[1] == ':' &&
+      !EqualIgnoringCase(current.substr(0, 1), dir.path().substr(0, 1))) {
+    GTEST_SKIP() << "the scratch directory is on another drive";
+  }
   // Enough ".." to reach the root from the current directory, and from
   // the export directory as well.
   std::string up;
