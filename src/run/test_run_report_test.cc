@@ -4,10 +4,8 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "overlay/overlay_env.h"
-#include "platform/file_system.h"
 #include "platform/name_match.h"
 #include "platform/path.h"
 #include "platform/text_file.h"
