@@ -105,7 +105,9 @@ void CheckChecked(const UpdateFile& update, const SegmentCheck& check,
     Require((line.errors & ~kKnownErrors) == 0, "known error codes only");
     Require(WithinWidths(line), "checked fields are within their widths");
   }
-  if (!check.accepted()) return;
+  // A boss the cut-short nodelist cannot judge leaves the update where it
+  // is, neither accepted nor rejected.
+  if (!check.accepted() || check.undecided) return;
   Require(
       !update.lines.empty() && update.lines[0].kind != SegmentLineKind::kBoss,
       "an accepted update opens with a host or region line");
@@ -253,6 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   NodelistLookup nodelist(context, newest);
   const SegmentCheck check = CheckSegment(context, source, &update, nodelist);
   CheckChecked(update, check, linesRead);
+  // Nothing is answered or stored for it: the next run judges it again.
+  if (check.undecided) return 0;
 
   // As a run answers the boss of an update it has stored.
   NotificationReply reply(context);
