@@ -43,6 +43,7 @@ class SilentEnv : public Env {
                  const std::string&) override {
     return 127;
   }
+  bool CanStart(const std::string&) override { return false; }
 
  private:
   SilentConsole console_;

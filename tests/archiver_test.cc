@@ -243,16 +243,30 @@ TEST_F(ArchiverRunTest, PathKeepingArchiverStoresBareNames) {
   }
 }
 
+// The test run looks for the program as the start would and shows the
+// same outcome; it starts nothing.
 TEST_F(ArchiverRunTest, ProgramThatCannotBeStartedShows127) {
-  Configure({"ARC_CMD " + home_.Path("no-such-archiver") + " -a", "ARC_EXT Z"});
-  const CommandResult result = Run({"-A"});
-  ASSERT_EQ(result.exitCode, 0) << result.output;
-  EXPECT_NE(result.output.find("(rc=127)\n"), std::string::npos)
-      << result.output;
-  EXPECT_NE(result.output.find(" with defined archiver.\n(rc=127)\n\n"),
-            std::string::npos)
-      << result.output;
-  EXPECT_TRUE(HasEntry(Log(), "* Ready."));
+  const struct {
+    const char* executable;
+    std::string program;
+    Strings arguments;
+  } kCases[] = {
+      {TESSLIN_EXE, home_.Path("no-such-archiver"), {"-A"}},
+      {TESSLIN2_EXE, "tesslin-no-such-archiver", {"-A"}},
+      {TESSLIN_EXE, "tesslin-no-such-archiver", {"-T", "-A"}},
+      {TESSLIN2_EXE, home_.Path("no-such-archiver"), {"-T", "-A"}},
+  };
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.program + " " + test.arguments[0]);
+    Configure({"ARC_CMD " + test.program + " -a", "ARC_EXT Z",
+               "OS2_ARC_CMD " + test.program + " -a", "OS2_ARC_EXT Z"});
+    const CommandResult result = Run(test.arguments, test.executable);
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(result.output.find(" with defined archiver.\n(rc=127)\n\n"),
+              std::string::npos)
+        << result.output;
+    EXPECT_TRUE(HasEntry(Log(), "* Ready."));
+  }
 }
 
 TEST_F(ArchiverRunTest, WithoutOlderListOnlyTheListsArePacked) {

@@ -42,9 +42,11 @@ struct Outcome {
 
 // The configuration names its directories relative to the home, where
 // keepers start the program.
+// `programExitCode` 127: the archiver is not there to start.
 Outcome RunIn(const std::string& home, const std::vector<std::string>& args,
-              LocalTime now = kThisWeek) {
+              LocalTime now = kThisWeek, int programExitCode = 0) {
   FakeEnv env;
+  env.programExitCode = programExitCode;
   env.variables["TESSLIN"] = home;
   env.now = now;
   const fs::path previous = fs::current_path();
@@ -159,27 +161,33 @@ TEST_F(TestRunTest, ChangesNothingAndForetellsTheNormalRun) {
     std::string name;
     std::string start;
     std::vector<std::string> arguments;
+    int programExitCode = 0;
   } homes[] = {
       {"example home", kExampleHome, {"-N", "-D"}},
       {"busy week", busyWeek_->path(), {"-N", "-D", "-A"}},
       {"busy week, updates only", busyWeek_->path(), {}},
+      // The lists themselves are submitted, as the normal run then does.
+      {"busy week, archiver missing", busyWeek_->path(), {"-N", "-A"}, 127},
   };
   for (const auto& home : homes) {
     SCOPED_TRACE(home.name);
     ScopedTempDir dir;
     dir.CopyIn(home.start);
+    Append(dir, "TESSLIN.CFG", "SUBMIT 2:2/20 3D 4D\n");
     ScopedTempDir exported;
     const std::string out = exported.Path("out");
     const Tree before = TreeSnapshot(dir.path());
 
     std::vector<std::string> testArguments = home.arguments;
     testArguments.insert(testArguments.begin(), "-t" + out);
-    const Outcome test = RunIn(dir.path(), testArguments);
+    const Outcome test =
+        RunIn(dir.path(), testArguments, kThisWeek, home.programExitCode);
     EXPECT_EQ(TreeDifferences(before, TreeSnapshot(dir.path())),
               (std::map<std::string, std::string>{}));
     EXPECT_NE(test.console.find("Ready."), std::string::npos);
 
-    const Outcome normal = RunIn(dir.path(), home.arguments);
+    const Outcome normal =
+        RunIn(dir.path(), home.arguments, kThisWeek, home.programExitCode);
     EXPECT_EQ(test.exitCode, normal.exitCode);
     EXPECT_NE(test.exitCode, 9);
     const Tree after = TreeSnapshot(dir.path());
@@ -236,6 +244,11 @@ TEST_F(TestRunTest, ChangesNothingAndForetellsTheNormalRun) {
     }
     if (home.arguments.size() == 3) {
       EXPECT_NE(test.console.find("would run zip -q"), std::string::npos)
+          << test.console;
+    }
+    if (home.programExitCode == 127) {
+      EXPECT_NE(test.console.find("(rc=127)"), std::string::npos);
+      EXPECT_NE(test.console.find("- not found (rc=127)"), std::string::npos)
           << test.console;
     }
   }

@@ -32,6 +32,11 @@ constexpr Localized kNotPublished4D{
 constexpr Localized kPathTooLong{
     "Path longer than the 71 characters of a subject, not submitted: ",
     "Pfad laenger als die 71 Zeichen eines Betreffs, nicht gesendet: "};
+// Between: the file, then the address.
+constexpr Localized kPathWithBlank{
+    "Path with a blank, where a subject's file name ends, not submitted: ",
+    "Pfad mit Leerzeichen, wo ein Dateiname im Betreff endet, nicht "
+    "gesendet: "};
 constexpr Localized kNetmailUnset{
     "NETMAIL: not set, the lists are not submitted.",
     "NETMAIL: nicht gesetzt, die Listen werden nicht gesendet."};
@@ -47,10 +52,14 @@ void Submit(const Context& context, NetmailWriter& netmail,
   // The tosser finds the file by the subject alone, whatever its own
   // current directory.
   const std::string path = AbsolutePath(file);
-  if (path.size() > kMaxSubjectLength) {
-    context.LogLine(LogLevel::kWarning,
-                    std::string(context.Text(kPathTooLong)) + path +
-                        std::string(context.Text(kSubmittingTo)) + address);
+  // A tosser reads the subject as file names apart at blanks: it would
+  // look for other files.
+  const bool blank = path.find_first_of(" \t") != std::string::npos;
+  if (path.size() > kMaxSubjectLength || blank) {
+    context.LogLine(
+        LogLevel::kWarning,
+        std::string(context.Text(blank ? kPathWithBlank : kPathTooLong)) +
+            path + std::string(context.Text(kSubmittingTo)) + address);
     return;
   }
   context.LogLine(LogLevel::kInfo,

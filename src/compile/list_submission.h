@@ -9,7 +9,8 @@
 //
 // The file sent is the one published_lists.h's FileToSend gives.  A list
 // not published in this run is not sent; a path longer than the subject
-// holds cannot be attached and is not sent either.  Each is a "! " line,
+// holds, or with a blank (which ends a file name in a subject), cannot be
+// attached and is not sent either.  Each is a "! " line,
 // and the other lists and lines go on.
 
 #ifndef TESSLINE_COMPILE_LIST_SUBMISSION_H_

@@ -121,6 +121,12 @@ TEST_F(ListSubmissionTest, EachLineSendsTheListsItNames) {
        {{p4, 0x0111}},
        {"! Path longer than the 71 characters of a subject, not submitted: " +
         tooLong + " to 2:2/20"}},
+      {{"2:2/20 3D 4D"},
+       Lists(home_.Path("fido points/P3.159"), p4),
+       {{p4, 0x0111}},
+       {"! Path with a blank, where a subject's file name ends, not "
+        "submitted: " +
+        home_.Path("fido points/P3.159") + " to 2:2/20"}},
       {{}, Lists(p3, p4), {}, {}},
   };
   for (const Case& c : cases) {

@@ -8,8 +8,9 @@ OverlayEnv::OverlayEnv(Env& real)
 int OverlayEnv::RunAndWait(const std::string& program,
                            const std::vector<std::string>& arguments,
                            const std::string& workingDirectory) {
-  calls_.push_back({program, arguments, workingDirectory});
-  return 0;
+  const bool found = real_.CanStart(program);
+  calls_.push_back({program, arguments, workingDirectory, found});
+  return found ? 0 : 127;
 }
 
 }  // namespace tess

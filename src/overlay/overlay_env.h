@@ -1,8 +1,9 @@
 // The machine a run sees when nothing it does may reach the disk: the real
 // Env, except that its files are an overlay (overlay_file_system.h) over
 // the real ones and that programs are not started.  Each program call is
-// recorded and answered with exit code 0, so the run goes on as after a
-// successful program.
+// recorded and answered as the real start would begin: 127 when the real
+// machine has no such program to start (it is looked for, not run), else
+// 0, so the run goes on as after a successful program.
 
 #ifndef TESSLINE_OVERLAY_OVERLAY_ENV_H_
 #define TESSLINE_OVERLAY_OVERLAY_ENV_H_
@@ -24,6 +25,7 @@ class OverlayEnv : public Env {
     std::string program;
     std::vector<std::string> arguments;
     std::string workingDirectory;
+    bool found = true;  // false: the start would fail with 127
   };
 
   explicit OverlayEnv(Env& real);
@@ -43,6 +45,9 @@ class OverlayEnv : public Env {
   int RunAndWait(const std::string& program,
                  const std::vector<std::string>& arguments,
                  const std::string& workingDirectory) override;
+  bool CanStart(const std::string& program) override {
+    return real_.CanStart(program);
+  }
 
   Env& real() { return real_; }
   OverlayFileSystem& overlay() { return overlay_; }

@@ -76,6 +76,9 @@ class Env {
   virtual int RunAndWait(const std::string& program,
                          const std::vector<std::string>& arguments,
                          const std::string& workingDirectory) = 0;
+  // True when RunAndWait would find `program` as a file it can start,
+  // looked up as RunAndWait looks it up; nothing is started.
+  virtual bool CanStart(const std::string& program) = 0;
 };
 
 }  // namespace tess

@@ -5,6 +5,7 @@
 #include <errno.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -32,6 +33,12 @@ ConsoleStyle StyleOfStdout() {
     return ConsoleStyle::kAnsiMonochrome;
   }
   return ConsoleStyle::kAnsiColour;
+}
+
+bool Startable(const std::string& file) {
+  struct stat status {};
+  return stat(file.c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
+         access(file.c_str(), X_OK) == 0;
 }
 
 class PosixEnv : public Env {
@@ -138,6 +145,25 @@ class PosixEnv : public Env {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
     return kCannotStart;
+  }
+
+  bool CanStart(const std::string& program) override {
+    if (program.empty()) return false;
+    if (program.find('/') != std::string::npos) return Startable(program);
+    // As posix_spawnp searches: PATH, or the C library's default without
+    // it; an empty entry is the current directory.
+    const char* path = std::getenv("PATH");
+    const std::string directories = path != nullptr ? path : "/bin:/usr/bin";
+    size_t start = 0;
+    for (;;) {
+      const size_t end = directories.find(':', start);
+      const std::string directory = directories.substr(start, end - start);
+      if (Startable((directory.empty() ? "." : directory) + "/" + program)) {
+        return true;
+      }
+      if (end == std::string::npos) return false;
+      start = end + 1;
+    }
   }
 
  private:

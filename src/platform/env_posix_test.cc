@@ -23,6 +23,44 @@ TEST(PosixEnvTest, RunAndWaitGivesExitCodes) {
   EXPECT_EQ(env.RunAndWait("/bin/sh", {"-c", "kill -TERM $$"}, ""), 128 + 15);
 }
 
+// CanStart looks, RunAndWait starts: they agree on what cannot start.
+TEST(PosixEnvTest, CanStartForetellsWhetherTheStartGives127) {
+  ScopedTempDir dir;
+  dir.WriteFile("run.sh", "#!/bin/sh\nexit 0\n");
+  dir.WriteFile("noexec.sh", "#!/bin/sh\nexit 0\n");
+  ASSERT_EQ(chmod(dir.Path("run.sh").c_str(), 0755), 0);
+  ASSERT_EQ(chmod(dir.Path("noexec.sh").c_str(), 0644), 0);
+  ASSERT_EQ(mkdir(dir.Path("sub").c_str(), 0755), 0);
+  const std::string oldPath = getenv("PATH") != nullptr ? getenv("PATH") : "";
+  setenv("PATH", (dir.Path("sub") + ":" + dir.path() + ":" + oldPath).c_str(),
+         1);
+  const struct {
+    std::string program;
+    bool startable;
+  } kCases[] = {
+      {"sh", true},
+      {"run.sh", true},  // found on PATH past a directory without it
+      {dir.Path("run.sh"), true},
+      {"tesslin-no-such-program", false},
+      {"noexec.sh", false},
+      {dir.Path("noexec.sh"), false},
+      {dir.Path("sub"), false},
+      {"sub", false},
+      {dir.Path("missing"), false},
+      {"", false},
+  };
+  Env& env = Env::Default();
+  for (const auto& test : kCases) {
+    SCOPED_TRACE(test.program);
+    EXPECT_EQ(env.CanStart(test.program), test.startable);
+    if (!test.program.empty()) {
+      EXPECT_EQ(env.RunAndWait(test.program, {"-c", "exit 0"}, "") != 127,
+                test.startable);
+    }
+  }
+  setenv("PATH", oldPath.c_str(), 1);
+}
+
 TEST(PosixEnvTest, ArgumentsArriveUnchanged) {
   ScopedTempDir dir;
   const std::vector<std::string> kArguments = {

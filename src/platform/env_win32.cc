@@ -46,6 +46,12 @@ ConsoleStyle StyleOfStdout() {
   return ConsoleStyle::kAnsiColour;
 }
 
+bool IsFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 // The standard handles of this process that a child may inherit: the only
 // handles it gets.
 std::vector<HANDLE> StandardHandles() {
@@ -166,6 +172,21 @@ class Win32Env : public Env {
     }
     CloseHandle(child.hProcess);
     return static_cast<int>(exitCode);
+  }
+
+  bool CanStart(const std::string& program) override {
+    if (program.empty()) return false;
+    // CreateProcess adds ".exe" to a name without an extension and
+    // searches for a bare name as SearchPath does.
+    if (IsBareName(program)) {
+      char found[MAX_PATH];
+      const DWORD length =
+          SearchPathA(nullptr, program.c_str(), ".exe", MAX_PATH, found, nullptr);
+      return length > 0 && length < MAX_PATH && IsFile(found);
+    }
+    const std::string name = BaseName(program);
+    return IsFile(program) ||
+           (name.find('.') == std::string::npos && IsFile(program + ".exe"));
   }
 
  private:

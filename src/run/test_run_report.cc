@@ -23,6 +23,8 @@ constexpr Localized kWouldMakeDirectory{"would make directory ",
                                         "wuerde Verzeichnis anlegen: "};
 constexpr Localized kWouldRun{"would run ", "wuerde starten: "};
 constexpr Localized kIn{" (in ", " (in "};
+constexpr Localized kNotFound{" - not found (rc=127)",
+                              " - nicht gefunden (rc=127)"};
 constexpr Localized kTotalWrite{"would write ", "wuerde schreiben: "};
 constexpr Localized kTotalFiles{" files (", " Dateien ("};
 constexpr Localized kTotalDelete{"), delete ", "), loeschen: "};
@@ -192,6 +194,7 @@ void ShowTestRunSummary(OverlayEnv& env, Language language) {
       text += std::string(kIn.Pick(language)) +
               PathForKeeper(AbsolutePath(call.workingDirectory)) + ")";
     }
+    if (!call.found) text += kNotFound.Pick(language);
     line(text);
   }
   line(std::string(kTotalWrite.Pick(language)) + std::to_string(written) +

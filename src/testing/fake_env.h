@@ -56,6 +56,8 @@ class FakeEnv : public Env {
   int RunAndWait(const std::string& program,
                  const std::vector<std::string>& arguments,
                  const std::string& workingDirectory) override;
+  // As a real machine: a program that cannot be started runs with 127.
+  bool CanStart(const std::string&) override { return programExitCode != 127; }
 
   RecordingConsole& recording_console() { return console_; }
 
