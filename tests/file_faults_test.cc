@@ -252,5 +252,37 @@ TEST_F(FileFaultsTest, ATestRunWithEveryReadFailingChangesNothing) {
   }
 }
 
+// The netmail directory's disk fills up after the first reply and the
+// first claim of serials: the run neither stands still for the clock to
+// pass its own claim nor loses an update, and says what was not written.
+TEST_F(FileFaultsTest, AFullNetmailDiskEndsTheRunWithoutWaiting) {
+  ScopedTempDir home;
+  home.CopyIn(start_->path());
+  home.WriteFile("TESSLIN.CFG",
+                 home.ReadFile("TESSLIN.CFG") + "SUBMIT 2:2/20 3D\r\n");
+  FaultyFileSystem files(FileSystem::Default());
+  // Files can still be made there, but nothing written into them: the
+  // first two writes are the claim and the first reply.
+  files.CountOnly([](const std::string& entry) {
+    return entry.rfind("write ", 0) == 0 &&
+           entry.find("netmail") != std::string::npos;
+  });
+  files.FailAt(3, ENOSPC, FaultyFileSystem::Persistence::kFromThenOn);
+  FakeEnv env;
+  env.variables["TESSLIN"] = home.path();
+  env.now = kThisWeek;
+  env.fileSystem = &files;
+  EXPECT_EQ(RunIn(home.path(), env, {"-N"}), 0);
+  int slept = 0;
+  for (int pause : env.sleeps) slept += pause;
+  EXPECT_LE(slept, 10 * 1000);
+  const std::string log = home.ReadFile("TESSLIN.LOG");
+  EXPECT_NE(log.find("TSLIN Submission not written to netmail"), std::string::npos) << log;
+  EXPECT_EQ(log.find("serials follow the clock"), std::string::npos) << log;
+  // The updates whose replies were not written wait for the next run.
+  EXPECT_TRUE(fs::exists(home.Path("inbound/BOSS200.PNT")));
+  EXPECT_TRUE(fs::exists(home.Path("inbound/REGION24.PNT")));
+}
+
 }  // namespace
 }  // namespace tess

@@ -1,5 +1,6 @@
 #include "compile/list_submission.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -76,14 +77,15 @@ void Submit(const Context& context, NetmailWriter& netmail,
 
 }  // namespace
 
-void SubmitLists(const Context& context, const PublishedLists& published) {
+void SubmitLists(const Context& context, const PublishedLists& published,
+                 MessageSerials* runSerials) {
   const Settings& settings = context.settings;
   if (settings.submissions.empty()) return;
   if (settings.netmailDir.empty()) {
     context.LogLine(LogLevel::kWarning, context.Text(kNetmailUnset));
     return;
   }
-  NetmailWriter netmail(context);
+  NetmailWriter netmail(context, std::nullopt, runSerials);
   for (const Submission& submission : settings.submissions) {
     for (const ListForm form : kListForms) {
       if (!Names(submission, form)) continue;

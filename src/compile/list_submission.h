@@ -18,13 +18,16 @@
 
 #include "compile/published_lists.h"
 #include "context/context.h"
+#include "msgarea/message_serial.h"
 
 namespace tess {
 
 // Sends what settings.submissions ask for; nothing without SUBMIT lines.
 // With SUBMIT lines and no NETMAIL directory, nothing is sent and a "! "
-// line says why.  Reports only through the log.
-void SubmitLists(const Context& context, const PublishedLists& published);
+// line says why.  Reports only through the log.  `runSerials`, when given,
+// are the run's MSGID serials (netmail_writer.h).
+void SubmitLists(const Context& context, const PublishedLists& published,
+                 MessageSerials* runSerials = nullptr);
 
 }  // namespace tess
 

@@ -26,11 +26,8 @@ constexpr std::string_view kStoreExtension = ".ser";
 // name of a held store.  Its last part is never empty, so the name parses
 // as a temporary name behind the store's own.
 constexpr std::string_view kHeldMark = "held";
-// How long a store held by a live run is waited for: a run holds it for a
-// write and a flush, so a few seconds mean a run that hangs or one on
-// another host that was killed.
-constexpr int kTakeAttempts = 50;
 constexpr int kTakePauseMilliseconds = 100;
+constexpr int kUnpausedRounds = 50;
 // The longest Finish waits for the clock to pass the last serial.
 constexpr uint64_t kMaxFinishWaitSeconds = 5;
 
@@ -69,12 +66,14 @@ std::optional<uint32_t> SerialOfText(std::string_view text) {
 }
 
 MessageSerials::MessageSerials(Env& env, std::string storeDir,
-                               const NetAddress& address, std::string homeDir)
+                               const NetAddress& address, std::string homeDir,
+                               int patienceSeconds)
     : env_(env),
       dir_(std::move(storeDir)),
       path_(dir_ + SerialStoreName(address)),
       heldPath_(path_ + TemporaryNamePrefix() + std::string(kHeldMark)),
-      oldFilePath_(std::move(homeDir) + std::string(kSerialFileName)) {}
+      oldFilePath_(std::move(homeDir) + std::string(kSerialFileName)),
+      patienceMilliseconds_(std::max(patienceSeconds, 0) * 1000) {}
 
 void MessageSerials::ReadOldSerialFile() {
   oldFilePath_ = env_.files().ResolveCase(oldFilePath_);
@@ -104,7 +103,14 @@ int MessageSerials::TakeStore(std::optional<uint32_t>* mark) {
   mark->reset();
   const size_t storeNameLength = BaseName(path_).size();
   const std::string heldPattern = BaseName(path_) + TemporaryNamePattern();
-  for (int attempt = 0; attempt < kTakeAttempts; ++attempt) {
+  // Still ours from a give-back of this run that failed: never waited for.
+  if (stillHeld_ && files.PathExists(heldPath_)) return ReadTaken(mark);
+  // Rounds without a pause (the store made anew, taken by another run
+  // meanwhile) are counted too: a store that vanishes again and again
+  // ends the loop.
+  int unpaused = 0;
+  for (int waited = 0;
+       waited <= patienceMilliseconds_ && unpaused < kUnpausedRounds;) {
     // Without the store's exact name the netmail directory (of thousands
     // of messages) is read once for both: the store in another letter case
     // and the stores held by runs.
@@ -154,10 +160,12 @@ int MessageSerials::TakeStore(std::optional<uint32_t>* mark) {
     }
     if (held) {
       env_.SleepMilliseconds(kTakePauseMilliseconds);
+      waited += kTakePauseMilliseconds;
       continue;
     }
     // None anywhere: made empty in one step, and taken in the next round
     // by whichever run is first.
+    ++unpaused;
     const int error = files.CreateExclusive(path_);
     if (error != 0 && error != EEXIST) return error;
   }
@@ -183,7 +191,9 @@ int MessageSerials::WriteTaken(uint32_t mark) {
 }
 
 int MessageSerials::GiveBackStore() {
-  return env_.files().RenameNoReplace(heldPath_, path_);
+  const int error = env_.files().RenameNoReplace(heldPath_, path_);
+  stillHeld_ = error != 0;
+  return error;
 }
 
 void MessageSerials::GoOverToClock(int error) {

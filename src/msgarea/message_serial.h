@@ -18,8 +18,12 @@
 // most one run can do, and gives it back by renaming it home without
 // replacing anything.  A store held by a process of this host that no
 // longer runs is taken over by the same kind of rename; one held by a live
-// run is waited for a few seconds at most.  A missing store is made empty,
-// exclusively, and then taken like any other.
+// run, or by a run of another host, is waited for until it comes back, for
+// the run's patience at most (a minute, or the run's -W time if longer): a
+// run holds it for a write and a flush, which on a busy disk or a network
+// file system can take seconds.  Only a holder that keeps it longer (hung,
+// or killed on another host) puts the waiting run into clock mode.  A
+// missing store is made empty, exclusively, and then taken like any other.
 //
 // While handing out, the store holds the highest serial that may be in
 // use: when a serial would pass that mark, a block of kSerialsReserved is
@@ -68,6 +72,9 @@ inline constexpr std::string_view kSerialFileName = "TESSLIN.SER";
 // How many serials one write of the store claims.
 inline constexpr uint32_t kSerialsReserved = 1024;
 
+// How long a store held by another run is waited for at least.
+inline constexpr int kHeldStoreWaitSeconds = 60;
+
 // The name of the serial store of an address, e.g. "tesslin-2-240-5-0.ser"
 // for 2:240/5.
 std::string SerialStoreName(const NetAddress& address);
@@ -81,9 +88,11 @@ std::optional<uint32_t> SerialOfText(std::string_view text);
 class MessageSerials {
  public:
   // `storeDir` (the netmail directory) and `homeDir` end in "/".  Nothing
-  // is read before the first Next.
+  // is read before the first Next.  A store held by another run is waited
+  // for `patienceSeconds` at most.
   MessageSerials(Env& env, std::string storeDir, const NetAddress& address,
-                 std::string homeDir);
+                 std::string homeDir,
+                 int patienceSeconds = kHeldStoreWaitSeconds);
 
   // The next serial: the clock's seconds since 1970, at least the last
   // serial of this or an earlier run + 1.  When the store turns out
@@ -93,9 +102,11 @@ class MessageSerials {
 
   // Gives the reserved serials not handed out back to the store and waits
   // until the clock has passed the last serial handed out (see above).
-  // Called once, after the last Next.  0, or the error of a failed
-  // give-back, which leaves the mark: the next run starts above it, ahead
-  // of the clock, and repeats nothing.
+  // Called after the last Next of a phase; a later Next of the same run
+  // goes on from there.  0, or the error of a failed give-back, which
+  // leaves the mark: the block stays this run's, a later phase goes on in
+  // it without waiting, and the next run starts above it and repeats
+  // nothing.
   [[nodiscard]] int Finish();
 
   // The errno value (EBUSY: held by a live run all the while) that put the
@@ -133,7 +144,9 @@ class MessageSerials {
   std::optional<uint32_t> oldFileSerial_;
   std::optional<uint32_t> last_;      // the last serial handed out or known
   std::optional<uint32_t> reserved_;  // the mark this run wrote
-  uint64_t handedOut_ = 0;            // how many serials this run gave
+  uint64_t handedOut_ = 0;  // how many serials this run gave since Finish
+  int patienceMilliseconds_ = 0;
+  bool stillHeld_ = false;  // a give-back failed: the held store is ours
   int error_ = 0;
 };
 

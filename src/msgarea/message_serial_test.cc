@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/child_process.h"
@@ -396,21 +397,75 @@ TEST_F(MessageSerialsTest, AStoreHeldByAKilledRunIsTakenOver) {
   EXPECT_EQ(FindMatching(netmail() + "*").size(), 1u);
 }
 
-TEST_F(MessageSerialsTest, AStoreHeldByALiveRunIsWaitedForAWhile) {
-  // Held on another host, whose processes cannot be judged: after a few
-  // seconds the run follows the clock.
-  dir_.WriteFile(
-      "netmail/" + std::string(kStoreName) + ".tesslin-00000000-1-1-held",
-      "3577fc00\r\n");
-  MessageSerials serials = Serials();
-  const uint32_t serial = serials.Next();
-  EXPECT_EQ(serials.TakeError(), EBUSY);
-  int waited = 0;
-  for (int sleep : env_.sleeps) waited += sleep;
-  EXPECT_GE(waited, 1000);
-  EXPECT_LE(waited, 10000);
-  EXPECT_EQ(serial, Clock());
-  EXPECT_EQ(serials.Finish(), 0);
+TEST_F(MessageSerialsTest, AStoreHeldByALiveRunIsWaitedForUntilItComesBack) {
+  // Held on another host, whose processes cannot be judged, while its
+  // claim is flushed to a slow disk: the run waits and goes on above that
+  // claim.  A holder that keeps it beyond the run's patience puts the run
+  // on the clock.
+  const std::string held =
+      "netmail/" + std::string(kStoreName) + ".tesslin-00000000-1-1-held";
+  for (const int holdSeconds : {7, 45, 1000}) {
+    for (const int patience : {kHeldStoreWaitSeconds, 300}) {
+      SCOPED_TRACE(std::to_string(holdSeconds) + " s held, patience " +
+                   std::to_string(patience));
+      dir_.WriteFile(held, "3577fc00\r\n");
+      static_cast<void>(RemoveFile(netmail() + kStoreName));
+      int waited = 0;
+      env_.onSleep = [&] {
+        waited += env_.sleeps.back();
+        if (waited == holdSeconds * 1000) {
+          ASSERT_EQ(RenameFile(dir_.Path(held), netmail() + kStoreName), 0);
+        }
+      };
+      MessageSerials serials(env_, netmail(), address_, dir_.Path("home/"),
+                             patience);
+      const uint32_t serial = serials.Next();
+      if (holdSeconds <= patience) {
+        EXPECT_EQ(serials.TakeError(), 0);
+        EXPECT_EQ(serial, 0x3577fc01u);
+        EXPECT_EQ(waited, holdSeconds * 1000);
+      } else {
+        EXPECT_EQ(serials.TakeError(), EBUSY);
+        EXPECT_GE(waited, patience * 1000);
+        EXPECT_LE(waited, patience * 1000 + 1000);
+      }
+      EXPECT_EQ(serials.Finish(), 0);
+      env_.onSleep = nullptr;
+      static_cast<void>(RemoveFile(dir_.Path(held)));
+    }
+  }
+}
+
+// One set of serials serves every phase of a run.  Whatever of the store
+// the first phase could not give back is still this run's: the next phase
+// goes on in its claim and takes its store back without waiting for it.
+TEST_F(MessageSerialsTest, ALaterPhaseGoesOnInTheClaimOfAnEarlierOne) {
+  FaultyFileSystem faulty(FileSystem::Default());
+  env_.fileSystem = &faulty;
+  // The give-back's write, or its rename (the second, after the take).
+  const std::pair<std::string, int> kFaults[] = {{"write ", 1},
+                                                 {"rename-new ", 2}};
+  for (const auto& [failing, operation] : kFaults) {
+    SCOPED_TRACE(failing);
+    faulty.CountOnly([failing = failing](const std::string& entry) {
+      return entry.rfind(failing, 0) == 0;
+    });
+    MessageSerials serials = Serials();
+    const uint32_t first = serials.Next();
+    // The give-back of the first phase fails (a full disk, a rename).
+    faulty.FailAt(operation, ENOSPC, FaultyFileSystem::Persistence::kOnce);
+    EXPECT_EQ(serials.Finish(), ENOSPC);
+    env_.sleeps.clear();
+    EXPECT_EQ(serials.Next(), first + 1);
+    EXPECT_EQ(serials.TakeError(), 0);
+    EXPECT_EQ(serials.Finish(), 0);
+    int slept = 0;
+    for (int pause : env_.sleeps) slept += pause;
+    EXPECT_LE(slept, 2000);
+    EXPECT_EQ(StoreSerial(), first + 1);
+    faulty.FailAt(0);
+    env_.now.second += 5;
+  }
 }
 
 TEST_F(MessageSerialsTest, TheClaimIsOnTheDiskBeforeItsName) {

@@ -1,5 +1,6 @@
 #include "msgarea/netmail_writer.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -36,12 +37,26 @@ constexpr Localized kSerialStoreNotSetBackEnd = {
 
 }  // namespace
 
+MessageSerials RunSerials(const Context& context) {
+  const Settings& settings = context.settings;
+  const int patience =
+      settings.options.waitForOtherCopy
+          ? std::max<int>(kHeldStoreWaitSeconds, settings.options.waitSeconds)
+          : kHeldStoreWaitSeconds;
+  return MessageSerials(context.env, settings.netmailDir, settings.ownAddress,
+                        settings.homeDir, patience);
+}
+
 NetmailWriter::NetmailWriter(
     const Context& context,
-    std::optional<std::vector<std::string>> netmailNames)
+    std::optional<std::vector<std::string>> netmailNames,
+    MessageSerials* runSerials)
     : context_(context),
-      serials_(context.env, context.settings.netmailDir,
-               context.settings.ownAddress, context.settings.homeDir),
+      ownSerials_(runSerials != nullptr
+                      ? std::nullopt
+                      : std::optional<MessageSerials>(std::in_place,
+                                                       RunSerials(context))),
+      serials_(runSerials != nullptr ? *runSerials : *ownSerials_),
       netmailNames_(std::move(netmailNames)) {}
 
 NetmailWriter::~NetmailWriter() {

@@ -4,7 +4,11 @@
 // local (kill/sent with KILLSENT), opened by the INTL, FMPT, TOPT, MSGID and
 // PID lines.  One writer serves a whole run, or one phase of it: the area
 // is read once, at the first message, and the MSGID serials are taken at
-// the first message and given back when the writer goes.
+// the first message and given back when the writer goes.  The serials are
+// the writer's own, or the run's when it passes them in: a later phase then
+// goes on in the block an earlier one claimed, even where that block could
+// not be given back (a full disk), rather than wait for the clock to pass
+// a claim of its own run.
 
 #ifndef TESSLINE_MSGAREA_NETMAIL_WRITER_H_
 #define TESSLINE_MSGAREA_NETMAIL_WRITER_H_
@@ -26,14 +30,22 @@ namespace tess {
 // The program's name in the PID and tear lines.
 inline constexpr std::string_view kProductName = "Tessaline+";
 
+// The MSGID serials of a run as its settings give them: the store of the
+// own address in the netmail directory, a store held by another run waited
+// for a minute, or for the -W time when that is longer.
+MessageSerials RunSerials(const Context& context);
+
 class NetmailWriter {
  public:
   // `netmailNames`, when given, are the netmail directory's files (not
   // directories) as the run has just read them: the area takes the numbers
   // in use from them instead of reading the directory again.
+  // `runSerials`, when given, outlive the writer; Finish is called on them
+  // when it goes.
   explicit NetmailWriter(
       const Context& context,
-      std::optional<std::vector<std::string>> netmailNames = std::nullopt);
+      std::optional<std::vector<std::string>> netmailNames = std::nullopt,
+      MessageSerials* runSerials = nullptr);
   // Gives the serials back (a "! " line when that fails) and closes the
   // area.
   ~NetmailWriter();
@@ -57,7 +69,8 @@ class NetmailWriter {
   const Context& context_;
   std::unique_ptr<MessageArea> area_;
   bool started_ = false;  // a message was started and not stored
-  MessageSerials serials_;
+  std::optional<MessageSerials> ownSerials_;
+  MessageSerials& serials_;
   // Until the area is made: the files the run found in its directory.
   std::optional<std::vector<std::string>> netmailNames_;
 };

@@ -14,6 +14,8 @@
 #include "context/context.h"
 #include "context/log.h"
 #include "context/settings.h"
+#include "msgarea/message_serial.h"
+#include "msgarea/netmail_writer.h"
 #include "nodelist/newest_nodelist.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
@@ -315,7 +317,7 @@ void LeaveBusyFile(const Context& context, const std::string& busyFile,
 // The update phase; false when a setting it needs is not set.  `listings`
 // are the directories read for leftovers.
 bool RunUpdatePhase(const Context& context, DirectoryListings listings,
-                    NewestNodelist& nodelist) {
+                    NewestNodelist& nodelist, MessageSerials& serials) {
   if (!PhaseCanRun(context, UnsetForUpdates(context.settings),
                    kUpdatesNotRun)) {
     return false;
@@ -328,21 +330,22 @@ bool RunUpdatePhase(const Context& context, DirectoryListings listings,
     netmailNames = std::move(found->second);
   }
   listings.clear();
-  NotificationReply reply(context, std::move(netmailNames));
+  NotificationReply reply(context, std::move(netmailNames), &serials);
   ProcessUpdates(context, reply, nodelist);
   return true;
 }
 
 // The compile phase, with the submission of what it published; false when
 // a setting it needs is not set.
-bool RunCompilePhase(const Context& context, NewestNodelist& nodelist) {
+bool RunCompilePhase(const Context& context, NewestNodelist& nodelist,
+                     MessageSerials& serials) {
   if (!PhaseCanRun(context, UnsetForCompile(context.settings),
                    kCompileNotRun)) {
     return false;
   }
   if (context.settings.options.compileLists) {
     const PublishedLists published = CompilePointlists(context, nodelist);
-    SubmitLists(context, published);
+    SubmitLists(context, published, &serials);
   }
   return true;
 }
@@ -367,10 +370,15 @@ int RunPhases(const Context& context, OverlayEnv* testRun) {
   // A phase that misses a setting leaves everything as it is, and the run
   // ends with the configuration's exit code.
   int exitCode = kExitOk;
-  if (!RunUpdatePhase(context, std::move(listings), nodelist)) {
+  // One set for both phases: the submission goes on in a block of serials
+  // the replies claimed.
+  MessageSerials serials = RunSerials(context);
+  if (!RunUpdatePhase(context, std::move(listings), nodelist, serials)) {
     exitCode = kExitNoConfiguration;
   }
-  if (!RunCompilePhase(context, nodelist)) exitCode = kExitNoConfiguration;
+  if (!RunCompilePhase(context, nodelist, serials)) {
+    exitCode = kExitNoConfiguration;
+  }
 
   LogEndLines(context);
   LeaveBusyFile(context, busyFile, *standing);

@@ -63,6 +63,7 @@ void FaultyFileSystem::FailAt(int operation, int error,
 
 int FaultyFileSystem::Count(std::string entry) {
   if (!spared_.empty() && entry.find(spared_) != std::string::npos) return 0;
+  if (counts_ && !counts_(entry)) return 0;
   operations_.push_back(std::move(entry));
   const int number = static_cast<int>(operations_.size());
   const bool fails =

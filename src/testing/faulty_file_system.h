@@ -9,6 +9,7 @@
 
 #include <errno.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -33,6 +34,11 @@ class FaultyFileSystem : public FileSystem {
   // Operations whose entry holds `text` (e.g. the log's name) are passed
   // on uncounted; empty spares none.
   void Spare(std::string text) { spared_ = std::move(text); }
+  // Only operations whose entry `counts` says yes to are counted (and can
+  // fail): one directory's writes, as a disk of its own that fills up.
+  void CountOnly(std::function<bool(const std::string& entry)> counts) {
+    counts_ = std::move(counts);
+  }
 
   // The operations counted so far, one entry each, e.g. "write /in/X.PNT"
   // ("close-read" for a file opened for reading); looks (EntryKindOf,
@@ -70,6 +76,7 @@ class FaultyFileSystem : public FileSystem {
   std::vector<std::string> operations_;
   std::string failed_;
   std::string spared_;
+  std::function<bool(const std::string&)> counts_;
   int failAt_ = 0;
   int error_ = EIO;
   Persistence persistence_ = Persistence::kOnce;

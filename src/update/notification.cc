@@ -39,8 +39,10 @@ std::string ToNameOf(std::string_view sysopName) {
 
 NotificationReply::NotificationReply(
     const Context& context,
-    std::optional<std::vector<std::string>> netmailNames)
-    : context_(context), netmail_(context, std::move(netmailNames)) {}
+    std::optional<std::vector<std::string>> netmailNames,
+    MessageSerials* runSerials)
+    : context_(context),
+      netmail_(context, std::move(netmailNames), runSerials) {}
 
 NotificationReply::~NotificationReply() = default;
 

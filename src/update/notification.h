@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "context/context.h"
+#include "msgarea/message_serial.h"
 #include "msgarea/netmail_writer.h"
 #include "update/reply.h"
 
@@ -29,9 +30,11 @@ class NotificationReply : public Reply {
   // `netmailNames`, when given, are the netmail directory's files (not
   // directories) as the run has just read them: the area takes the numbers
   // in use from them instead of reading the directory again.
+  // `runSerials`, when given, are the run's MSGID serials (netmail_writer.h).
   explicit NotificationReply(
       const Context& context,
-      std::optional<std::vector<std::string>> netmailNames = std::nullopt);
+      std::optional<std::vector<std::string>> netmailNames = std::nullopt,
+      MessageSerials* runSerials = nullptr);
   ~NotificationReply() override;
 
   // Opens the netmail area and writes the header (from the own address
