@@ -314,6 +314,55 @@ TEST(InterruptedRunTest, ALockedBusyFileEndsTheRunWithoutWaitingForTheLock) {
             2);
 }
 
+// A file system without locks (NFS without its lock daemon): every lock
+// call fails with ENOLCK, here by strace's fault injection.  A stale busy
+// file is taken over by its line, a live run's still keeps the run away,
+// and a run that works says once that it has no lock.
+TEST(InterruptedRunTest, WithoutLocksTheBusyFileIsJudgedByItsLine) {
+  TESSLINE_REQUIRE_TOOL("strace");
+  ScopedTempDir scratch;
+  const std::string stale = KilledRunsBusyLine(scratch);
+  const std::string live = BusyFileLine(CurrentBusyFileOwner());
+  const struct {
+    const char* what;
+    std::string busyLine;  // empty: no busy file
+    int exitCode;
+  } kCases[] = {{"stale", stale, 0}, {"none", "", 0}, {"live", live, 9}};
+  for (const char* executable : {TESSLIN_EXE, TESSLIN2_EXE}) {
+    for (const auto& test : kCases) {
+      for (const Strings& arguments : {Strings{}, Strings{"-W1"}}) {
+        SCOPED_TRACE(std::string(executable) + " " + test.what + " " +
+                     (arguments.empty() ? "" : arguments[0]));
+        ScopedTempDir home;
+        home.WriteFile("TESSLIN.CFG", "");
+        if (!test.busyLine.empty())
+          home.WriteFile("TESSLIN.BSY", test.busyLine);
+        Strings command = {
+            "-f",      "--seccomp-bpf", "-o", "/dev/null",
+            "-e",      "trace=flock",   "-e", "inject=flock:error=ENOLCK",
+            executable};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const CommandResult result = RunCommand(
+            home.path(), {"TESSLIN=" + home.path()}, "strace", command);
+        EXPECT_EQ(result.exitCode, test.exitCode) << result.output;
+        const Strings log = LogEntries(home.ReadFile("TESSLIN.LOG"));
+        const std::string noLocks = "! No locks on the file system of " +
+                                    home.Path("TESSLIN.BSY") +
+                                    "; copies are kept apart by the busy "
+                                    "file alone.";
+        EXPECT_EQ(std::count(log.begin(), log.end(), noLocks),
+                  test.exitCode == 0 ? 1 : 0)
+            << result.output;
+        if (test.exitCode == 0) {
+          EXPECT_FALSE(PathExists(home.Path("TESSLIN.BSY")));
+        } else {
+          EXPECT_EQ(home.ReadFile("TESSLIN.BSY"), test.busyLine);
+        }
+      }
+    }
+  }
+}
+
 TEST(InterruptedRunTest, ARunInAnotherPidNamespaceIsAliveForRunsOutsideIt) {
   TESSLINE_REQUIRE_TOOL("unshare");
   ScopedTempDir scratch;

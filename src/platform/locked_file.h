@@ -8,6 +8,12 @@
 //
 // A name that is a symbolic link is never opened: what it points to is not
 // this program's to read, lock or write.
+//
+// Some file systems give no locks at all (NFS without its lock daemon,
+// some FUSE and network file systems: the lock call fails as unsupported,
+// not as held).  There a file is opened or created without its lock, and
+// locked() says so: whether it belongs to a live holder is then for the
+// caller to judge by what the file says.
 
 #ifndef TESSLINE_PLATFORM_LOCKED_FILE_H_
 #define TESSLINE_PLATFORM_LOCKED_FILE_H_
@@ -30,12 +36,14 @@ class LockedFile {
   // The lock goes with the open file.
   LockedFile(LockedFile&& other) noexcept
       : handle_(std::exchange(other.handle_, -1)),
-        writable_(std::exchange(other.writable_, false)) {}
+        writable_(std::exchange(other.writable_, false)),
+        locked_(std::exchange(other.locked_, false)) {}
   LockedFile& operator=(LockedFile&& other) noexcept {
     if (this != &other) {
       Close();
       handle_ = std::exchange(other.handle_, -1);
       writable_ = std::exchange(other.writable_, false);
+      locked_ = std::exchange(other.locked_, false);
     }
     return *this;
   }
@@ -46,7 +54,8 @@ class LockedFile {
   // kErrorFileReplaced when, once the lock is held, `path` no longer names
   // the opened file (its holder removed or replaced it meanwhile); ELOOP
   // for a symbolic link; EINVAL for an entry that is no regular file (a
-  // directory, a pipe).
+  // directory, a pipe).  On a file system without locks the file is opened
+  // unlocked (locked() is false).
   [[nodiscard]] int Open(const std::string& path, Access access);
   // Creates `path` only when no entry of that name exists, in one step, and
   // takes its lock where the file system has locks; EEXIST when an entry
@@ -58,6 +67,9 @@ class LockedFile {
   bool is_open() const { return handle_ != -1; }
   // True when the file is open for writing.
   bool writable() const { return writable_; }
+  // True when the file is open and this object holds its lock; false for a
+  // file opened where the file system gives no locks.
+  bool locked() const { return locked_; }
 
   // Reads at most `limit` bytes from the start of the file.
   [[nodiscard]] int Read(size_t limit, std::string* text);
@@ -74,6 +86,7 @@ class LockedFile {
   // none is open.
   intptr_t handle_ = -1;
   bool writable_ = false;
+  bool locked_ = false;
 };
 
 }  // namespace tess

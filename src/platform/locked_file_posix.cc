@@ -29,6 +29,13 @@ int TryLock(int fd) {
   return 0;
 }
 
+// The file system has no locks to give: NFS without its lock daemon says
+// ENOLCK, FUSE and some network file systems that the call is unknown.
+bool NoLocksHere(int error) {
+  return error == ENOLCK || error == EOPNOTSUPP || error == ENOTSUP ||
+         error == ENOSYS;
+}
+
 }  // namespace
 
 LockedFile::~LockedFile() { Close(); }
@@ -48,9 +55,10 @@ int LockedFile::Open(const std::string& path, Access access) {
     close(fd);
     return EINVAL;
   }
-  if (const int error = TryLock(fd); error != 0) {
+  const int lockError = TryLock(fd);
+  if (lockError != 0 && !NoLocksHere(lockError)) {
     close(fd);
-    return error;
+    return lockError;
   }
   // The name must still lead to the file now locked: a holder that removed
   // or replaced it released its lock on a file nobody can find any more.
@@ -62,6 +70,7 @@ int LockedFile::Open(const std::string& path, Access access) {
   }
   handle_ = fd;
   writable_ = access == Access::kReadWrite;
+  locked_ = lockError == 0;
   return 0;
 }
 
@@ -72,12 +81,15 @@ int LockedFile::CreateExclusive(const std::string& path) {
   if (fd < 0) return errno;
   // The file is ours once created; where the file system has no locks, a
   // reader may only find it still empty, which keeps it away all the same.
-  for (int tries = 1; TryLock(fd) == EWOULDBLOCK && tries < kCreateLockTries;
+  int lockError = TryLock(fd);
+  for (int tries = 1; lockError == EWOULDBLOCK && tries < kCreateLockTries;
        ++tries) {
     usleep(kCreateLockPauseMicroseconds);
+    lockError = TryLock(fd);
   }
   handle_ = fd;
   writable_ = true;
+  locked_ = lockError == 0;
   return 0;
 }
 
@@ -127,6 +139,7 @@ void LockedFile::Close() {
   close(static_cast<int>(handle_));
   handle_ = -1;
   writable_ = false;
+  locked_ = false;
 }
 
 }  // namespace tess

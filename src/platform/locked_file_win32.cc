@@ -42,8 +42,17 @@ int TryLock(HANDLE handle) {
                  1, 0, &where)) {
     return 0;
   }
-  return GetLastError() == ERROR_LOCK_VIOLATION ? EWOULDBLOCK : LastErrno();
+  const DWORD error = GetLastError();
+  if (error == ERROR_LOCK_VIOLATION) return EWOULDBLOCK;
+  // Some network redirectors and file system drivers have no locks to give.
+  if (error == ERROR_NOT_SUPPORTED || error == ERROR_INVALID_FUNCTION ||
+      error == ERROR_CALL_NOT_IMPLEMENTED) {
+    return ENOLCK;
+  }
+  return LastErrno();
 }
+
+bool NoLocksHere(int error) { return error == ENOLCK; }
 
 bool SameIndex(HANDLE a, HANDLE b) {
   BY_HANDLE_FILE_INFORMATION first{};
@@ -90,9 +99,10 @@ int LockedFile::Open(const std::string& path, Access access) {
     CloseHandle(handle);
     return EINVAL;
   }
-  if (const int error = TryLock(handle); error != 0) {
+  const int lockError = TryLock(handle);
+  if (lockError != 0 && !NoLocksHere(lockError)) {
     CloseHandle(handle);
-    return error;
+    return lockError;
   }
   // The name must still lead to the file now locked: a holder that removed
   // or replaced it released its lock on a file nobody can find any more.
@@ -107,6 +117,7 @@ int LockedFile::Open(const std::string& path, Access access) {
   }
   handle_ = reinterpret_cast<intptr_t>(handle);
   writable_ = access == Access::kReadWrite;
+  locked_ = lockError == 0;
   return 0;
 }
 
@@ -118,12 +129,15 @@ int LockedFile::CreateExclusive(const std::string& path) {
   if (handle == INVALID_HANDLE_VALUE) return LastErrno();
   // The file is ours once created; where the file system has no locks, a
   // reader may only find it still empty, which keeps it away all the same.
-  for (int tries = 1;
-       TryLock(handle) == EWOULDBLOCK && tries < kCreateLockTries; ++tries) {
+  int lockError = TryLock(handle);
+  for (int tries = 1; lockError == EWOULDBLOCK && tries < kCreateLockTries;
+       ++tries) {
     Sleep(kCreateLockPauseMilliseconds);
+    lockError = TryLock(handle);
   }
   handle_ = reinterpret_cast<intptr_t>(handle);
   writable_ = true;
+  locked_ = lockError == 0;
   return 0;
 }
 
@@ -178,6 +192,7 @@ void LockedFile::Close() {
   CloseHandle(AsHandle(handle_));
   handle_ = -1;
   writable_ = false;
+  locked_ = false;
 }
 
 }  // namespace tess

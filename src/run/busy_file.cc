@@ -36,6 +36,12 @@ constexpr Localized kStaleTakenOver = {
     "Stale busy file of a run that ended abnormally taken over (pid ",
     "Verwaiste Busy-Datei eines abgebrochenen Laufs uebernommen (PID "};
 constexpr std::string_view kStaleTakenOverTail = ")";
+// Between: the busy file's path.
+constexpr Localized kNoLocks = {"No locks on the file system of ",
+                                "Keine Sperren auf dem Dateisystem von "};
+constexpr Localized kNoLocksEnd = {
+    "; copies are kept apart by the busy file alone.",
+    "; Kopien werden allein durch die Busy-Datei getrennt."};
 constexpr Localized kStaleKept = {
     "Stale busy file cannot be taken over: ",
     "Verwaiste Busy-Datei kann nicht uebernommen werden: "};
@@ -176,6 +182,23 @@ BusyFileState JudgeBusyFile(FileSystem& files, const std::string& path) {
   return Judge(text);
 }
 
+namespace {
+
+// A busy file taken without its lock: said once, since a copy in another
+// PID namespace or container is then told from a stale file by its line
+// alone.
+BusyFileLock Taken(const Context& context, const LockedFile& lock,
+                   const std::string& path) {
+  if (!lock.locked()) {
+    context.LogLine(LogLevel::kWarning,
+                    std::string(context.Text(kNoLocks)) + path +
+                        std::string(context.Text(kNoLocksEnd)));
+  }
+  return BusyFileLock::kTaken;
+}
+
+}  // namespace
+
 BusyFileLock TakeBusyFile(const Context& context, const std::string& path,
                           LockedFile* lock) {
   lock->Close();
@@ -196,7 +219,7 @@ BusyFileLock TakeBusyFile(const Context& context, const std::string& path,
       // Should the line not be written, the file still stands for this run:
       // an empty busy file keeps other copies away.
       static_cast<void>(lock->Rewrite(BusyFileLine(self)));
-      return BusyFileLock::kTaken;
+      return Taken(context, *lock, path);
     }
     LockedFile file;
     std::string actual;
@@ -227,7 +250,7 @@ BusyFileLock TakeBusyFile(const Context& context, const std::string& path,
     taken += std::to_string(stale->processId);
     taken += kStaleTakenOverTail;
     context.LogLine(LogLevel::kWarning, taken);
-    return BusyFileLock::kTaken;
+    return Taken(context, *lock, actual);
   }
   return BusyFileLock::kHeld;
 }

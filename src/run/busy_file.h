@@ -11,7 +11,9 @@
 // whether a run is alive rests on that lock: a held lock is a copy at
 // work, whatever its line says, for a process id counted in another PID
 // namespace names no process here.  The line is for people, and for the
-// runs of other hosts, whose locks may not reach across a network.
+// runs of other hosts, whose locks may not reach across a network.  On a
+// file system that gives no locks at all, every busy file is judged by its
+// line, and the run that takes one says once that it works without a lock.
 //
 // A busy file whose lock is free and whose line names a process of this
 // host that no longer runs is stale: its run was killed or the machine
