@@ -96,6 +96,7 @@ constexpr KeywordRule kKeywords[] = {
     {"ERRMSG1", Form::kReplyText, nullptr, nullptr, 9, Language::kGerman},
     {"LANGUAGE", Form::kLanguage, nullptr, nullptr, 10},
     {"SUBMIT", Form::kSubmit},
+    {"REMIND", Form::kFlag, nullptr, &Settings::remindBosses},
 };
 
 constexpr size_t kZoneLength = 5;

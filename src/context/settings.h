@@ -99,6 +99,8 @@ struct Settings {
                                     // left the nodelist
   int staleDays = 0;                // STALEDAYS: age of a stored segment
                                     // worth a warning; 0 for none
+  bool remindBosses = false;        // REMIND: stale segments' bosses are
+                                    // reminded by netmail
   int keepDays = 0;                 // KEEPDAYS: age of lists, pointdiffs and
                                     // archives deleted; 0 keeps all
   std::vector<std::string> speedList;  // SPEED; 300, 2400, 9600 by default

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "compile/boss_reminders.h"
 #include "compile/compile_pointlists.h"
 #include "compile/list_submission.h"
 #include "compile/list_writer.h"
@@ -343,6 +344,7 @@ bool RunCompilePhase(const Context& context, NewestNodelist& nodelist) {
   if (context.settings.options.compileLists) {
     const PublishedLists published = CompilePointlists(context, nodelist);
     SubmitLists(context, published);
+    RemindStaleBosses(context, nodelist);
   }
   return true;
 }
