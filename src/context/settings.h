@@ -50,6 +50,15 @@ struct Submission {
   bool direct = false;
 };
 
+// One ANNOUNCE line: after a compile that published lists, one echomail
+// message about them goes into the *.MSG echo area `directory` (ends in
+// "/"), to `toName` ("All" unless the line names another; "_" stands for
+// a blank).
+struct Announcement {
+  std::string directory;
+  std::string toName;
+};
+
 // The command line (defaults in brackets in the usage screen).
 struct Options {
   std::string configFileName;     // -C, else HomeDir + "TESSLIN.CFG"
@@ -112,6 +121,7 @@ struct Settings {
   std::vector<UpdateSource> updateSources;  // at most 1000
   std::string nodelistName;                 // NODELIST: path and base name
   std::vector<Submission> submissions;      // SUBMIT, in file order
+  std::vector<Announcement> announcements;  // ANNOUNCE, in file order
   ReplyTexts replyTexts;  // built-in texts, ERRMSG replacements
   Language language = Language::kEnglish;  // LANGUAGE
 

@@ -8,6 +8,7 @@
 
 #include "compile/boss_reminders.h"
 #include "compile/compile_pointlists.h"
+#include "compile/list_announcement.h"
 #include "compile/list_submission.h"
 #include "compile/list_writer.h"
 #include "context/command_line.h"
@@ -345,6 +346,7 @@ bool RunCompilePhase(const Context& context, NewestNodelist& nodelist) {
     const PublishedLists published = CompilePointlists(context, nodelist);
     SubmitLists(context, published);
     RemindStaleBosses(context, nodelist);
+    AnnounceLists(context, published, nodelist);
   }
   return true;
 }
