@@ -23,6 +23,7 @@
 #include "testing/fake_env.h"
 #include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"
+#include "testing/test_platform.h"
 #include "util/dates.h"
 
 namespace tess {
@@ -374,7 +375,12 @@ TEST_F(BossRemindersTest, ARecordThatCannotBeTrustedOrWrittenSendsNothing) {
       {"link",
        [&] {
          home_.WriteFile("elsewhere", "");
-         fs::create_symlink(home_.Path("elsewhere"), record);
+         // Where links are not to be had, a directory stands in.
+         if (MachineIsPosix()) {
+           fs::create_symlink(home_.Path("elsewhere"), record);
+         } else {
+           fs::create_directory(record);
+         }
        },
        "is not a plain file; no reminders are sent."},
       {"cut short",

@@ -1,6 +1,5 @@
 #include "compile/list_announcement.h"
 
-#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <optional>
