@@ -17,6 +17,7 @@
 #include "msgarea/message_serial.h"
 #include "msgarea/stored_message.h"
 #include "platform/file_time.h"
+#include "platform/path.h"
 #include "run/run_program.h"
 #include "testing/fake_env.h"
 #include "testing/faulty_file_system.h"
@@ -48,6 +49,9 @@ uint32_t Crc32(const std::string& bytes) {
   }
   return ~crc;
 }
+
+// The directory separator a configured directory is completed with.
+std::string Sep() { return std::string(1, DirectorySeparator()); }
 
 std::string Hex(uint32_t value) {
   char text[9];
@@ -218,8 +222,8 @@ TEST_F(ListAnnouncementTest, OneAnnouncementPerAreaAndDayUnlessTheListsChange) {
         LocalTime{2026, 12, 16, 9, 0, 0, 0});
   files_.locked = true;
   const std::string console = Run({"-N", "-D"});
-  EXPECT_NE(console.find("Announcement not written to locked/: Permission "
-                         "denied"),
+  EXPECT_NE(console.find("Announcement not written to locked" + Sep() +
+                         ": Permission denied"),
             std::string::npos)
       << console;
   EXPECT_TRUE(Area("locked").empty());
@@ -257,7 +261,7 @@ TEST_F(ListAnnouncementTest, OneAnnouncementPerAreaAndDayUnlessTheListsChange) {
   // failed gets its announcement now, the other none.
   files_.locked = false;
   const std::string again = Run({"-N", "-D"});
-  EXPECT_NE(again.find("Lists of day 352 already announced in echo/"),
+  EXPECT_NE(again.find("Lists of day 352 already announced in echo" + Sep()),
             std::string::npos)
       << again;
   EXPECT_EQ(Area("echo").size(), 1u);
@@ -346,15 +350,17 @@ TEST_F(ListAnnouncementTest, NoAnnouncementWhereItCannotGoOrOfNothing) {
   home_.WriteFile("afile", "");
   const Case cases[] = {
       {{"ANNOUNCE missing"},
-       "ANNOUNCE missing/: no such directory, nothing announced there."},
+       "ANNOUNCE missing" + Sep() +
+           ": no such directory, nothing announced there."},
       {{"ANNOUNCE afile"},
-       "ANNOUNCE afile/: no such directory, nothing announced there."},
+       "ANNOUNCE afile" + Sep() +
+           ": no such directory, nothing announced there."},
       {{"ANNOUNCE netmail"},
-       "ANNOUNCE netmail/: it is the NETMAIL directory, nothing announced "
-       "there."},
+       "ANNOUNCE netmail" + Sep() +
+           ": it is the NETMAIL directory, nothing announced there."},
       {{"ANNOUNCE " + home_.Path("netmail")},
-       "ANNOUNCE " + home_.Path("netmail") +
-           "/: it is the NETMAIL directory, nothing announced there."},
+       "ANNOUNCE " + home_.Path("netmail") + Sep() +
+           ": it is the NETMAIL directory, nothing announced there."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines[0]);
