@@ -18,12 +18,12 @@
 
 #include "msgarea/message_serial.h"
 #include "msgarea/stored_message.h"
+#include "platform/child_process.h"
 #include "platform/file_time.h"
 #include "run/run_program.h"
 #include "testing/fake_env.h"
 #include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"
-#include "testing/test_platform.h"
 #include "util/dates.h"
 
 namespace tess {
