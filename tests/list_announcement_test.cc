@@ -290,6 +290,12 @@ TEST_F(ListAnnouncementTest, OneAnnouncementPerAreaAndDayUnlessTheListsChange) {
 
 TEST_F(ListAnnouncementTest, GermanAnnouncement) {
   Configure({"LANGUAGE 1", "ANNOUNCE echo"});
+  // A test run names the announcement and its record, and writes neither.
+  const std::string test = Run({"-N", "-T"});
+  const std::string summary = test.substr(test.rfind("Fertig."));
+  EXPECT_NE(summary.find("1.msg ("), std::string::npos) << summary;
+  EXPECT_NE(summary.find("TESSLIN.ANN ("), std::string::npos) << summary;
+  EXPECT_TRUE(Area("echo").empty());
   Run({"-N"});
   const std::map<std::string, std::string> echo = Area("echo");
   ASSERT_EQ(echo.size(), 1u);
