@@ -461,6 +461,50 @@ TEST_F(BossRemindersTest, AClockSetBackStartsNoStorm) {
   EXPECT_EQ(Messages().size(), 2u);
 }
 
+// Two homes that write into one netmail directory: each reminds its own
+// boss once, the messages take distinct numbers and MSGID serials, and
+// each home keeps its own record.
+TEST_F(BossRemindersTest, TwoHomesShareOneNetmailDirectory) {
+  ScopedTempDir other;
+  const std::string netmail = home_.Path("netmail");
+  Configure({"HOST 24000 BOSS100.PNT a"});
+  Store("BOSS100.PNT",
+        "Host,24000,240/100,Town,Anna_Boss,49-30-1234567,9600,XA");
+  other.WriteFile(
+      "TESSLIN.CFG",
+      CrLfLines({"ADDRESS 2:240/1", "ZONE 2", "NETMAIL " + netmail, "UPDATE up",
+                 "WASTE waste", "PNTLIST lists", "PLIST3D PTS25",
+                 "PLIST4D PTS25_4D", "STALEDAYS 30", "REMIND TRUE",
+                 "HOST 25000 OTHER.PNT a"}));
+  other.WriteFile("up/OTHER.PNT",
+                  CrLfLines({"Host,25000,240/300,Town,Fritz_Boss,49-30-1,9600,"
+                             "XA"}));
+  ASSERT_EQ(SetModifiedTime(other.Path("up/OTHER.PNT"), kAccepted), 0);
+
+  for (int round = 0; round < 2; ++round) {
+    Run({"-N"});
+    FakeEnv env;
+    env.variables["TESSLIN"] = other.path();
+    env.now = kToday;
+    const fs::path previous = fs::current_path();
+    fs::current_path(other.path());
+    EXPECT_EQ(RunProgram(Flavour::kDos, {"-N"}, env), 0);
+    fs::current_path(previous);
+  }
+  EXPECT_EQ(ToNames(), (std::vector<std::string>{"Anna Boss", "Fritz Boss"}));
+  std::vector<std::string> msgids;
+  for (const auto& [number, bytes] : Messages()) {
+    const size_t at = bytes.find("\x01MSGID: ");
+    msgids.push_back(bytes.substr(at, bytes.find('\r', at) - at));
+  }
+  ASSERT_EQ(msgids.size(), 2u);
+  EXPECT_NE(msgids[0], msgids[1]);
+  EXPECT_NE(Record().find("BOSS100.PNT"), std::string::npos);
+  EXPECT_EQ(Record().find("OTHER.PNT"), std::string::npos);
+  EXPECT_NE(other.ReadFile("TESSLIN.RMD").find("OTHER.PNT 2:240/300"),
+            std::string::npos);
+}
+
 // Hundreds of stale bosses: each reminded once, in configuration order,
 // and a test run foretells exactly that.
 TEST_F(BossRemindersTest, HundredsOfStaleBossesEachOnceInOrder) {
