@@ -277,8 +277,12 @@ TEST_F(ListAnnouncementTest, OneAnnouncementPerAreaAndDayUnlessTheListsChange) {
   const std::map<std::string, std::string> corrected = Area("echo");
   ASSERT_EQ(corrected.size(), 2u);
   const std::string& second = corrected.at("2.msg");
-  EXPECT_EQ(second.substr(kSubjectOffset, kMaxSubjectLength),
-            ("Corrected: " + title).substr(0, kMaxSubjectLength));
+  // Too long with the weekday: the day number stays.
+  const std::string subject =
+      "Corrected: REGION24 Pointlist for December 18, 2026 -- Day number 352";
+  EXPECT_EQ(
+      second.substr(kSubjectOffset, kMaxSubjectLength + 1),
+      subject + std::string(kMaxSubjectLength + 1 - subject.size(), '\0'));
   EXPECT_NE(second.find("\rThis replaces the earlier announcement: the lists "
                         "were compiled again.\r\rPublished files:\r"),
             std::string::npos);
@@ -303,8 +307,8 @@ TEST_F(ListAnnouncementTest, GermanAnnouncement) {
       echo.begin()->second,
       EchomailBytes(
           "All",
-          "REGION24 Pointliste fuer Freitag, den 18. Dezember 2026 -- "
-          "Tag-Nummer 352",
+          // Too long with the weekday: the day number stays.
+          "REGION24 Pointliste fuer 18. Dezember 2026 -- Tag-Nummer 352",
           ClockSecondsOf(kToday),
           {"Veroeffentlichte Dateien:", FileLine("lists/PTS24.352", "Bytes"),
            FileLine("lists/PTS24_4D.352", "Bytes"), "",

@@ -15,6 +15,7 @@
 #include "listfile/day_files.h"
 #include "listfile/list_header.h"
 #include "msgarea/echomail_writer.h"
+#include "msgarea/stored_message.h"
 #include "nodelist/nodelist_index.h"
 #include "platform/directory_listing.h"
 #include "platform/file_system.h"
@@ -132,14 +133,27 @@ void AddWrapped(std::vector<std::string>* lines, std::string_view lead,
   lines->push_back(line);
 }
 
-// The header title: the header line without ";A " and its CRC.
-std::string Title(const Settings& settings, const PublicationDay& day) {
-  std::string line = HeaderLine(settings.listName, day.Date(), day.dayText,
-                                settings.language, 0);
-  if (StartsWith(line, ";A ")) line.erase(0, 3);
-  const size_t colon = line.rfind(" : ");
-  if (colon != std::string::npos) line.erase(colon);
-  return line;
+// The subject: `lead` and the header title, the header line without ";A "
+// and its CRC.  When that passes the subject's width, the weekday leaves
+// the date ("Friday, December 18, 2026" -> "December 18, 2026", "Freitag,
+// den 18. Dezember 2026" -> "18. Dezember 2026"), so that the day number
+// stays; a NAME too long even then is cut with the rest.
+std::string Subject(std::string_view lead, const Settings& settings,
+                    const PublicationDay& day) {
+  std::string title = HeaderLine(settings.listName, day.Date(), day.dayText,
+                                 settings.language, 0);
+  if (StartsWith(title, ";A ")) title.erase(0, 3);
+  const size_t colon = title.rfind(" : ");
+  if (colon != std::string::npos) title.erase(colon);
+  if (lead.size() + title.size() > kMaxSubjectLength) {
+    const std::string date = HeaderDateText(day.Date(), settings.language);
+    std::string shortDate = date.substr(date.find(", ") + 2);
+    if (StartsWith(shortDate, "den ")) shortDate.erase(0, 4);
+    if (const size_t at = title.find(date); at != std::string::npos) {
+      title.replace(at, date.size(), shortDate);
+    }
+  }
+  return std::string(lead) + title;
 }
 
 struct RecordLine {
@@ -343,7 +357,6 @@ void AnnounceLists(const Context& context, const PublishedLists& published,
   const std::string dayKey = ZeroPadded(day.year, 4) + "-" +
                              ZeroPadded(day.month, 2) + "-" +
                              ZeroPadded(day.day, 2);
-  const std::string title = Title(settings, day);
 
   const std::string recordPath =
       settings.homeDir + std::string(kAnnouncementRecordName);
@@ -370,7 +383,7 @@ void AnnounceLists(const Context& context, const PublishedLists& published,
     if (!AreaUsable(context, line.directory)) continue;
     writer.Start(
         line.directory, line.toName,
-        sameDay ? std::string(context.Text(kCorrected)) + title : title);
+        Subject(sameDay ? context.Text(kCorrected) : "", settings, day));
     MessageArea& area = writer.area();
     if (sameDay) {
       area.AddTextLine(context.Text(kReplaces));

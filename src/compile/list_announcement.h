@@ -2,7 +2,8 @@
 // that published at least one list, one echomail message goes into the
 // *.MSG echo area of every ANNOUNCE line (msgarea/echomail_writer.h), to
 // the line's to-name.  Its subject is the list's header title ("<NAME>
-// Pointlist for <date> -- Day number <ddd>", list_header.h); its text,
+// Pointlist for <date> -- Day number <ddd>", list_header.h), the date
+// without its weekday when the title would not fit; its text,
 // every line within 79 characters:
 //
 //   the published files: each list published in this run, its archive
