@@ -510,5 +510,127 @@ TEST(CrashmailTest, WhatCannotBeSubmittedIsNamedAndNotSent) {
   }
 }
 
+// The keeper's notices reach a real tosser: crashmail scans the netmail
+// directory and the announcement's *.msg echo area, puts the reminder into
+// a netmail packet to its boss and the announcement into a packet to the
+// uplink the area is exported to, under that area's AREA line, its origin
+// line intact.
+TEST(CrashmailTest, TheRemindersAndTheAnnouncementLeaveAsATosserSendsThem) {
+  TESSLINE_REQUIRE_TOOL("crashmail");
+  ScopedTempDir work;
+  const std::string home = work.Path("h/");
+  work.WriteFile(
+      "h/TESSLIN.CFG",
+      CrLf({"ADDRESS 2:240/1", "ZONE 2", "NAME REGION24", "NETMAIL nm",
+            "UPDATE up", "WASTE waste", "INBOUND in", "PNTLIST l",
+            "PLIST3D PNTLST3D", "PLIST4D PNTLST4D", "STALEDAYS 30",
+            "REMIND TRUE", "ANNOUNCE echo Pointlist_Readers",
+            "HOST 24000 BOSS100.PNT a"}));
+  work.WriteFile("h/up/BOSS100.PNT",
+                 CrLf({"Host,24000,240/100,Town,Anna_Boss,49-30-1234567,9600,"
+                       "XA",
+                       ",1,Desk,Town,Pat_Point,-Unpublished-,9600,MO"}));
+  // Accepted two months ago.
+  std::filesystem::last_write_time(
+      work.Path("h/up/BOSS100.PNT"),
+      std::filesystem::file_time_type::clock::now() -
+          std::chrono::hours(24 * 60));
+  // crashmail's high-water marks, kept in 1.msg of each area.
+  work.WriteFile("h/nm/1.msg", std::string(191, '\0'));
+  work.WriteFile("h/echo/1.msg", std::string(191, '\0'));
+
+  const CommandResult run =
+      RunCommand(home, {"TESSLIN=" + home}, TESSLIN_EXE, {"-N"});
+  ASSERT_EQ(run.exitCode, 0) << run.output;
+  ASSERT_TRUE(std::filesystem::exists(work.Path("h/nm/2.msg"))) << run.output;
+  ASSERT_TRUE(std::filesystem::exists(work.Path("h/echo/2.msg"))) << run.output;
+  const std::string announcement = work.ReadFile("h/echo/2.msg");
+
+  const std::string cm = work.Path("cm/");
+  for (const char* dir : {"inbound", "outbound", "temp", "packets"}) {
+    std::filesystem::create_directories(cm + dir);
+  }
+  std::string prefs = "SYSOP \"Kim Keeper\"\n";
+  for (const auto& [keyword, name] :
+       {std::pair{"LOGFILE", "crashmail.log"}, std::pair{"INBOUND", "inbound"},
+        std::pair{"OUTBOUND", "outbound"}, std::pair{"TEMPDIR", "temp"},
+        std::pair{"CREATEPKTDIR", "temp"}, std::pair{"PACKETDIR", "packets"},
+        std::pair{"STATSFILE", "stats"}}) {
+    prefs += std::string(keyword) + " \"" + cm + name + "\"\n";
+  }
+  prefs += "LOGLEVEL 3\nDUPEFILE \"" + cm +
+           "dupes\" 200\n"
+           "AKA 2:240/1\n"
+           "NODE 2:240/99 \"\" \"\"\n"
+           "ROUTE \"*:*/*.*\" \"*:*/*.*\" 2:240/1\n"
+           "NETMAIL \"NETMAIL\" 2:240/1 MSG \"" +
+           work.Path("h/nm") +
+           "\"\n"
+           "AREA \"REGION24.POINTS\" 2:240/1 MSG \"" +
+           work.Path("h/echo") +
+           "\"\n"
+           "EXPORT 2:240/99\n";
+  work.WriteFile("cm/crashmail.prefs", prefs);
+  const CommandResult scan = RunCommand(
+      cm, {}, "crashmail", {"SETTINGS", cm + "crashmail.prefs", "SCAN"});
+  ASSERT_EQ(scan.exitCode, 0) << scan.output;
+
+  std::map<std::string, PackedMessage> exported;  // by packet file
+  for (const auto& entry :
+       std::filesystem::recursive_directory_iterator(cm + "outbound")) {
+    if (!entry.is_regular_file()) continue;
+    const std::string name =
+        std::filesystem::relative(entry.path(), cm + "outbound").string();
+    std::string bytes = work.ReadFile("cm/outbound/" + name);
+    // Echomail is packed into PACKETDIR and sent by a flow file naming it
+    // (behind a mark of what to do with it once sent).
+    if (name.ends_with(".flo")) {
+      std::string packet = bytes.substr(0, bytes.find_first_of("\r\n"));
+      if (packet.find_first_of("^#~") == 0) packet.erase(0, 1);
+      std::ifstream in(packet, std::ios::binary);
+      bytes.assign(std::istreambuf_iterator<char>(in),
+                   std::istreambuf_iterator<char>());
+    }
+    std::vector<PackedMessage> messages;
+    ASSERT_TRUE(ReadPacket(bytes, name, &messages)) << name;
+    for (const PackedMessage& message : messages) exported[name] = message;
+  }
+  ASSERT_EQ(exported.size(), 2u) << work.ReadFile("cm/crashmail.log");
+
+  // The reminder: netmail to the boss.
+  ASSERT_EQ(exported.count("00f00064.out"), 1u);
+  const PackedMessage& reminder = exported["00f00064.out"];
+  EXPECT_EQ(reminder.toName, "Anna Boss");
+  EXPECT_EQ(reminder.subject, "Reminder: pointlist segment BOSS100.PNT");
+  const std::vector<std::string> reminderLines = TextLines(reminder.text);
+  EXPECT_EQ(Kludge(reminderLines, "INTL "), "2:240/100 2:240/1");
+  EXPECT_NE(std::find(reminderLines.begin(), reminderLines.end(),
+                      "If it is still current, please send it again - "
+                      "thank you !"),
+            reminderLines.end());
+
+  // The announcement: echomail to the uplink, in its area.
+  ASSERT_EQ(exported.count("00f00063.flo"), 1u);
+  const PackedMessage& echo = exported["00f00063.flo"];
+  EXPECT_EQ(echo.toName, "Pointlist Readers");
+  EXPECT_EQ(echo.fromName, "Tessaline V1.27 DOS");
+  EXPECT_EQ(echo.subject,
+            announcement.substr(72, announcement.find('\0', 72) - 72));
+  const std::vector<std::string> lines = TextLines(echo.text);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines[0], "AREA:REGION24.POINTS");
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      " * Origin: Tessaline+ V1.27 DOS (2:240/1)"),
+            lines.end());
+  EXPECT_EQ(Kludge(lines, "INTL "), "");
+  EXPECT_NE(std::find(lines.begin(), lines.end(),
+                      "Stale segments: BOSS100.PNT 2:240/100"),
+            lines.end());
+  // The text as written, between the AREA line and what the tosser adds.
+  const std::string written =
+      announcement.substr(190, announcement.size() - 191);
+  EXPECT_NE(echo.text.find(written), std::string::npos);
+}
+
 }  // namespace
 }  // namespace tess::e2e

@@ -39,6 +39,7 @@ enum class Form {
   kLanguage,   // a number from `column` on
   kCount,      // word 2, a whole number of at least 0 (else 0) -> number
   kSubmit,     // an address, then list and attribute words
+  kAnnounce,   // a directory as written, then an optional to-name
 };
 
 struct KeywordRule {
@@ -96,9 +97,12 @@ constexpr KeywordRule kKeywords[] = {
     {"ERRMSG1", Form::kReplyText, nullptr, nullptr, 9, Language::kGerman},
     {"LANGUAGE", Form::kLanguage, nullptr, nullptr, 10},
     {"SUBMIT", Form::kSubmit},
+    {"REMIND", Form::kFlag, nullptr, &Settings::remindBosses},
+    {"ANNOUNCE", Form::kAnnounce},
 };
 
 constexpr size_t kZoneLength = 5;
+constexpr std::string_view kAnnounceToAll = "All";
 constexpr std::string_view kFlagOn = "TRUE";
 constexpr std::string_view kFlagOff = "FALSE";
 // PUBLISH codes; the index is the weekday, 0 Sunday.
@@ -516,6 +520,16 @@ void ApplyConfigurationLines(const std::vector<std::string>& lines,
         if (std::optional<Submission> submission =
                 ParseSubmission(words.upper, log, settings->language)) {
           settings->submissions.push_back(*submission);
+        }
+        break;
+      case Form::kAnnounce:
+        // A bare ANNOUNCE would make "/" an echo area.
+        if (!words.rawWord.empty()) {
+          std::string toName = WordOf(words.raw, 3);
+          std::replace(toName.begin(), toName.end(), '_', ' ');
+          settings->announcements.push_back(
+              {WithTrailingSeparator(words.rawWord),
+               toName.empty() ? std::string(kAnnounceToAll) : toName});
         }
         break;
       default:

@@ -558,6 +558,32 @@ TEST_F(ConfigurationTest, SubmitLines) {
   }
 }
 
+TEST_F(ConfigurationTest, AnnounceLines) {
+  TESSLINE_POSIX_ONLY(PosixNeed::kSlashSeparator);
+  struct Case {
+    std::vector<std::string> lines;
+    std::vector<std::string> announcements;  // directory and to-name
+  };
+  const Case cases[] = {
+      {{"ANNOUNCE echo"}, {"echo/|All"}},
+      {{"announce /srv/Echo/PTS Pointlist_Readers"},
+       {"/srv/Echo/PTS/|Pointlist Readers"}},
+      {{"ANNOUNCE echo All ; a comment"}, {"echo/|All"}},
+      {{"ANNOUNCE a", "ANNOUNCE b/ Kim"}, {"a/|All", "b/|Kim"}},
+      {{"ANNOUNCE"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines[0]);
+    std::vector<std::string> read;
+    for (const Announcement& line : Apply(c.lines).announcements) {
+      read.push_back(line.directory + "|" + line.toName);
+    }
+    EXPECT_EQ(read, c.announcements);
+  }
+  EXPECT_FALSE(Apply({}).remindBosses);
+  EXPECT_TRUE(Apply({"REMIND true"}).remindBosses);
+}
+
 TEST_F(ConfigurationTest, SubmitWarningsFollowTheLanguage) {
   Apply({"LANGUAGE 1", "SUBMIT 2:2/20 SOFORT"});
   EXPECT_EQ(ReadLogEntries(home_.Path("TESSLIN.LOG")),
@@ -628,7 +654,11 @@ TEST_F(ConfigurationTest, ReplyTextLines) {
        "Falsches Passwort"},
       {"ERRMSG1 CKeine Nodeliste", Language::kGerman, 12, "Keine Nodeliste"},
       {"ERRMSG1 DBitte nochmal", Language::kGerman, 13, "Bitte nochmal"},
-      {"ERRMSG F text", Language::kEnglish, -1, ""},
+      {"ERRMSG F %f is %a days old", Language::kEnglish, kReplyReminder,
+       "%f is %a days old"},
+      {"ERRMSG1 GBitte schicken", Language::kGerman, kReplyReminderAsk,
+       "Bitte schicken"},
+      {"ERRMSG H text", Language::kEnglish, -1, ""},
       {"ERRMSG 3", Language::kEnglish, -1, ""},
       {"ERRMSG 3   ", Language::kEnglish, -1, ""},
       {"ERRMSG  2 two blanks", Language::kEnglish, -1, ""},

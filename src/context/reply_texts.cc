@@ -32,6 +32,15 @@ constexpr FixedEntry kFixedEntries[] = {
       "------------------------------",
       "---------------------------- Bitte beachten ! "
       "-----------------------------"}},
+    {kReplyReminder,
+     'F',
+     {"Your pointlist segment %f was last accepted on %d, %a days ago.",
+      "Dein Pointlist-Segment %f wurde zuletzt am %d angenommen, vor %a "
+      "Tagen."}},
+    {kReplyReminderAsk,
+     'G',
+     {"If it is still current, please send it again - thank you !",
+      "Wenn es noch aktuell ist, schicke es mir bitte erneut - danke !"}},
 };
 
 constexpr bool FixedCodesAreFree() {

@@ -2,7 +2,8 @@
 // leaves them: entry 0 thanks for a clean update, 1 opens an error block,
 // then one entry per error code in bit order (core/error_codes.h, which
 // owns those texts and their ERRMSG codes), then the request to send the
-// update again and the frame of the info file.  An ERRMSG line of the
+// update again, the frame of the info file and the two texts of a
+// reminder.  An ERRMSG line of the
 // configuration replaces one entry, named by its code character.
 
 #ifndef TESSLINE_CONTEXT_REPLY_TEXTS_H_
@@ -22,8 +23,13 @@ enum ReplyText : int {
   kReplyFirstErrorCode = 2,  // the row k of kErrorCodes has entry 2 + k
   kReplyPleaseCheck = kReplyFirstErrorCode + kErrorBitCount,
   kReplyInfoFrame = kReplyPleaseCheck + 1,
+  // The reminder to a boss whose segment is stale (REMIND), with "%f" for
+  // the file name, "%d" for the day it was last accepted and "%a" for its
+  // age in days; then the request to send it again.
+  kReplyReminder = kReplyInfoFrame + 1,
+  kReplyReminderAsk = kReplyReminder + 1,
 };
-inline constexpr int kReplyTextCount = kReplyInfoFrame + 1;
+inline constexpr int kReplyTextCount = kReplyReminderAsk + 1;
 
 struct ReplyTexts {
   // texts[language][entry]

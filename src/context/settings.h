@@ -50,6 +50,15 @@ struct Submission {
   bool direct = false;
 };
 
+// One ANNOUNCE line: after a compile that published lists, one echomail
+// message about them goes into the *.MSG echo area `directory` (ends in
+// "/"), to `toName` ("All" unless the line names another; "_" stands for
+// a blank).
+struct Announcement {
+  std::string directory;
+  std::string toName;
+};
+
 // The command line (defaults in brackets in the usage screen).
 struct Options {
   std::string configFileName;     // -C, else HomeDir + "TESSLIN.CFG"
@@ -99,6 +108,8 @@ struct Settings {
                                     // left the nodelist
   int staleDays = 0;                // STALEDAYS: age of a stored segment
                                     // worth a warning; 0 for none
+  bool remindBosses = false;        // REMIND: stale segments' bosses are
+                                    // reminded by netmail
   int keepDays = 0;                 // KEEPDAYS: age of lists, pointdiffs and
                                     // archives deleted; 0 keeps all
   std::vector<std::string> speedList;  // SPEED; 300, 2400, 9600 by default
@@ -110,6 +121,7 @@ struct Settings {
   std::vector<UpdateSource> updateSources;  // at most 1000
   std::string nodelistName;                 // NODELIST: path and base name
   std::vector<Submission> submissions;      // SUBMIT, in file order
+  std::vector<Announcement> announcements;  // ANNOUNCE, in file order
   ReplyTexts replyTexts;  // built-in texts, ERRMSG replacements
   Language language = Language::kEnglish;  // LANGUAGE
 

@@ -14,12 +14,6 @@ namespace {
 constexpr std::string_view kIntlKludge = "\001INTL ";
 constexpr std::string_view kFmptKludge = "\001FMPT ";
 constexpr std::string_view kToptKludge = "\001TOPT ";
-constexpr std::string_view kMsgidKludge = "\001MSGID: ";
-constexpr std::string_view kPidKludge = "\001PID: ";
-constexpr std::string_view kTearLine = "--- ";
-
-constexpr std::string_view kWriting = "Writing ";
-constexpr std::string_view kWrittenExtension = ".MSG";
 // Between: the store's path, then the reason.
 constexpr Localized kSerialStoreUnusable = {"MSGID serial store ",
                                             "MSGID-Seriennummernspeicher "};
@@ -55,20 +49,34 @@ NetmailWriter::NetmailWriter(
       ownSerials_(runSerials != nullptr
                       ? std::nullopt
                       : std::optional<MessageSerials>(std::in_place,
-                                                       RunSerials(context))),
+                                                      RunSerials(context))),
       serials_(runSerials != nullptr ? *runSerials : *ownSerials_),
       netmailNames_(std::move(netmailNames)) {}
 
-NetmailWriter::~NetmailWriter() {
-  // The messages of the writer end here.
-  if (const int error = serials_.Finish(); error != 0) {
-    context_.LogLine(
+uint32_t NextSerial(const Context& context, MessageSerials& serials) {
+  const uint32_t serial = serials.Next();
+  if (const int error = serials.TakeError(); error != 0) {
+    context.LogLine(
         LogLevel::kWarning,
-        FailureText(context_.Text(kSerialStoreUnusable), serials_.path(),
-                    context_.Text(kSerialStoreNotSetBack), error,
-                    context_.Text(kSerialStoreNotSetBackEnd)));
+        FailureText(context.Text(kSerialStoreUnusable), serials.path(),
+                    context.Text(kSerialStoreUnusableMiddle), error,
+                    context.Text(kSerialStoreUnusableEnd)));
+  }
+  return serial;
+}
+
+void FinishSerials(const Context& context, MessageSerials& serials) {
+  if (const int error = serials.Finish(); error != 0) {
+    context.LogLine(
+        LogLevel::kWarning,
+        FailureText(context.Text(kSerialStoreUnusable), serials.path(),
+                    context.Text(kSerialStoreNotSetBack), error,
+                    context.Text(kSerialStoreNotSetBackEnd)));
   }
 }
+
+// The messages of the writer end here.
+NetmailWriter::~NetmailWriter() { FinishSerials(context_, serials_); }
 
 void NetmailWriter::Start(const NetAddress& to, std::string_view toName,
                           std::string_view subject) {
@@ -119,14 +127,7 @@ void NetmailWriter::Start(const NetAddress& to, std::string_view toName,
   area_->AddTextLine(
       std::string(kMsgidKludge) +
       (own.point == 0 ? FormatAddress3D(own) : FormatAddress4D(own)) + " " +
-      SerialText(serials_.Next()));
-  if (const int error = serials_.TakeError(); error != 0) {
-    context_.LogLine(
-        LogLevel::kWarning,
-        FailureText(context_.Text(kSerialStoreUnusable), serials_.path(),
-                    context_.Text(kSerialStoreUnusableMiddle), error,
-                    context_.Text(kSerialStoreUnusableEnd)));
-  }
+      SerialText(NextSerial(context_, serials_)));
   area_->AddTextLine(std::string(kPidKludge) + std::string(kProductName) + " " +
                      tag);
 }

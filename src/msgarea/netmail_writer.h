@@ -13,6 +13,7 @@
 #ifndef TESSLINE_MSGAREA_NETMAIL_WRITER_H_
 #define TESSLINE_MSGAREA_NETMAIL_WRITER_H_
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,11 +30,23 @@ namespace tess {
 
 // The program's name in the PID and tear lines.
 inline constexpr std::string_view kProductName = "Tessaline+";
+// The lines every message the run writes itself carries, and the log line
+// of one stored ("Writing " directory number ".MSG").
+inline constexpr std::string_view kMsgidKludge = "\001MSGID: ";
+inline constexpr std::string_view kPidKludge = "\001PID: ";
+inline constexpr std::string_view kTearLine = "--- ";
+inline constexpr std::string_view kWriting = "Writing ";
+inline constexpr std::string_view kWrittenExtension = ".MSG";
 
 // The MSGID serials of a run as its settings give them: the store of the
 // own address in the netmail directory, a store held by another run waited
 // for a minute, or for the -W time when that is longer.
 MessageSerials RunSerials(const Context& context);
+// The next serial; the first time the store turns out unusable, a "! "
+// line says why.
+uint32_t NextSerial(const Context& context, MessageSerials& serials);
+// Finish, with a "! " line when the serials could not be given back.
+void FinishSerials(const Context& context, MessageSerials& serials);
 
 class NetmailWriter {
  public:

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "compile/reminder_record.h"
 #include "context/log.h"
 #include "nodelist/nodelist_index.h"
 #include "platform/directory_listing.h"
@@ -31,6 +33,7 @@ enum Column {
   kPointsColumn,
   kRejectedColumn,
   kStandingColumn,
+  kRemindedColumn,
   kColumnCount
 };
 
@@ -51,6 +54,7 @@ constexpr std::array<ColumnForm, kColumnCount> kColumns = {{
     {{"Pts", "Pkt"}, true, 1},
     {{"Rejected", "Abgelehnt"}, false, 1},
     {{"Nodelist", "Nodeliste"}, false, 1},
+    {{"Reminded", "Erinnert"}, false, 1},
 }};
 
 constexpr std::string_view kUnknown = "-";
@@ -64,6 +68,7 @@ constexpr Localized kDown{"Down", "Down"};
 constexpr Localized kNotListed{"not listed", "fehlt"};
 constexpr Localized kNotSure{"not sure", "unklar"};
 constexpr Localized kNoNodelist{"no nodelist", "keine"};
+constexpr Localized kNoRoute{"no route", "kein Weg"};
 constexpr Localized kUpdateNotSet{"UPDATE not set: no stored copies to show.",
                                   "UPDATE nicht gesetzt: keine gespeicherten "
                                   "Kopien zu zeigen."};
@@ -134,7 +139,23 @@ class Standings {
 struct Directories {
   WasteCopies waste;
   DirectoryListing stored;
+  // With REMIND: what the reminder record holds; nullopt when it cannot
+  // be trusted (then every row shows kNoDate).
+  std::optional<ReminderRecord> reminders;
 };
+
+// The day of the source's last reminder, "no route" when none could go,
+// "-" when none was sent.
+std::string RemindedText(const Context& context, const UpdateSource& source,
+                         const Directories& directories) {
+  if (!directories.reminders.has_value()) return std::string(kNoDate);
+  const ReminderEntry* entry = directories.reminders->Find(source.fileName);
+  if (entry == nullptr) return std::string(kUnknown);
+  if (entry->kind == ReminderKind::kNoRoute) {
+    return std::string(context.Text(kNoRoute));
+  }
+  return LongDateText(entry->day);
+}
 
 Row SourceRow(const Context& context, const UpdateSource& source,
               Directories& directories, Standings& standings, Totals* totals) {
@@ -145,6 +166,9 @@ Row SourceRow(const Context& context, const UpdateSource& source,
   row[kFakenetColumn] = std::to_string(source.fakenet);
   row[kFileColumn] = source.fileName;
   row[kRejectedColumn] = kUnknown;
+  if (settings.remindBosses) {
+    row[kRemindedColumn] = RemindedText(context, source, directories);
+  }
 
   // An unset directory is not looked into: a bare name would be looked for
   // in the current directory.
@@ -255,12 +279,16 @@ void ShowRegionOverview(const Context& context, NewestNodelist& nodelist) {
   for (int column = 0; column < kColumnCount; ++column) {
     heading[column] = context.Text(kColumns[column].heading);
   }
+  // Without REMIND the column is not there at all.
+  if (!settings.remindBosses) heading[kRemindedColumn].clear();
   rows.push_back(heading);
   Totals totals;
   Standings standings(context, nodelist);
   Directories directories{
       WasteCopies(context),
-      DirectoryListing(context.env.files(), settings.updateDir)};
+      DirectoryListing(context.env.files(), settings.updateDir),
+      settings.remindBosses ? ReadReminderRecord(context)
+                            : std::optional<ReminderRecord>(ReminderRecord{})};
   for (const UpdateSource& source : settings.updateSources) {
     if (source.kind == SourceKind::kData) continue;
     ++totals.sources;

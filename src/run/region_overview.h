@@ -26,14 +26,20 @@
 //                                      (a nodelist cut short that misses
 //                                      the boss), no nodelist; "-" when the
 //                                      boss is unknown
+//   reminded    Reminded  Erinnert     only with REMIND TRUE: the day of
+//                                      the last reminder in the reminder
+//                                      record (compile/reminder_record.h),
+//                                      "no route" when none could go, "-"
+//                                      when none was sent, "?" when the
+//                                      record cannot be trusted
 //
 // Columns are one blank apart and as wide as their widest entry or
 // heading (the stale mark's takes no room when nothing is stale); nothing
 // is cut, so a name or address wider than usual widens
 // its column for every row.  With fakenets of up to 5 digits, 8.3 file
 // names and addresses of up to 11 characters a row stays within 79
-// characters, in both languages.  Numbers stand right-aligned, texts
-// left-aligned; no row ends in a blank.
+// characters, in both languages; REMIND's column adds 12 to that.  Numbers
+// stand right-aligned, texts left-aligned; no row ends in a blank.
 //
 // The totals line: sources, stored copies, points, rejected copies
 // waiting, bosses not listed or Down, stale copies.

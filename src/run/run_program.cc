@@ -6,7 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include "compile/boss_reminders.h"
 #include "compile/compile_pointlists.h"
+#include "compile/list_announcement.h"
 #include "compile/list_submission.h"
 #include "compile/list_writer.h"
 #include "context/command_line.h"
@@ -346,6 +348,8 @@ bool RunCompilePhase(const Context& context, NewestNodelist& nodelist,
   if (context.settings.options.compileLists) {
     const PublishedLists published = CompilePointlists(context, nodelist);
     SubmitLists(context, published, &serials);
+    RemindStaleBosses(context, nodelist, &serials);
+    AnnounceLists(context, published, nodelist, &serials);
   }
   return true;
 }
