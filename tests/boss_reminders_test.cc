@@ -170,7 +170,7 @@ class BossRemindersTest : public ::testing::Test {
     std::map<int, std::string> messages;
     for (const auto& entry : fs::directory_iterator(home_.Path("netmail"))) {
       const std::string name = entry.path().filename().string();
-      if (!name.ends_with(".msg")) continue;
+      if (!name.ends_with(MessageExtension())) continue;
       messages[std::stoi(name)] = home_.ReadFile("netmail/" + name);
     }
     return messages;
@@ -530,7 +530,7 @@ TEST_F(BossRemindersTest, HundredsOfStaleBossesEachOnceInOrder) {
               ",49-30-1,9600,XA");
   }
   const Outcome test = Run({"-N", "-T"});
-  EXPECT_NE(test.console.find("300.msg ("), std::string::npos);
+  EXPECT_NE(test.console.find(std::string("300") + MessageExtension() + " ("), std::string::npos);
   EXPECT_NE(test.console.find("would write TESSLIN.RMD ("), std::string::npos)
       << test.console.substr(test.console.rfind("Ready."));
   EXPECT_TRUE(Messages().empty());

@@ -159,7 +159,7 @@ class ListAnnouncementTest : public ::testing::Test {
     std::map<std::string, std::string> messages;
     for (const auto& entry : fs::directory_iterator(home_.Path(dir))) {
       const std::string name = entry.path().filename().string();
-      if (name.ends_with(".msg")) {
+      if (name.ends_with(MessageExtension())) {
         messages[name] = home_.ReadFile(dir + "/" + name);
       }
     }
@@ -215,8 +215,8 @@ TEST_F(ListAnnouncementTest, OneAnnouncementPerAreaAndDayUnlessTheListsChange) {
   Run({"-N"}, kLastWeek);
   // Announced last week already: the record holds that day.
   ASSERT_EQ(Area("echo").size(), 1u);
-  fs::remove(home_.Path("echo/1.msg"));
-  fs::remove(home_.Path("locked/1.msg"));
+  fs::remove(home_.Path(std::string("echo/1") + MessageExtension()));
+  fs::remove(home_.Path(std::string("locked/1") + MessageExtension()));
   // This week BOSS100 adds a point.
   Store("BOSS100.PNT", "240/100,Town,Anna_Boss,49-30-1234567", 3,
         LocalTime{2026, 12, 16, 9, 0, 0, 0});
@@ -276,7 +276,7 @@ TEST_F(ListAnnouncementTest, OneAnnouncementPerAreaAndDayUnlessTheListsChange) {
   Run({"-N", "-D"});
   const std::map<std::string, std::string> corrected = Area("echo");
   ASSERT_EQ(corrected.size(), 2u);
-  const std::string& second = corrected.at("2.msg");
+  const std::string& second = corrected.at(std::string("2") + MessageExtension());
   // Too long with the weekday: the day number stays.
   const std::string subject =
       "Corrected: REGION24 Pointlist for December 18, 2026 -- Day number 352";
@@ -297,7 +297,7 @@ TEST_F(ListAnnouncementTest, GermanAnnouncement) {
   // A test run names the announcement and its record, and writes neither.
   const std::string test = Run({"-N", "-T"});
   const std::string summary = test.substr(test.rfind("Fertig."));
-  EXPECT_NE(summary.find("1.msg ("), std::string::npos) << summary;
+  EXPECT_NE(summary.find(std::string("1") + MessageExtension() + " ("), std::string::npos) << summary;
   EXPECT_NE(summary.find("TESSLIN.ANN ("), std::string::npos) << summary;
   EXPECT_TRUE(Area("echo").empty());
   Run({"-N"});
