@@ -125,7 +125,7 @@ int ReadNodelistIndex(FileSystem& files, const std::string& path,
   TextLines lines;
   const int error = ReadTextLines(files, path, &lines);
   if (error != 0) return error;
-  *crc = CheckNodelistCrc(*lines.text);
+  *crc = CheckNodelistCrc(lines.text);
   index->emplace(std::move(lines));
   return 0;
 }

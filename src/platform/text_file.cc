@@ -39,11 +39,16 @@ size_t NextStop(std::string_view bytes, size_t at) {
   return at + length == bytes.size() ? std::string_view::npos : at + length;
 }
 
-// Cuts a byte stream into lines as it comes, in pieces of any size.
+// Cuts a byte stream into lines as it comes, in pieces of any size.  A
+// line that lies within one piece is given as a view of it; one that runs
+// across pieces is put together in `carry`.
 class LineSplitter {
  public:
-  explicit LineSplitter(const std::function<bool(std::string&&)>& onLine)
-      : onLine_(onLine) {}
+  LineSplitter(const std::function<bool(std::string_view)>& onLine,
+               std::string& carry)
+      : onLine_(onLine), carry_(carry) {
+    carry_.clear();
+  }
 
   // False once the text has ended (a ^Z) or onLine asked to stop.
   bool Feed(std::string_view bytes) {
@@ -60,37 +65,50 @@ class LineSplitter {
       }
       const size_t stop = NextStop(bytes, at);
       const size_t end = stop == std::string_view::npos ? bytes.size() : stop;
-      if (end > at) {
-        open_ = true;
-        if (line_.size() < kMaxLineLength) {
-          line_.append(bytes.substr(
-              at, std::min(end - at, kMaxLineLength - line_.size())));
-        }
+      const std::string_view piece = bytes.substr(at, end - at);
+      if (!piece.empty()) open_ = true;
+      if (stop == std::string_view::npos) {
+        Carry(piece);
+        break;
       }
-      if (stop == std::string_view::npos) break;
       at = stop + 1;
       if (bytes[stop] == kEndOfText) {
+        Carry(piece);
         Finish();
         ended_ = true;
         break;
       }
       afterCr_ = bytes[stop] == '\r';
       open_ = false;
-      if (!onLine_(std::move(line_))) ended_ = true;
-      line_.clear();
+      bool more = true;
+      if (carry_.empty()) {
+        more = onLine_(piece.substr(0, kMaxLineLength));
+      } else {
+        Carry(piece);
+        more = onLine_(carry_);
+        carry_.clear();
+      }
+      if (!more) ended_ = true;
     }
     return !ended_;
   }
   // The characters behind the last line end are a line of their own.
   void Finish() {
-    if (open_ && !ended_) onLine_(std::move(line_));
+    if (open_ && !ended_) onLine_(carry_);
     open_ = false;
-    line_.clear();
+    carry_.clear();
   }
 
  private:
-  const std::function<bool(std::string&&)>& onLine_;
-  std::string line_;
+  void Carry(std::string_view piece) {
+    if (carry_.size() < kMaxLineLength) {
+      carry_.append(piece.substr(
+          0, std::min(piece.size(), kMaxLineLength - carry_.size())));
+    }
+  }
+
+  const std::function<bool(std::string_view)>& onLine_;
+  std::string& carry_;
   bool open_ = false;  // characters stand behind the last line end
   bool afterCr_ = false;
   bool ended_ = false;
@@ -100,33 +118,37 @@ class LineSplitter {
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
   std::vector<std::string> lines;
-  const std::function<bool(std::string &&)> keep = [&](std::string&& line) {
-    lines.push_back(std::move(line));
-    return true;
-  };
-  LineSplitter splitter(keep);
+  const std::function<bool(std::string_view)> keep =
+      [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+      };
+  std::string carry;
+  LineSplitter splitter(keep, carry);
   splitter.Feed(text);
   splitter.Finish();
   return lines;
 }
 
-int ForEachTextLine(FileSystem& files, const std::string& path,
-                    const std::function<bool(std::string&&)>& onLine) {
+int TextLineReader::ForEachLine(
+    FileSystem& files, const std::string& path,
+    const std::function<bool(std::string_view)>& onLine) {
   std::unique_ptr<File> file;
   if (const int error = files.Open(path, FileOpen::kReadRegular, &file);
       error != 0) {
     return error;
   }
-  LineSplitter splitter(onLine);
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
+  LineSplitter splitter(onLine, carry_);
+  if (buffer_ == nullptr)
+    buffer_ = std::make_unique_for_overwrite<char[]>(kReadSize);
   for (;;) {
     size_t got = 0;
-    if (const int error = file->Read(buffer.get(), kReadSize, &got);
+    if (const int error = file->Read(buffer_.get(), kReadSize, &got);
         error != 0) {
       return error;
     }
     // Read gives less than asked for only at the end of the file.
-    if (got > 0 && !splitter.Feed(std::string_view(buffer.get(), got))) {
+    if (got > 0 && !splitter.Feed(std::string_view(buffer_.get(), got))) {
       return 0;
     }
     if (got < kReadSize) {
@@ -134,6 +156,14 @@ int ForEachTextLine(FileSystem& files, const std::string& path,
       return 0;
     }
   }
+}
+
+int ForEachTextLine(FileSystem& files, const std::string& path,
+                    const std::function<bool(std::string&&)>& onLine) {
+  TextLineReader reader;
+  return reader.ForEachLine(files, path, [&onLine](std::string_view line) {
+    return onLine(std::string(line));
+  });
 }
 
 int ReadTextLines(FileSystem& files, const std::string& path,
@@ -159,11 +189,11 @@ class LineJoiner {
   }
   TextLines Finish() {
     TextLines joined;
-    joined.text = std::make_unique<const std::string>(std::move(text_));
+    joined.madeText = std::make_unique<const std::string>(std::move(text_));
+    joined.text = *joined.madeText;
     joined.lines.reserve(spans_.size());
     for (const auto& [start, length] : spans_) {
-      joined.lines.push_back(
-          std::string_view(*joined.text).substr(start, length));
+      joined.lines.push_back(joined.text.substr(start, length));
     }
     return joined;
   }
@@ -221,14 +251,24 @@ int ReadWholeFile(FileSystem& files, const std::string& path,
   return 0;
 }
 
-TextLines CutTextLines(std::string text) {
-  TextLines lines;
-  lines.text = std::make_unique<const std::string>(std::move(text));
-  // The lines are cut as LineSplitter cuts them, but in place.
-  const std::string_view all(*lines.text);
-  std::vector<std::string_view>& found = lines.lines;
-  const auto add = [&found, &all](size_t from, size_t to) {
-    found.push_back(all.substr(from, std::min(to - from, kMaxLineLength)));
+namespace {
+
+// The lines of `all` into *found, cut as LineSplitter cuts them, but in
+// place.
+void CutLines(std::string_view all, std::vector<std::string_view>* found) {
+  // Room for a line per LF at once: most texts end their lines so.
+  size_t lineFeeds = 0;
+  for (const char* at = all.data(); at != nullptr;) {
+    const size_t left = static_cast<size_t>(all.data() + all.size() - at);
+    at = static_cast<const char*>(std::memchr(at, '\n', left));
+    if (at != nullptr) {
+      ++lineFeeds;
+      ++at;
+    }
+  }
+  found->reserve(lineFeeds + 1);
+  const auto add = [found, &all](size_t from, size_t to) {
+    found->push_back(all.substr(from, std::min(to - from, kMaxLineLength)));
   };
   size_t at = 0;
   bool afterCr = false;
@@ -253,17 +293,53 @@ TextLines CutTextLines(std::string text) {
     afterCr = all[stop] == '\r';
     at = stop + 1;
   }
+}
+
+}  // namespace
+
+TextLines CutTextLines(std::string text) {
+  TextLines lines;
+  lines.madeText = std::make_unique<const std::string>(std::move(text));
+  lines.text = *lines.madeText;
+  CutLines(lines.text, &lines.lines);
   return lines;
 }
 
 int ReadTextLines(FileSystem& files, const std::string& path,
                   TextLines* lines) {
   *lines = TextLines();
-  std::string text;
-  if (const int error = ReadWholeFile(files, path, &text); error != 0) {
+  std::unique_ptr<File> file;
+  if (const int error = files.Open(path, FileOpen::kReadRegular, &file);
+      error != 0) {
     return error;
   }
-  *lines = CutTextLines(std::move(text));
+  // One more than the size, so that a file that has not grown meanwhile is
+  // read to its end in one go.  The bytes are read straight into memory
+  // that was never zero-filled: a nodelist or a list is megabytes.
+  const int64_t size = file->Size();
+  size_t room = size > 0 ? static_cast<size_t>(size) + 1 : kReadSize;
+  auto bytes = std::make_unique_for_overwrite<char[]>(room);
+  size_t have = 0;
+  for (;;) {
+    if (have == room) {
+      auto more = std::make_unique_for_overwrite<char[]>(room * 2);
+      std::memcpy(more.get(), bytes.get(), have);
+      bytes = std::move(more);
+      room *= 2;
+    }
+    const size_t asked = room - have;
+    size_t got = 0;
+    if (const int error = file->Read(bytes.get() + have, asked, &got);
+        error != 0) {
+      return error;
+    }
+    have += got;
+    // Read gives less than asked for only at the end of the file.
+    if (got < asked) break;
+  }
+  lines->readBytes = std::move(bytes);
+  lines->text = std::string_view(lines->readBytes.get(), have);
+  CutLines(lines->text, &lines->lines);
   return 0;
 }
 
