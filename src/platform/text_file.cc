@@ -5,8 +5,6 @@
 #include <errno.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -27,31 +25,30 @@ constexpr char kEndOfText = 0x1A;  // ^Z
 constexpr size_t kReadSize = 65536;
 constexpr size_t kWriteBufferSize = 65536;
 
-// Bytes of `word` equal to `byte`: the high bit of each such byte is set.
-// Bytes above the lowest match may show falsely; the lowest is exact.
-constexpr uint64_t BytesEqual(uint64_t word, unsigned char byte) {
-  constexpr uint64_t kOnes = 0x0101010101010101u;
-  constexpr uint64_t kHighs = 0x8080808080808080u;
-  const uint64_t x = word ^ (kOnes * byte);
-  return (x - kOnes) & ~x & kHighs;
-}
-
 // Where the first CR, LF or ^Z stands in `bytes` from `at` on; npos for
-// none.  Eight bytes at a time: a nodelist's lines are short, and a
-// search per stop character and line costs more than the text.
+// none.  The line end is searched first and the rest only in front of it,
+// each with memchr: find_first_of would search the set once per character.
 size_t NextStop(std::string_view bytes, size_t at) {
-  if constexpr (std::endian::native == std::endian::little) {
-    for (; at + sizeof(uint64_t) <= bytes.size(); at += sizeof(uint64_t)) {
-      uint64_t word = 0;
-      std::memcpy(&word, bytes.data() + at, sizeof word);
-      const uint64_t found = BytesEqual(word, '\n') | BytesEqual(word, '\r') |
-                             BytesEqual(word, kEndOfText);
-      if (found != 0) return at + std::countr_zero(found) / 8;
+  const char* from = bytes.data() + at;
+  size_t length = bytes.size() - at;
+  for (const char stop : {'\n', '\r', kEndOfText}) {
+    if (const void* found = std::memchr(from, stop, length)) {
+      length = static_cast<size_t>(static_cast<const char*>(found) - from);
     }
   }
-  for (; at < bytes.size(); ++at) {
-    const char c = bytes[at];
-    if (c == '\n' || c == '\r' || c == kEndOfText) return at;
+  return at + length == bytes.size() ? std::string_view::npos : at + length;
+}
+
+// NextStop on a text in one piece, searched a window at a time: a text
+// with other line ends than LF would otherwise have memchr run to its end
+// for every line.
+size_t FindStop(std::string_view text, size_t at) {
+  constexpr size_t kWindow = 4096;
+  while (at < text.size()) {
+    const size_t end = at + std::min(kWindow, text.size() - at);
+    const size_t stop = NextStop(text.substr(0, end), at);
+    if (stop != std::string_view::npos) return stop;
+    at = end;
   }
   return std::string_view::npos;
 }
@@ -255,10 +252,10 @@ namespace {
 // The lines of `all` into *found, cut as LineSplitter cuts them, but in
 // place.
 void CutLines(std::string_view all, std::vector<std::string_view>* found) {
-  // Room for a line per LF at once: most texts end their lines so.
-  const size_t lineFeeds =
-      static_cast<size_t>(std::count(all.begin(), all.end(), '\n'));
-  found->reserve(lineFeeds + 1);
+  // Room for the lines at once, by a length of line that lists and
+  // nodelists stay above; the room not used is never touched.
+  constexpr size_t kShortLine = 24;
+  found->reserve(all.size() / kShortLine + 1);
   const auto add = [found, &all](size_t from, size_t to) {
     found->push_back(all.substr(from, std::min(to - from, kMaxLineLength)));
   };
@@ -272,7 +269,7 @@ void CutLines(std::string_view all, std::vector<std::string_view>* found) {
         continue;
       }
     }
-    const size_t stop = NextStop(all, at);
+    const size_t stop = FindStop(all, at);
     if (stop == std::string_view::npos) {
       add(at, all.size());
       break;

@@ -41,13 +41,10 @@ void LeaveOut(UpdateFile* update, std::string_view line) {
 class UpdateParser {
  public:
   void Add(std::string_view raw) {
-    // Most lines hold no control character and are parsed where they
-    // stand; the others are copied to be mended.
-    if (HasControlCharacter(raw)) {
-      mended_.assign(raw);
-      ReplaceControlCharacters(mended_);
-      raw = mended_;
-    }
+    // Mended in a buffer kept from line to line.
+    mended_.assign(raw);
+    ReplaceControlCharacters(mended_);
+    raw = mended_;
     const size_t start = raw.find_first_not_of(kLeadingBlanks);
     if (start == std::string_view::npos) return;
     const std::string_view line = raw.substr(start);
@@ -78,13 +75,6 @@ class UpdateParser {
   UpdateFile& update() { return update_; }
 
  private:
-  static bool HasControlCharacter(std::string_view text) {
-    for (const char c : text) {
-      if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return true;
-    }
-    return false;
-  }
-
   UpdateFile update_;
   size_t recognised_ = 0;
   std::string mended_;
