@@ -39,20 +39,6 @@ size_t NextStop(std::string_view bytes, size_t at) {
   return at + length == bytes.size() ? std::string_view::npos : at + length;
 }
 
-// NextStop on a text in one piece, searched a window at a time: a text
-// with other line ends than LF would otherwise have memchr run to its end
-// for every line.
-size_t FindStop(std::string_view text, size_t at) {
-  constexpr size_t kWindow = 4096;
-  while (at < text.size()) {
-    const size_t end = at + std::min(kWindow, text.size() - at);
-    const size_t stop = NextStop(text.substr(0, end), at);
-    if (stop != std::string_view::npos) return stop;
-    at = end;
-  }
-  return std::string_view::npos;
-}
-
 // Cuts a byte stream into lines as it comes, in pieces of any size.  A
 // line that lies within one piece is given as a view of it; one that runs
 // across pieces is put together in `carry`.
@@ -256,31 +242,34 @@ void CutLines(std::string_view all, std::vector<std::string_view>* found) {
   // nodelists stay above; the room not used is never touched.
   constexpr size_t kShortLine = 24;
   found->reserve(all.size() / kShortLine + 1);
-  const auto add = [found, &all](size_t from, size_t to) {
-    found->push_back(all.substr(from, std::min(to - from, kMaxLineLength)));
+  // The text ends at a ^Z.
+  if (const void* end = std::memchr(all.data(), kEndOfText, all.size())) {
+    all = all.substr(
+        0, static_cast<size_t>(static_cast<const char*>(end) - all.data()));
+  }
+  const auto find = [&all](char c, size_t from, size_t to) {
+    const void* at = std::memchr(all.data() + from, c, to - from);
+    return at == nullptr
+               ? to
+               : static_cast<size_t>(static_cast<const char*>(at) - all.data());
   };
+  // Each LF is searched for once, and a CR only in front of the next LF.
+  size_t lineFeed = 0;
+  bool lineFeedKnown = false;
   size_t at = 0;
-  bool afterCr = false;
   while (at < all.size()) {
-    if (afterCr) {
-      afterCr = false;
-      if (all[at] == '\n') {
-        ++at;
-        continue;
-      }
+    if (!lineFeedKnown || lineFeed < at) {
+      lineFeed = find('\n', at, all.size());
+      lineFeedKnown = true;
     }
-    const size_t stop = FindStop(all, at);
-    if (stop == std::string_view::npos) {
-      add(at, all.size());
-      break;
-    }
-    if (all[stop] == kEndOfText) {
-      if (stop > at) add(at, stop);
-      break;
-    }
-    add(at, stop);
-    afterCr = all[stop] == '\r';
-    at = stop + 1;
+    const size_t stop = find('\r', at, lineFeed);
+    found->push_back(all.substr(at, std::min(stop - at, kMaxLineLength)));
+    if (stop == all.size()) break;
+    // CR LF is one line end.
+    at = stop +
+         (all[stop] == '\r' && stop + 1 < all.size() && all[stop + 1] == '\n'
+              ? 2
+              : 1);
   }
 }
 
