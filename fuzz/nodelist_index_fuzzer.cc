@@ -12,6 +12,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "nodelist/nodelist_index.h"
+#include "platform/text_file.h"
 
 namespace tess {
 namespace {
@@ -101,7 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       numbers.push_back(entries.back()->number);
     }
   }
-  const NodelistIndex index(lines);
+  // The index holds the text in one piece, cut in place as a nodelist file
+  // is: the same lines as the reading line by line gives.
+  const NodelistIndex index(CutTextLines(std::string(InputText(data, size))));
+  Require(std::equal(index.lines().begin(), index.lines().end(), lines.begin(),
+                     lines.end()),
+          "the text cut in place gives the lines read one by one");
   for (uint16_t zone : numbers) {
     for (uint16_t net : numbers) {
       for (uint16_t node : numbers) {

@@ -69,6 +69,18 @@ bool SameFields(const SegmentLine& a, const SegmentLine& b) {
          a.speed == b.speed && a.flags == b.flags;
 }
 
+bool SameUpdate(const UpdateFile& a, const UpdateFile& b) {
+  if (a.lines.size() != b.lines.size()) return false;
+  for (size_t i = 0; i < a.lines.size(); ++i) {
+    if (!SameFields(a.lines[i], b.lines[i]) ||
+        a.lines[i].errors != b.lines[i].errors) {
+      return false;
+    }
+  }
+  return a.password == b.password && a.droppedLines == b.droppedLines &&
+         a.leftOutLines == b.leftOutLines && a.leftOutCount == b.leftOutCount;
+}
+
 StoredLineKind StoredKindOf(SegmentLineKind kind) {
   switch (kind) {
     case SegmentLineKind::kHost:
@@ -202,6 +214,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<std::string> lines = InputLines(data + 1, size - 1);
   size_t separator = 0;
   while (separator < lines.size() && lines[separator] != "%%%") ++separator;
+  const bool nodelistGiven = separator < lines.size();
   if (separator < lines.size()) {
     std::string nodelist;
     for (size_t i = separator + 1; i < lines.size(); ++i) {
@@ -250,6 +263,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   UpdateFile update = ParseUpdateLines(lines);
   CheckRead(update);
+  // The update read from a file through a buffer kept from one input to
+  // the next gives the same: the bytes as they came when there is no
+  // nodelist behind them, else the lines one behind the other.
+  std::string updateText;
+  if (!nodelistGiven) {
+    updateText = std::string(InputText(data + 1, size - 1));
+  } else {
+    for (const std::string& line : lines) updateText += line + "\r\n";
+  }
+  temp.WriteFile("BOSS.PNT", updateText);
+  static TextLineReader reader;
+  UpdateFile read;
+  Require(
+      ReadUpdateFile(reader, RealFiles(), temp.Path("BOSS.PNT"), &read) == 0,
+      "the update file can be read");
+  Require(SameUpdate(read, update),
+          "an update read from its file is the update of its lines");
   const size_t linesRead = update.lines.size();
   NewestNodelist newest(context);
   NodelistLookup nodelist(context, newest);

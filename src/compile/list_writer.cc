@@ -31,7 +31,11 @@ constexpr Localized kCannotDelete = {"Cannot delete ",
 constexpr Localized kNotPublished = {"List not published: ",
                                      "Liste nicht veroeffentlicht: "};
 
+// The work file is given its body in blocks of at least this size.
 constexpr size_t kCopyBlockSize = 65536;
+// What a body reserves when it is opened (a list of some 30,000 points is
+// 1.5 MB).
+constexpr size_t kBodyRoom = 2 << 20;
 // The CRC of a body is taken in blocks of at least this size: the CRC
 // takes four bytes at a time, and lines are short.
 constexpr size_t kCrcBlockSize = 65536;
@@ -56,10 +60,8 @@ bool PublishList(const Context& context, const std::string& listPath,
   // A failed open stays in the writer and is reported by Commit.
   static_cast<void>(list.Open(listPath, TextFileWriter::Mode::kReplace));
   list.WriteLine(header);
-  // In blocks, so that the writer's buffer stays small.
-  for (size_t at = 0; at < body.size(); at += kCopyBlockSize) {
-    list.WriteRaw(body.substr(at, kCopyBlockSize));
-  }
+  // A large body is written as it stands, not through the writer's buffer.
+  list.WriteRaw(body);
   if (!list.Commit()) {
     LogFailure(context, kCannotWrite, listPath, list.error());
     return false;
@@ -106,19 +108,29 @@ std::string ClosingLine() {
 
 void ListBody::Open(const std::string& workPath) {
   text_.clear();
+  // Room for the list of a large net at once: growing copies the body, and
+  // the pages not written to are never touched.
+  text_.reserve(kBodyRoom);
+  written_ = 0;
   summed_ = 0;
   crc_ = 0;
   file_.Open(workPath, TextFileWriter::Mode::kReplace);
 }
 
 void ListBody::WriteLine(std::string_view line) {
-  file_.WriteLine(line);
   text_.append(line);
   text_.append(kTextLineEnd);
+  if (text_.size() - written_ >= kCopyBlockSize) WriteRest();
   if (text_.size() - summed_ >= kCrcBlockSize) Crc();
 }
 
+void ListBody::WriteRest() {
+  file_.WriteRaw(std::string_view(text_).substr(written_));
+  written_ = text_.size();
+}
+
 BodyState ListBody::Close(const Context& context) {
+  WriteRest();
   if (file_.Commit()) return BodyState::kComplete;
   LogWriteFailure(context, file_.path(), file_.error());
   return BodyState::kIncomplete;
@@ -131,6 +143,7 @@ uint16_t ListBody::Crc() {
 }
 
 std::string ListBody::TakeText() {
+  written_ = 0;
   summed_ = 0;
   crc_ = 0;
   return std::move(text_);
@@ -165,13 +178,10 @@ bool FinishList(const Context& context, const PublicationDay& day,
     std::string bodyText = body.TakeText();
     done = PublishList(context, listPath, header, bodyText);
     if (done) {
-      // A copy of its exact size, as a reader of the file would hold it:
-      // the body grew line by line and has room to spare.
-      std::string list;
-      list.reserve(header.size() + kTextLineEnd.size() + bodyText.size());
-      list.append(header).append(kTextLineEnd).append(bodyText);
-      bodyText = std::string();
-      *published = CutTextLines(std::move(list));
+      // The list as a reader of the file would hold it; the header goes in
+      // front of the body where it stands, in the room the body reserved.
+      bodyText.insert(0, header + std::string(kTextLineEnd));
+      *published = CutTextLines(std::move(bodyText));
     } else {
       LogNotPublished(context, listPath);
     }

@@ -100,8 +100,14 @@ class ListBody {
   std::string TakeText();
 
  private:
+  // Gives the work file what it has not been given yet.
+  void WriteRest();
+
   TextFileWriter file_;
+  // Every byte of the body; the work file gets it from here, in blocks.
   std::string text_;
+  // How much of text_ the work file has been given.
+  size_t written_ = 0;
   // The CRC of text_'s first summed_ bytes; the rest is summed in blocks.
   size_t summed_ = 0;
   uint16_t crc_ = 0;

@@ -1,6 +1,8 @@
 #include "context/log.h"
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "context/flavour.h"
@@ -40,18 +42,24 @@ Log::Log(Env& env, std::string path, std::string_view versionTag)
 
 void Log::LogLine(LogLevel level, std::string_view text) {
   const LocalTime now = env_.Now();
-  std::string line = std::string(MarkerOf(level));
+  // Put together in a buffer kept from line to line.
+  std::string& line = line_;
+  line.assign(MarkerOf(level));
   line += DateText(now);
   line += ' ';
   line += TimeText(now);
   line += kLogTag;
   line += text;
-  line = CutText(line);
+  if (line.size() > kMaxTextLength) line.resize(kMaxTextLength);
 
   if (!path_.empty()) WriteToFile(level, line);
   if (level == LogLevel::kEmpty) return;
   Console& console = env_.console();
-  console.Write(TextFromColumns(line, kLogTextColumn, kMaxTextLength));
+  // The text from its column on, blanks in front passed over.
+  std::string_view shown = std::string_view(line).substr(
+      std::min(line.size(), static_cast<size_t>(kLogTextColumn - 1)));
+  shown.remove_prefix(std::min(shown.find_first_not_of(' '), shown.size()));
+  console.Write(shown);
   console.NewLine();
 }
 
@@ -109,13 +117,35 @@ std::string FailureText(std::string_view lead, std::string_view path,
   return text + reason;
 }
 
+namespace {
+
+// ZeroPadded(value, 2), without its strings for the usual two digits.
+void AppendTwoDigits(int value, std::string* text) {
+  if (value < 0 || value > 99) {
+    text->append(ZeroPadded(value, 2));
+    return;
+  }
+  text->push_back(static_cast<char>('0' + value / 10));
+  text->push_back(static_cast<char>('0' + value % 10));
+}
+
+}  // namespace
+
 std::string DateText(const LocalTime& time) {
-  return ZeroPadded(time.day, 2) + AlignRight(MonthAbbreviation(time.month), 4);
+  std::string text;
+  AppendTwoDigits(time.day, &text);
+  text += AlignRight(MonthAbbreviation(time.month), 4);
+  return text;
 }
 
 std::string TimeText(const LocalTime& time) {
-  return ZeroPadded(time.hour, 2) + ":" + ZeroPadded(time.minute, 2) + ":" +
-         ZeroPadded(time.second, 2);
+  std::string text;
+  AppendTwoDigits(time.hour, &text);
+  text.push_back(':');
+  AppendTwoDigits(time.minute, &text);
+  text.push_back(':');
+  AppendTwoDigits(time.second, &text);
+  return text;
 }
 
 }  // namespace tess

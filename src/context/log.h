@@ -84,6 +84,8 @@ class Log {
   // has been written there; empty before.
   std::string target_;
   std::string versionTag_;
+  // The line being put together; kept for its room.
+  std::string line_;
 };
 
 // "05 Jan" and "14:03:07" of a clock reading.

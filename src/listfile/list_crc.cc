@@ -14,8 +14,9 @@ constexpr size_t kBlockSize = 65536;
 
 // kCrcTables[k][i]: the CRC register after k + 1 zero bytes fed into a
 // register holding i << 8.  Table 0 is the usual byte table; the others
-// let four bytes be taken at a time, as a list has megabytes.
+// let eight bytes be taken at a time, as a list has megabytes.
 using CrcTable = std::array<uint16_t, 256>;
+constexpr size_t kBytesAtATime = 8;
 
 constexpr uint16_t ZeroByteStep(uint16_t crc) {
   for (int bit = 0; bit < 8; ++bit) {
@@ -25,8 +26,8 @@ constexpr uint16_t ZeroByteStep(uint16_t crc) {
   return crc;
 }
 
-constexpr std::array<CrcTable, 4> MakeCrcTables() {
-  std::array<CrcTable, 4> tables{};
+constexpr std::array<CrcTable, kBytesAtATime> MakeCrcTables() {
+  std::array<CrcTable, kBytesAtATime> tables{};
   for (unsigned index = 0; index < 256; ++index) {
     uint16_t crc = static_cast<uint16_t>(index << 8);
     for (CrcTable& table : tables) {
@@ -37,28 +38,26 @@ constexpr std::array<CrcTable, 4> MakeCrcTables() {
   return tables;
 }
 
-constexpr std::array<CrcTable, 4> kCrcTables = MakeCrcTables();
+constexpr std::array<CrcTable, kBytesAtATime> kCrcTables = MakeCrcTables();
 
 }  // namespace
 
 uint16_t UpdateListCrc(uint16_t crc, std::string_view bytes) {
-  const CrcTable& t1 = kCrcTables[0];
-  const CrcTable& t2 = kCrcTables[1];
-  const CrcTable& t3 = kCrcTables[2];
-  const CrcTable& t4 = kCrcTables[3];
+  const auto& t = kCrcTables;
   const auto byte = [&bytes](size_t i) {
     return static_cast<unsigned char>(bytes[i]);
   };
   size_t i = 0;
-  // The register is linear in what is fed: four bytes at a time are the
+  // The register is linear in what is fed: eight bytes at a time are the
   // sum of each byte's effect over the steps still to come.
-  for (; i + 4 <= bytes.size(); i += 4) {
-    crc = static_cast<uint16_t>(t4[(crc >> 8) ^ byte(i)] ^
-                                t3[(crc & 0xFF) ^ byte(i + 1)] ^
-                                t2[byte(i + 2)] ^ t1[byte(i + 3)]);
+  for (; i + kBytesAtATime <= bytes.size(); i += kBytesAtATime) {
+    crc = static_cast<uint16_t>(
+        t[7][(crc >> 8) ^ byte(i)] ^ t[6][(crc & 0xFF) ^ byte(i + 1)] ^
+        t[5][byte(i + 2)] ^ t[4][byte(i + 3)] ^ t[3][byte(i + 4)] ^
+        t[2][byte(i + 5)] ^ t[1][byte(i + 6)] ^ t[0][byte(i + 7)]);
   }
   for (; i < bytes.size(); ++i) {
-    crc = static_cast<uint16_t>((crc << 8) ^ t1[(crc >> 8) ^ byte(i)]);
+    crc = static_cast<uint16_t>((crc << 8) ^ t[0][(crc >> 8) ^ byte(i)]);
   }
   return crc;
 }

@@ -204,8 +204,9 @@ int MessageArea::WriteMessage() {
     }
     // A mailer reading the directory sees "7.MSG" and "7.msg" as the same
     // message, so a name taken in any letter case is taken.  The scan
-    // counted every spelling; one that appeared since is found by name,
-    // which costs a few lookups instead of reading the whole directory.
+    // counted every spelling; of those that appeared since, the rename
+    // refuses the lower-case one and one lookup finds the upper-case one,
+    // instead of reading the whole directory again.
     const std::string target = MessageFileName(areaPath_, number);
     error = TakenInAnotherCase(files_, areaPath_, number)
                 ? EEXIST

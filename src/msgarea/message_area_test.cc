@@ -350,7 +350,7 @@ TEST_F(MessageAreaTest, TheDirectoryIsReadOnceForMessagesInARow) {
   EXPECT_EQ(Entries(dir_), std::vector<std::string>{Written(4)});
 }
 
-TEST_F(MessageAreaTest, ANumberTakenMeanwhileInAnyLetterCaseIsTaken) {
+TEST_F(MessageAreaTest, ANumberTakenMeanwhileInUpperCaseIsNotTaken) {
   auto area = NewArea();
   area->StartNewMessage();
   area->AddTextLine("mine");

@@ -73,20 +73,10 @@ std::string MessageFileName(const std::string& areaPath, int number) {
 
 bool TakenInAnotherCase(FileSystem& files, const std::string& areaPath,
                         int number) {
-  const std::string stem = areaPath + std::to_string(number) + ".";
-  const std::string_view letters =
-      std::string_view(kMessageExtensionLower).substr(1);
-  // Every spelling but the lower-case one: bit k upper-cases letter k.
-  for (unsigned spelling = 1; spelling < (1u << letters.size()); ++spelling) {
-    std::string name = stem;
-    for (size_t k = 0; k < letters.size(); ++k) {
-      const char c = letters[k];
-      name +=
-          (spelling & (1u << k)) != 0 ? static_cast<char>(c - 'a' + 'A') : c;
-    }
-    if (files.PathExists(name)) return true;
-  }
-  return false;
+  // Writers of the other spelling use upper case throughout; one lookup per
+  // number, not one per spelling.
+  return files.PathExists(areaPath + std::to_string(number) +
+                          UpperCase(kMessageExtensionLower));
 }
 
 }  // namespace tess

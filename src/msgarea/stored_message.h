@@ -129,8 +129,11 @@ int MessageNumberOfName(const std::string& name);
 // areaPath + "<n>" + MessageExtension().
 std::string MessageFileName(const std::string& areaPath, int number);
 
-// True when message `number` stands in `areaPath` under a spelling of its
-// extension other than the lower-case one ("7.MSG", "7.Msg", ...).
+// True when message `number` stands in `areaPath` with its extension in
+// upper case ("7.MSG"), the one spelling besides the lower-case one that
+// other writers of stored messages use.  Mixed spellings ("7.Msg") are
+// not looked for: the listing the numbers were taken from counts them,
+// and one written after it goes unseen.
 bool TakenInAnotherCase(FileSystem& files, const std::string& areaPath,
                         int number);
 

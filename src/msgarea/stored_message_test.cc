@@ -102,16 +102,19 @@ TEST(StoredMessageTest, FileNamesUseTheExtensionOfTheMachine) {
   EXPECT_EQ(MessageFileName("", 1), "1" + extension);
 }
 
-TEST(StoredMessageTest, ANumberTakenInAnotherCaseIsFoundByName) {
+TEST(StoredMessageTest, ANumberTakenInUpperCaseIsFoundByName) {
   TESSLINE_POSIX_ONLY(PosixNeed::kCaseSensitive);
   struct Case {
     const char* present;
     bool taken;
   };
   const Case cases[] = {
-      {"7.MSG", true},  {"7.Msg", true},   {"7.msG", true},
-      {"7.mSg", true},  {"7.msg", false},  // the rename itself refuses it
-      {"8.MSG", false}, {"07.MSG", false},
+      {"7.MSG", true},
+      {"7.msg", false},  // the rename itself refuses it
+      // Mixed spellings count when the area is listed, not by name.
+      {"7.Msg", false},
+      {"8.MSG", false},
+      {"07.MSG", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.present);

@@ -42,17 +42,37 @@ NodelistCrc CheckNodelistCrc(std::string_view text) {
   if (!expected) return NodelistCrc::kNone;
 
   uint16_t crc = 0;
+  // Lines that end in CR LF are summed as they stand, a run of them in one
+  // piece: [runStart, runEnd).
+  const char* runStart = at;
+  const char* runEnd = at;
+  const auto sumRun = [&crc, &runStart, &runEnd] {
+    crc = UpdateListCrc(
+        crc,
+        std::string_view(runStart, static_cast<size_t>(runEnd - runStart)));
+    runStart = runEnd;
+  };
   while (at < end) {
     // `at` stands on a line end: CR LF counts as one.
     if (*at == '\r' && at + 1 < end && at[1] == '\n') ++at;
     ++at;
     if (at == end) break;
     const char* lineEnd = NextLineEnd(at, end, &nextLf);
-    crc = UpdateListCrc(
-        crc, std::string_view(at, static_cast<size_t>(lineEnd - at)));
-    crc = UpdateListCrc(crc, kTextLineEnd);
+    if (lineEnd + 1 < end && lineEnd[0] == '\r' && lineEnd[1] == '\n') {
+      if (runEnd != at) {
+        sumRun();
+        runStart = at;
+      }
+      runEnd = lineEnd + 2;
+    } else {
+      sumRun();
+      crc = UpdateListCrc(
+          crc, std::string_view(at, static_cast<size_t>(lineEnd - at)));
+      crc = UpdateListCrc(crc, kTextLineEnd);
+    }
     at = lineEnd;
   }
+  sumRun();
   return *expected == crc ? NodelistCrc::kMatches : NodelistCrc::kWrong;
 }
 

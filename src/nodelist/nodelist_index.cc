@@ -86,10 +86,14 @@ NodelistIndex::NodelistIndex(TextLines text) : text_(std::move(text)) {
     entries_.emplace_back(EntryKey(*net, 0), line);
   }
   // Sorted once for lookups by halving; of a number listed twice in a net
-  // the first entry counts.
-  std::stable_sort(
-      entries_.begin(), entries_.end(),
-      [](const auto& a, const auto& b) { return a.first < b.first; });
+  // the first entry counts.  Nets are counted in file order and most nets
+  // list their nodes in order, so the entries are often sorted already.
+  const auto byKey = [](const auto& a, const auto& b) {
+    return a.first < b.first;
+  };
+  if (!std::is_sorted(entries_.begin(), entries_.end(), byKey)) {
+    std::stable_sort(entries_.begin(), entries_.end(), byKey);
+  }
   entries_.erase(std::unique(entries_.begin(), entries_.end(),
                              [](const auto& a, const auto& b) {
                                return a.first == b.first;
@@ -125,7 +129,7 @@ int ReadNodelistIndex(FileSystem& files, const std::string& path,
   TextLines lines;
   const int error = ReadTextLines(files, path, &lines);
   if (error != 0) return error;
-  *crc = CheckNodelistCrc(*lines.text);
+  *crc = CheckNodelistCrc(lines.text);
   index->emplace(std::move(lines));
   return 0;
 }

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,16 +47,20 @@ class PosixEnv : public Env {
   LocalTime Now() override {
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
-    tm local{};
-    localtime_r(&now.tv_sec, &local);
-    LocalTime result;
-    result.year = local.tm_year + 1900;
-    result.month = local.tm_mon + 1;
-    result.day = local.tm_mday;
-    result.hour = local.tm_hour;
-    result.minute = local.tm_min;
-    // A leap second reads as the last ordinary one.
-    result.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+    // Every log line asks; the local time is worked out once a second.
+    if (!lastSecond_ || *lastSecond_ != now.tv_sec) {
+      tm local{};
+      localtime_r(&now.tv_sec, &local);
+      lastTime_.year = local.tm_year + 1900;
+      lastTime_.month = local.tm_mon + 1;
+      lastTime_.day = local.tm_mday;
+      lastTime_.hour = local.tm_hour;
+      lastTime_.minute = local.tm_min;
+      // A leap second reads as the last ordinary one.
+      lastTime_.second = local.tm_sec > 59 ? 59 : local.tm_sec;
+      lastSecond_ = now.tv_sec;
+    }
+    LocalTime result = lastTime_;
     result.hundredths = static_cast<int>(now.tv_nsec / 10000000);
     return result;
   }
@@ -168,6 +173,9 @@ class PosixEnv : public Env {
 
  private:
   StreamConsole console_{stdout, StyleOfStdout()};
+  // The second Now() worked out last, and its local time.
+  std::optional<time_t> lastSecond_;
+  LocalTime lastTime_;
 };
 
 }  // namespace

@@ -30,6 +30,8 @@ std::string CaseFolded(std::string_view name) {
 // Backtracks only to the last "*", which is enough because an earlier "*"
 // can never need to take more once a later one has matched.
 bool WildcardMatch(std::string_view pattern, std::string_view name) {
+  // A whole directory is listed with "*": tens of thousands of names.
+  if (pattern == "*") return true;
   size_t p = 0;
   size_t n = 0;
   size_t starAt = std::string_view::npos;

@@ -39,11 +39,16 @@ size_t NextStop(std::string_view bytes, size_t at) {
   return at + length == bytes.size() ? std::string_view::npos : at + length;
 }
 
-// Cuts a byte stream into lines as it comes, in pieces of any size.
+// Cuts a byte stream into lines as it comes, in pieces of any size.  A
+// line that lies within one piece is given as a view of it; one that runs
+// across pieces is put together in `carry`.
 class LineSplitter {
  public:
-  explicit LineSplitter(const std::function<bool(std::string&&)>& onLine)
-      : onLine_(onLine) {}
+  LineSplitter(const std::function<bool(std::string_view)>& onLine,
+               std::string& carry)
+      : onLine_(onLine), carry_(carry) {
+    carry_.clear();
+  }
 
   // False once the text has ended (a ^Z) or onLine asked to stop.
   bool Feed(std::string_view bytes) {
@@ -60,37 +65,50 @@ class LineSplitter {
       }
       const size_t stop = NextStop(bytes, at);
       const size_t end = stop == std::string_view::npos ? bytes.size() : stop;
-      if (end > at) {
-        open_ = true;
-        if (line_.size() < kMaxLineLength) {
-          line_.append(bytes.substr(
-              at, std::min(end - at, kMaxLineLength - line_.size())));
-        }
+      const std::string_view piece = bytes.substr(at, end - at);
+      if (!piece.empty()) open_ = true;
+      if (stop == std::string_view::npos) {
+        Carry(piece);
+        break;
       }
-      if (stop == std::string_view::npos) break;
       at = stop + 1;
       if (bytes[stop] == kEndOfText) {
+        Carry(piece);
         Finish();
         ended_ = true;
         break;
       }
       afterCr_ = bytes[stop] == '\r';
       open_ = false;
-      if (!onLine_(std::move(line_))) ended_ = true;
-      line_.clear();
+      bool more = true;
+      if (carry_.empty()) {
+        more = onLine_(piece.substr(0, kMaxLineLength));
+      } else {
+        Carry(piece);
+        more = onLine_(carry_);
+        carry_.clear();
+      }
+      if (!more) ended_ = true;
     }
     return !ended_;
   }
   // The characters behind the last line end are a line of their own.
   void Finish() {
-    if (open_ && !ended_) onLine_(std::move(line_));
+    if (open_ && !ended_) onLine_(carry_);
     open_ = false;
-    line_.clear();
+    carry_.clear();
   }
 
  private:
-  const std::function<bool(std::string&&)>& onLine_;
-  std::string line_;
+  void Carry(std::string_view piece) {
+    if (carry_.size() < kMaxLineLength) {
+      carry_.append(piece.substr(
+          0, std::min(piece.size(), kMaxLineLength - carry_.size())));
+    }
+  }
+
+  const std::function<bool(std::string_view)>& onLine_;
+  std::string& carry_;
   bool open_ = false;  // characters stand behind the last line end
   bool afterCr_ = false;
   bool ended_ = false;
@@ -100,33 +118,37 @@ class LineSplitter {
 
 std::vector<std::string> SplitTextLines(std::string_view text) {
   std::vector<std::string> lines;
-  const std::function<bool(std::string &&)> keep = [&](std::string&& line) {
-    lines.push_back(std::move(line));
-    return true;
-  };
-  LineSplitter splitter(keep);
+  const std::function<bool(std::string_view)> keep =
+      [&](std::string_view line) {
+        lines.emplace_back(line);
+        return true;
+      };
+  std::string carry;
+  LineSplitter splitter(keep, carry);
   splitter.Feed(text);
   splitter.Finish();
   return lines;
 }
 
-int ForEachTextLine(FileSystem& files, const std::string& path,
-                    const std::function<bool(std::string&&)>& onLine) {
+int TextLineReader::ForEachLine(
+    FileSystem& files, const std::string& path,
+    const std::function<bool(std::string_view)>& onLine) {
   std::unique_ptr<File> file;
   if (const int error = files.Open(path, FileOpen::kReadRegular, &file);
       error != 0) {
     return error;
   }
-  LineSplitter splitter(onLine);
-  const auto buffer = std::make_unique_for_overwrite<char[]>(kReadSize);
+  LineSplitter splitter(onLine, carry_);
+  if (buffer_ == nullptr)
+    buffer_ = std::make_unique_for_overwrite<char[]>(kReadSize);
   for (;;) {
     size_t got = 0;
-    if (const int error = file->Read(buffer.get(), kReadSize, &got);
+    if (const int error = file->Read(buffer_.get(), kReadSize, &got);
         error != 0) {
       return error;
     }
     // Read gives less than asked for only at the end of the file.
-    if (got > 0 && !splitter.Feed(std::string_view(buffer.get(), got))) {
+    if (got > 0 && !splitter.Feed(std::string_view(buffer_.get(), got))) {
       return 0;
     }
     if (got < kReadSize) {
@@ -134,6 +156,14 @@ int ForEachTextLine(FileSystem& files, const std::string& path,
       return 0;
     }
   }
+}
+
+int ForEachTextLine(FileSystem& files, const std::string& path,
+                    const std::function<bool(std::string&&)>& onLine) {
+  TextLineReader reader;
+  return reader.ForEachLine(files, path, [&onLine](std::string_view line) {
+    return onLine(std::string(line));
+  });
 }
 
 int ReadTextLines(FileSystem& files, const std::string& path,
@@ -159,11 +189,11 @@ class LineJoiner {
   }
   TextLines Finish() {
     TextLines joined;
-    joined.text = std::make_unique<const std::string>(std::move(text_));
+    joined.madeText = std::make_unique<const std::string>(std::move(text_));
+    joined.text = *joined.madeText;
     joined.lines.reserve(spans_.size());
     for (const auto& [start, length] : spans_) {
-      joined.lines.push_back(
-          std::string_view(*joined.text).substr(start, length));
+      joined.lines.push_back(joined.text.substr(start, length));
     }
     return joined;
   }
@@ -172,24 +202,6 @@ class LineJoiner {
   std::string text_;
   std::vector<std::pair<size_t, size_t>> spans_;
 };
-
-}  // namespace
-
-namespace {
-
-// Where the first CR, LF or ^Z stands in `text` from `at` on; npos for
-// none.  Searched a window at a time: a file with other line ends than LF
-// would otherwise have memchr run to its end for every line.
-size_t FindStop(std::string_view text, size_t at) {
-  constexpr size_t kWindow = 4096;
-  while (at < text.size()) {
-    const size_t end = at + std::min(kWindow, text.size() - at);
-    const size_t stop = NextStop(text.substr(0, end), at);
-    if (stop != std::string_view::npos) return stop;
-    at = end;
-  }
-  return std::string_view::npos;
-}
 
 }  // namespace
 
@@ -221,49 +233,91 @@ int ReadWholeFile(FileSystem& files, const std::string& path,
   return 0;
 }
 
+namespace {
+
+// The lines of `all` into *found, cut as LineSplitter cuts them, but in
+// place.
+void CutLines(std::string_view all, std::vector<std::string_view>* found) {
+  // Room for the lines at once, by a length of line that lists and
+  // nodelists stay above; the room not used is never touched.
+  constexpr size_t kShortLine = 24;
+  found->reserve(all.size() / kShortLine + 1);
+  // The text ends at a ^Z.
+  if (const void* end = std::memchr(all.data(), kEndOfText, all.size())) {
+    all = all.substr(
+        0, static_cast<size_t>(static_cast<const char*>(end) - all.data()));
+  }
+  const auto find = [&all](char c, size_t from, size_t to) {
+    const void* at = std::memchr(all.data() + from, c, to - from);
+    return at == nullptr
+               ? to
+               : static_cast<size_t>(static_cast<const char*>(at) - all.data());
+  };
+  // Each LF is searched for once, and a CR only in front of the next LF.
+  size_t lineFeed = 0;
+  bool lineFeedKnown = false;
+  size_t at = 0;
+  while (at < all.size()) {
+    if (!lineFeedKnown || lineFeed < at) {
+      lineFeed = find('\n', at, all.size());
+      lineFeedKnown = true;
+    }
+    const size_t stop = find('\r', at, lineFeed);
+    found->push_back(all.substr(at, std::min(stop - at, kMaxLineLength)));
+    if (stop == all.size()) break;
+    // CR LF is one line end.
+    at = stop +
+         (all[stop] == '\r' && stop + 1 < all.size() && all[stop + 1] == '\n'
+              ? 2
+              : 1);
+  }
+}
+
+}  // namespace
+
 TextLines CutTextLines(std::string text) {
   TextLines lines;
-  lines.text = std::make_unique<const std::string>(std::move(text));
-  // The lines are cut as LineSplitter cuts them, but in place.
-  const std::string_view all(*lines.text);
-  std::vector<std::string_view>& found = lines.lines;
-  const auto add = [&found, &all](size_t from, size_t to) {
-    found.push_back(all.substr(from, std::min(to - from, kMaxLineLength)));
-  };
-  size_t at = 0;
-  bool afterCr = false;
-  while (at < all.size()) {
-    if (afterCr) {
-      afterCr = false;
-      if (all[at] == '\n') {
-        ++at;
-        continue;
-      }
-    }
-    const size_t stop = FindStop(all, at);
-    if (stop == std::string_view::npos) {
-      add(at, all.size());
-      break;
-    }
-    if (all[stop] == kEndOfText) {
-      if (stop > at) add(at, stop);
-      break;
-    }
-    add(at, stop);
-    afterCr = all[stop] == '\r';
-    at = stop + 1;
-  }
+  lines.madeText = std::make_unique<const std::string>(std::move(text));
+  lines.text = *lines.madeText;
+  CutLines(lines.text, &lines.lines);
   return lines;
 }
 
 int ReadTextLines(FileSystem& files, const std::string& path,
                   TextLines* lines) {
   *lines = TextLines();
-  std::string text;
-  if (const int error = ReadWholeFile(files, path, &text); error != 0) {
+  std::unique_ptr<File> file;
+  if (const int error = files.Open(path, FileOpen::kReadRegular, &file);
+      error != 0) {
     return error;
   }
-  *lines = CutTextLines(std::move(text));
+  // One more than the size, so that a file that has not grown meanwhile is
+  // read to its end in one go.  The bytes are read straight into memory
+  // that was never zero-filled: a nodelist or a list is megabytes.
+  const int64_t size = file->Size();
+  size_t room = size > 0 ? static_cast<size_t>(size) + 1 : kReadSize;
+  auto bytes = std::make_unique_for_overwrite<char[]>(room);
+  size_t have = 0;
+  for (;;) {
+    if (have == room) {
+      auto more = std::make_unique_for_overwrite<char[]>(room * 2);
+      std::memcpy(more.get(), bytes.get(), have);
+      bytes = std::move(more);
+      room *= 2;
+    }
+    const size_t asked = room - have;
+    size_t got = 0;
+    if (const int error = file->Read(bytes.get() + have, asked, &got);
+        error != 0) {
+      return error;
+    }
+    have += got;
+    // Read gives less than asked for only at the end of the file.
+    if (got < asked) break;
+  }
+  lines->readBytes = std::move(bytes);
+  lines->text = std::string_view(lines->readBytes.get(), have);
+  CutLines(lines->text, &lines->lines);
   return 0;
 }
 
@@ -314,6 +368,12 @@ void TextFileWriter::WriteRaw(std::string_view bytes) {
   if (error_ != 0) return;
   if (file_ == nullptr) {
     error_ = EBADF;
+    return;
+  }
+  if (bytes.size() >= kWriteBufferSize) {
+    // A large piece goes out as it is, not through the buffer.
+    Flush();
+    if (error_ == 0) error_ = file_->Write(bytes.data(), bytes.size());
     return;
   }
   buffer_.append(bytes);

@@ -38,6 +38,25 @@ inline constexpr std::string_view kTextLineEnd = "\r\n";
     FileSystem& files, const std::string& path,
     const std::function<bool(std::string&&)>& onLine);
 
+// Reads text files line by line into a buffer kept from one file to the
+// next: once it has its size, a file costs no allocation, no zero-filling
+// and no string per line.  Lines are cut as ForEachTextLine cuts them.
+class TextLineReader {
+ public:
+  // Calls onLine with each line of the file at `path` in turn, holding no
+  // more of the file than one read block and one line; onLine returns
+  // false to stop early.  A line is valid during its call only: the next
+  // line or file reuses its bytes.  0, or the error that ended the reading
+  // (the lines read so far have been given).
+  [[nodiscard]] int ForEachLine(
+      FileSystem& files, const std::string& path,
+      const std::function<bool(std::string_view)>& onLine);
+
+ private:
+  std::unique_ptr<char[]> buffer_;  // one read block, once a file was read
+  std::string carry_;  // a line that runs across read blocks, as cut so far
+};
+
 // Reads all lines of a text file, a string apiece.  0, or the error that
 // kept the file from being opened or read (*lines is then empty).
 [[nodiscard]] int ReadTextLines(FileSystem& files, const std::string& path,
@@ -52,8 +71,12 @@ inline constexpr std::string_view kTextLineEnd = "\r\n";
 // thousands of lines, and a string apiece would cost as much again.  The
 // text is on the heap, so the lines stay valid when TextLines is moved.
 struct TextLines {
-  std::unique_ptr<const std::string> text;  // the lines, one behind the other
-  std::vector<std::string_view> lines;      // pointing into *text
+  std::string_view text;                // the lines, one behind the other
+  std::vector<std::string_view> lines;  // pointing into text
+  // What holds the text: a file's bytes as read (never zero-filled first),
+  // or a text made in memory.
+  std::unique_ptr<char[]> readBytes;
+  std::unique_ptr<const std::string> madeText;
 };
 
 // Reads all lines of a text file, as ReadTextLines does, into *lines.  0,

@@ -1,7 +1,9 @@
 #include "platform/text_file.h"
 
+#include <cstdint>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "gtest/gtest.h"
@@ -118,6 +120,48 @@ TEST(ReadTextLinesTest, InOnePieceGivesTheLinesOfTheStreamedReading) {
   EXPECT_EQ(ReadTextLines(RealFiles(), dir.Path("missing.txt"), &missing),
             ENOENT);
   EXPECT_TRUE(missing.lines.empty());
+}
+
+TEST(TextLineReaderTest, AReusedBufferGivesEachFileItsOwnBytesOnly) {
+  ScopedTempDir dir;
+  // The long file fills the buffer past the short one's end and leaves a
+  // line open across its read blocks; a reading stopped early leaves one
+  // open too.
+  std::string longText;
+  for (int i = 0; i < 6000; ++i)
+    longText += "long line " + std::to_string(i) + "\r\n";
+  longText += std::string(300, 'z');
+  dir.WriteFile("long.txt", longText);
+  dir.WriteFile("short.txt", "one\r\ntw");
+  dir.WriteFile("empty.txt", "");
+  const Lines longLines = SplitTextLines(longText);
+  struct Step {
+    const char* file;
+    size_t stopAfter;  // lines taken before the reading is stopped
+    Lines expected;
+  };
+  const Step steps[] = {
+      {"long.txt", SIZE_MAX, longLines},
+      {"short.txt", SIZE_MAX, {"one", "tw"}},
+      {"long.txt", 2, {"long line 0", "long line 1"}},
+      {"empty.txt", SIZE_MAX, {}},
+      {"short.txt", SIZE_MAX, {"one", "tw"}},
+  };
+  TextLineReader reader;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.file);
+    Lines lines;
+    ASSERT_EQ(reader.ForEachLine(RealFiles(), dir.Path(step.file),
+                                 [&](std::string_view line) {
+                                   lines.emplace_back(line);
+                                   return lines.size() < step.stopAfter;
+                                 }),
+              0);
+    EXPECT_EQ(lines, step.expected);
+  }
+  EXPECT_EQ(reader.ForEachLine(RealFiles(), dir.Path("missing.txt"),
+                               [](std::string_view) { return true; }),
+            ENOENT);
 }
 
 // The names in the directory, so a test can see that no temporary file

@@ -11,6 +11,7 @@
 #include "platform/file_system.h"
 #include "platform/path.h"
 #include "platform/temporary_name.h"
+#include "platform/text_file.h"
 #include "update/nodelist_lookup.h"
 #include "update/segment_checks.h"
 #include "update/segment_store.h"
@@ -120,12 +121,14 @@ enum class Outcome { kDone, kKept };
 // The claimed update at `claim`: read, checked, stored, answered, and
 // deleted only when both its stored copy and its reply are complete.
 Outcome ProcessClaimed(const Context& context, const UpdateSource& source,
-                       const std::string& claim, NodelistLookup& nodelist,
-                       WasteCopies& waste, Reply& reply) {
+                       const std::string& claim, TextLineReader& reader,
+                       NodelistLookup& nodelist, WasteCopies& waste,
+                       Reply& reply) {
   context.LogLine(LogLevel::kStep, std::string(context.Text(kProcessingText)) +
                                        source.fileName + ".");
   UpdateFile update;
-  if (const int error = ReadUpdateFile(context.env.files(), claim, &update);
+  if (const int error =
+          ReadUpdateFile(reader, context.env.files(), claim, &update);
       error != 0) {
     LogWarning(context, kCannotReadText, claim, error);
     return Outcome::kKept;
@@ -196,6 +199,8 @@ void ProcessUpdates(const Context& context, Reply& reply,
   // Read at the first comparison, then shared by every update of the run.
   NodelistLookup nodelist(context, shared);
   WasteCopies waste(context);
+  // One read buffer for every update of the run.
+  TextLineReader reader;
   std::vector<std::string> answered;
   // Claims left by a run that could not finish them, read once per
   // directory rather than looked for once per source.
@@ -215,8 +220,8 @@ void ProcessUpdates(const Context& context, Reply& reply,
       // under the file's own name, so it goes first.
       if (leftClaims.contains(claim) &&
           files.EntryKindOf(claim) == EntryKind::kFile) {
-        if (ProcessClaimed(context, source, claim, nodelist, waste, reply) ==
-            Outcome::kKept) {
+        if (ProcessClaimed(context, source, claim, reader, nodelist, waste,
+                           reply) == Outcome::kKept) {
           GiveBack(files, claim, updatePath);
           continue;
         }
@@ -242,8 +247,8 @@ void ProcessUpdates(const Context& context, Reply& reply,
         LogWarning(context, kCannotReadText, path, error);
         continue;
       }
-      if (ProcessClaimed(context, source, claim, nodelist, waste, reply) ==
-          Outcome::kKept) {
+      if (ProcessClaimed(context, source, claim, reader, nodelist, waste,
+                         reply) == Outcome::kKept) {
         GiveBack(files, claim, path);
       } else {
         answered.push_back(claim);

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
-#include <unordered_set>
+#include <vector>
 
 #include "util/text.h"
 
@@ -71,8 +71,10 @@ class Checker {
   const UpdateSource& source_;
   std::string hostPhone_;
   std::string hostSpeed_;
-  // Point numbers used under the current host or region line.
-  std::unordered_set<int32_t> points_;
+  // Point numbers used under the current host or region line: at most a
+  // segment's few hundred, looked through rather than hashed, so that a
+  // line costs no allocation.
+  std::vector<int32_t> points_;
 };
 
 SegmentCheck Checker::CheckEmpty(const UpdateFile& update) {
@@ -159,8 +161,10 @@ void Checker::CheckLater(SegmentLine* line) {
     default: {
       const int32_t point = TextToInt32(line->number);
       if (point < 1 || point > kLargestPointNumber ||
-          !points_.insert(point).second) {
+          std::find(points_.begin(), points_.end(), point) != points_.end()) {
         Add(&set, kErrPointNumber);
+      } else {
+        points_.push_back(point);
       }
       if (Contains(UpperCase(line->flags), kOwnBbsFlag)) {
         if (!IsValidPhone(line->phone)) Add(&set, kErrPointPhone);

@@ -29,9 +29,9 @@ const SegmentKeyword* KeywordOf(std::string_view line) {
   return FindSegmentKeyword(line.substr(0, comma), KeywordCase::kIgnoreCase);
 }
 
-void LeaveOut(UpdateFile* update, const std::string& line) {
+void LeaveOut(UpdateFile* update, std::string_view line) {
   if (update->leftOutLines.size() < kMaxReportedLeftOutLines) {
-    update->leftOutLines.push_back(line);
+    update->leftOutLines.emplace_back(line);
   }
   ++update->leftOutCount;
 }
@@ -40,11 +40,14 @@ void LeaveOut(UpdateFile* update, const std::string& line) {
 // kept, never the whole file.
 class UpdateParser {
  public:
-  void Add(std::string&& raw) {
-    ReplaceControlCharacters(raw);
+  void Add(std::string_view raw) {
+    // Mended in a buffer kept from line to line.
+    mended_.assign(raw);
+    ReplaceControlCharacters(mended_);
+    raw = mended_;
     const size_t start = raw.find_first_not_of(kLeadingBlanks);
-    if (start == std::string::npos) return;
-    const std::string_view line = std::string_view(raw).substr(start);
+    if (start == std::string_view::npos) return;
+    const std::string_view line = raw.substr(start);
     if (StartsWith(line, ";")) {
       const std::string upper = UpperCase(line);
       if (Contains(upper, kPasswordWord)) update_.password = PasswordOf(upper);
@@ -74,24 +77,32 @@ class UpdateParser {
  private:
   UpdateFile update_;
   size_t recognised_ = 0;
+  std::string mended_;
 };
 
 }  // namespace
 
 UpdateFile ParseUpdateLines(const std::vector<std::string>& lines) {
   UpdateParser parser;
-  for (const std::string& line : lines) parser.Add(std::string(line));
+  for (const std::string& line : lines) parser.Add(line);
   return std::move(parser.update());
 }
 
 int ReadUpdateFile(FileSystem& files, const std::string& path,
                    UpdateFile* update) {
+  TextLineReader reader;
+  return ReadUpdateFile(reader, files, path, update);
+}
+
+int ReadUpdateFile(TextLineReader& reader, FileSystem& files,
+                   const std::string& path, UpdateFile* update) {
   *update = UpdateFile();
   UpdateParser parser;
-  const int error = ForEachTextLine(files, path, [&parser](std::string&& line) {
-    parser.Add(std::move(line));
-    return true;
-  });
+  const int error =
+      reader.ForEachLine(files, path, [&parser](std::string_view line) {
+        parser.Add(line);
+        return true;
+      });
   if (error != 0) return error;
   *update = std::move(parser.update());
   return 0;

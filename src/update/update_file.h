@@ -31,6 +31,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/text_file.h"
 #include "segment/segment_line.h"
 
 namespace tess {
@@ -61,6 +62,9 @@ struct UpdateFile {
 // then left empty.  The file is closed before the return.
 [[nodiscard]] int ReadUpdateFile(FileSystem& files, const std::string& path,
                                  UpdateFile* update);
+// The same with the buffer of `reader`, kept for the next update.
+[[nodiscard]] int ReadUpdateFile(TextLineReader& reader, FileSystem& files,
+                                 const std::string& path, UpdateFile* update);
 
 // The same work on lines already in memory (each at most 255 characters).
 UpdateFile ParseUpdateLines(const std::vector<std::string>& lines);
