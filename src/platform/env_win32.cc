@@ -180,8 +180,8 @@ class Win32Env : public Env {
     // searches for a bare name as SearchPath does.
     if (IsBareName(program)) {
       char found[MAX_PATH];
-      const DWORD length =
-          SearchPathA(nullptr, program.c_str(), ".exe", MAX_PATH, found, nullptr);
+      const DWORD length = SearchPathA(nullptr, program.c_str(), ".exe",
+                                       MAX_PATH, found, nullptr);
       return length > 0 && length < MAX_PATH && IsFile(found);
     }
     const std::string name = BaseName(program);
