@@ -530,7 +530,8 @@ TEST_F(BossRemindersTest, HundredsOfStaleBossesEachOnceInOrder) {
               ",49-30-1,9600,XA");
   }
   const Outcome test = Run({"-N", "-T"});
-  EXPECT_NE(test.console.find(std::string("300") + MessageExtension() + " ("), std::string::npos);
+  EXPECT_NE(test.console.find(std::string("300") + MessageExtension() + " ("),
+            std::string::npos);
   EXPECT_NE(test.console.find("would write TESSLIN.RMD ("), std::string::npos)
       << test.console.substr(test.console.rfind("Ready."));
   EXPECT_TRUE(Messages().empty());

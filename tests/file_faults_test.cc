@@ -277,7 +277,9 @@ TEST_F(FileFaultsTest, AFullNetmailDiskEndsTheRunWithoutWaiting) {
   for (int pause : env.sleeps) slept += pause;
   EXPECT_LE(slept, 10 * 1000);
   const std::string log = home.ReadFile("TESSLIN.LOG");
-  EXPECT_NE(log.find("TSLIN Submission not written to netmail"), std::string::npos) << log;
+  EXPECT_NE(log.find("TSLIN Submission not written to netmail"),
+            std::string::npos)
+      << log;
   EXPECT_EQ(log.find("serials follow the clock"), std::string::npos) << log;
   // The updates whose replies were not written wait for the next run.
   EXPECT_TRUE(fs::exists(home.Path("inbound/BOSS200.PNT")));

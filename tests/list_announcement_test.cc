@@ -276,7 +276,8 @@ TEST_F(ListAnnouncementTest, OneAnnouncementPerAreaAndDayUnlessTheListsChange) {
   Run({"-N", "-D"});
   const std::map<std::string, std::string> corrected = Area("echo");
   ASSERT_EQ(corrected.size(), 2u);
-  const std::string& second = corrected.at(std::string("2") + MessageExtension());
+  const std::string& second =
+      corrected.at(std::string("2") + MessageExtension());
   // Too long with the weekday: the day number stays.
   const std::string subject =
       "Corrected: REGION24 Pointlist for December 18, 2026 -- Day number 352";
@@ -297,7 +298,9 @@ TEST_F(ListAnnouncementTest, GermanAnnouncement) {
   // A test run names the announcement and its record, and writes neither.
   const std::string test = Run({"-N", "-T"});
   const std::string summary = test.substr(test.rfind("Fertig."));
-  EXPECT_NE(summary.find(std::string("1") + MessageExtension() + " ("), std::string::npos) << summary;
+  EXPECT_NE(summary.find(std::string("1") + MessageExtension() + " ("),
+            std::string::npos)
+      << summary;
   EXPECT_NE(summary.find("TESSLIN.ANN ("), std::string::npos) << summary;
   EXPECT_TRUE(Area("echo").empty());
   Run({"-N"});
