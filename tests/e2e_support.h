@@ -48,6 +48,17 @@ inline CommandResult RunCommand(const std::string& directory,
   return result;
 }
 
+// The environment assignment for a program run under strace: the leak
+// check of a sanitizer build cannot work under ptrace and would end it.
+inline std::string NoLeakCheckUnderTrace() {
+  const char* options = std::getenv("ASAN_OPTIONS");
+  std::string assignment = "ASAN_OPTIONS=";
+  if (options != nullptr && *options != '\0') {
+    assignment += std::string(options) + ":";
+  }
+  return assignment + "detect_leaks=0";
+}
+
 // True when `tool` is found on PATH.
 inline bool ToolAvailable(const std::string& tool) {
   return ProgramOnPath(tool);

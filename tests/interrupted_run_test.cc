@@ -343,7 +343,8 @@ TEST(InterruptedRunTest, WithoutLocksTheBusyFileIsJudgedByItsLine) {
             executable};
         command.insert(command.end(), arguments.begin(), arguments.end());
         const CommandResult result = RunCommand(
-            home.path(), {"TESSLIN=" + home.path()}, "strace", command);
+            home.path(), {"TESSLIN=" + home.path(), NoLeakCheckUnderTrace()},
+            "strace", command);
         EXPECT_EQ(result.exitCode, test.exitCode) << result.output;
         const Strings log = LogEntries(home.ReadFile("TESSLIN.LOG"));
         const std::string noLocks = "! No locks on the file system of " +

@@ -79,8 +79,8 @@ TEST(SharedSerialStoreTest, ARunWaitsForAStoreHeldThroughASlowFlush) {
                         "inject=syncfs,fsync,fdatasync:delay_exit=7000000:"
                         "when=1",
                         TESSLIN_EXE},
-                       {"TESSLIN=" + homeA.path()}, homeA.path(),
-                       homeA.Path("run.out")),
+                       {"TESSLIN=" + homeA.path(), NoLeakCheckUnderTrace()},
+                       homeA.path(), homeA.Path("run.out")),
             0);
   int exitCode = -1;
   while (!StoreHeld(netmail)) {
