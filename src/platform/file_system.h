@@ -180,13 +180,14 @@ class RawFile {
                          Access access);
   // Creates the file, or empties an existing one, for reading and writing.
   [[nodiscard]] int Create(FileSystem& files, const std::string& path);
-  // Takes over a file opened by the FileSystem (a file already open is
-  // closed first, ignoring errors).
+  // Takes over a file just opened by the FileSystem, still at offset 0 (a
+  // file already open is closed first, ignoring errors).
   void Adopt(std::unique_ptr<File> file);
   // Closes; a file that is not open closes successfully.
   [[nodiscard]] int Close();
   bool is_open() const { return file_ != nullptr; }
 
+  // A seek to the offset the file stands at already makes no call.
   [[nodiscard]] int Seek(int64_t offset);
   [[nodiscard]] int Read(void* destination, size_t count, size_t* done);
   [[nodiscard]] int Write(const void* source, size_t count);
@@ -194,7 +195,12 @@ class RawFile {
   int64_t Size() const;
 
  private:
+  static constexpr int64_t kUnknownOffset = -1;
+
   std::unique_ptr<File> file_;
+  // Where the file stands, as far as the calls made through this holder
+  // tell; unknown after a failed call.
+  int64_t offset_ = kUnknownOffset;
 };
 
 }  // namespace tess

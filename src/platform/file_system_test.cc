@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -228,6 +229,48 @@ TEST(RawFileTest, CreateWriteSeekReadSize) {
   EXPECT_EQ(file.Seek(0), EBADF);
   EXPECT_EQ(file.Write("x", 1), EBADF);
   EXPECT_EQ(file.Size(), -1);
+}
+
+// A seek to where the file stands makes no call: whatever the order of
+// seeks, reads (past the end too) and writes, the bytes are those of a
+// string kept beside it.
+TEST(RawFileTest, SeeksReadsAndWritesAgreeWithAModel) {
+  ScopedTempDir dir;
+  RawFile file;
+  ASSERT_EQ(file.Create(RealFiles(), dir.Path("data")), 0);
+  std::string model;
+  size_t at = 0;
+  std::mt19937 random(31);
+  for (int step = 0; step < 2000; ++step) {
+    SCOPED_TRACE(step);
+    const size_t length = random() % 7;
+    switch (random() % 3) {
+      case 0:
+        at = random() % (model.size() + 3);
+        ASSERT_EQ(file.Seek(static_cast<int64_t>(at)), 0);
+        break;
+      case 1: {
+        const std::string bytes(length, static_cast<char>('a' + step % 26));
+        ASSERT_EQ(file.Write(bytes.data(), bytes.size()), 0);
+        if (model.size() < at) model.resize(at, '\0');
+        model.replace(at, std::min(length, model.size() - at), bytes);
+        at += length;
+        break;
+      }
+      default: {
+        char buffer[8] = {};
+        size_t done = 0;
+        ASSERT_EQ(file.Read(buffer, length, &done), 0);
+        const std::string expected =
+            at < model.size() ? model.substr(at, length) : "";
+        ASSERT_EQ(std::string(buffer, done), expected);
+        at += done;
+        break;
+      }
+    }
+  }
+  EXPECT_EQ(file.Close(), 0);
+  EXPECT_EQ(dir.ReadFile("data"), model);
 }
 
 TEST(ErrorTextTest, WordsAndTransientErrors) {

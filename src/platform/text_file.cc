@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/file_system.h"
+#include "platform/memory.h"
 #include "platform/path.h"
 #include "platform/temporary_name.h"
 
@@ -297,10 +298,12 @@ int ReadTextLines(FileSystem& files, const std::string& path,
   const int64_t size = file->Size();
   size_t room = size > 0 ? static_cast<size_t>(size) + 1 : kReadSize;
   auto bytes = std::make_unique_for_overwrite<char[]>(room);
+  PreparePages(bytes.get(), room);
   size_t have = 0;
   for (;;) {
     if (have == room) {
       auto more = std::make_unique_for_overwrite<char[]>(room * 2);
+      PreparePages(more.get(), room * 2);
       std::memcpy(more.get(), bytes.get(), have);
       bytes = std::move(more);
       room *= 2;
