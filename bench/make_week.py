@@ -195,6 +195,13 @@ def main():
     for n in range(1, args.messages + 1):
         with open(os.path.join(netmail, "%d.msg" % n), "wb") as f:
             f.write(stub)
+    # The runs that wrote them left the store of their MSGID serials beside
+    # them; without it, a run would list the directory once more to make
+    # sure no other run holds the store, which only the first run in a
+    # netmail directory does.  Empty, it starts from the clock, as a store
+    # that is missing does.
+    if args.messages > 0:
+        open(os.path.join(netmail, "tesslin-2-99-1-0.ser"), "wb").close()
 
 
 if __name__ == "__main__":
