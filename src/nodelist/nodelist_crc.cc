@@ -26,6 +26,31 @@ const char* NextLineEnd(const char* at, const char* end, const char** nextLf) {
   return cr != nullptr ? static_cast<const char*>(cr) : *nextLf;
 }
 
+// The lines behind the header line, [firstEnd, end) with the header's
+// line end left out, when every line of them ends in CR LF: they are then
+// summed as they stand, in one piece.  A null view otherwise.  The counts
+// are taken in one loop without a branch, which the compiler runs many
+// bytes at a time: a nodelist is megabytes.
+std::string_view BodyIfAllCrLf(const char* firstEnd, const char* end) {
+  if (end - firstEnd < 2 || firstEnd[0] != '\r' || firstEnd[1] != '\n' ||
+      end[-2] != '\r' || end[-1] != '\n') {
+    return {};
+  }
+  size_t returns = 0;
+  size_t lineFeeds = 0;
+  size_t pairs = 0;
+  const size_t size = static_cast<size_t>(end - firstEnd);
+  for (size_t i = 1; i < size; ++i) {
+    const bool lineFeed = firstEnd[i] == '\n';
+    returns += firstEnd[i - 1] == '\r';
+    lineFeeds += lineFeed;
+    pairs += lineFeed & (firstEnd[i - 1] == '\r');
+  }
+  // The last byte is the final LF, which the loop counted.
+  if (returns != pairs || lineFeeds != pairs) return {};
+  return std::string_view(firstEnd + 2, size - 2);
+}
+
 }  // namespace
 
 NodelistCrc CheckNodelistCrc(std::string_view text) {
@@ -41,6 +66,10 @@ NodelistCrc CheckNodelistCrc(std::string_view text) {
       std::string_view(text.data(), static_cast<size_t>(at - text.data())));
   if (!expected) return NodelistCrc::kNone;
 
+  if (const std::string_view body = BodyIfAllCrLf(at, end); body.data()) {
+    return *expected == UpdateListCrc(0, body) ? NodelistCrc::kMatches
+                                               : NodelistCrc::kWrong;
+  }
   uint16_t crc = 0;
   // Lines that end in CR LF are summed as they stand, a run of them in one
   // piece: [runStart, runEnd).

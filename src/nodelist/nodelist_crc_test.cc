@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,36 @@ TEST(NodelistCrcTest, SumsTheBodyWithCrLfWhateverEndsItsLines) {
 TEST(NodelistCrcTest, AnEmptyBodySumsToZero) {
   EXPECT_EQ(CheckNodelistCrc(Header("00000") + "\r\n\x1A"),
             NodelistCrc::kMatches);
+}
+
+// Whatever ends the lines (CR LF, LF, a lone CR, nothing at the end), a
+// nodelist sums as the tool's CR LF text does, and a changed byte is seen.
+TEST(NodelistCrcTest, AnyMixOfLineEndsSumsAsTheToolDoes) {
+  std::mt19937 random(7);
+  const char* const kEnds[] = {"\r\n", "\r\n", "\r\n", "\n", "\r"};
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    std::vector<std::string> body;
+    const bool allCrLf = random() % 2 == 0;
+    for (size_t n = random() % 6; n > 0; --n) {
+      const std::string& line = kBody[random() % kBody.size()];
+      // An empty line behind a lone CR would make its LF a CR LF.
+      if (allCrLf || !line.empty()) body.push_back(line);
+    }
+    std::string text = Header(std::to_string(ToolCrc(body))) + "\r\n";
+    for (size_t i = 0; i < body.size(); ++i) {
+      const bool last = i + 1 == body.size();
+      text += body[i] + (allCrLf                     ? "\r\n"
+                         : last && random() % 3 == 0 ? ""
+                                                     : kEnds[random() % 5]);
+    }
+    EXPECT_EQ(CheckNodelistCrc(text), NodelistCrc::kMatches);
+    const size_t changed = text.find(",1234");
+    if (changed != std::string::npos) {
+      text[changed + 1] = '9';
+      EXPECT_EQ(CheckNodelistCrc(text), NodelistCrc::kWrong);
+    }
+  }
 }
 
 }  // namespace
