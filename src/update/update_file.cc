@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "context/settings.h"
+#include "platform/name_match.h"
 #include "platform/text_file.h"
 #include "util/text.h"
 
@@ -19,6 +20,28 @@ std::string PasswordOf(std::string_view upper) {
   const std::string behind =
       TrimLeading(upper.substr(at + kPasswordWord.size()));
   return TrimLeading(CutTo(behind, kMaxPasswordLength));
+}
+
+bool HasControlCharacter(std::string_view text) {
+  // Without a branch, as ReplaceControlCharacters: every line passes here.
+  bool found = false;
+  for (const char c : text) {
+    found |= static_cast<unsigned char>(c) < 0x20 && c != '\t';
+  }
+  return found;
+}
+
+// True when the comment holds kPasswordWord in any letter case, as its
+// UpperCase would; most comments are looked at without a copy.
+bool HasPasswordWord(std::string_view comment) {
+  for (size_t at = 0; at + kPasswordWord.size() <= comment.size(); ++at) {
+    if ((comment[at] | 0x20) == 'p' &&
+        EqualIgnoringCase(comment.substr(at, kPasswordWord.size()),
+                          kPasswordWord)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 // The keyword table's entry for the text in front of the line's first
@@ -41,16 +64,18 @@ void LeaveOut(UpdateFile* update, std::string_view line) {
 class UpdateParser {
  public:
   void Add(std::string_view raw) {
-    // Mended in a buffer kept from line to line.
-    mended_.assign(raw);
-    ReplaceControlCharacters(mended_);
-    raw = mended_;
+    // Mended in a buffer kept from line to line; a line without control
+    // characters, as nearly all are, is taken where it stands.
+    if (HasControlCharacter(raw)) {
+      mended_.assign(raw);
+      ReplaceControlCharacters(mended_);
+      raw = mended_;
+    }
     const size_t start = raw.find_first_not_of(kLeadingBlanks);
     if (start == std::string_view::npos) return;
     const std::string_view line = raw.substr(start);
     if (StartsWith(line, ";")) {
-      const std::string upper = UpperCase(line);
-      if (Contains(upper, kPasswordWord)) update_.password = PasswordOf(upper);
+      if (HasPasswordWord(line)) update_.password = PasswordOf(UpperCase(line));
       return;
     }
     const SegmentKeyword* keyword = KeywordOf(line);

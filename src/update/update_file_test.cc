@@ -163,6 +163,8 @@ TEST(UpdateFileTest, ReadsThePassword) {
       {{"; PASSWORD FIRST", "; PASSWORD"}, ""},
       {{"  ; PASSWORD INDENTED"}, "INDENTED"},
       {{"; my password is SESAME"}, "IS SESAM"},
+      {{";pAsSwOrD mixed"}, "MIXED"},
+      {{"; passwor d", "; PPASSWORD"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.lines.back());
