@@ -28,26 +28,20 @@ const char* NextLineEnd(const char* at, const char* end, const char** nextLf) {
 
 // The lines behind the header line, [firstEnd, end) with the header's
 // line end left out, when every line of them ends in CR LF: they are then
-// summed as they stand, in one piece.  A null view otherwise.  The counts
-// are taken in one loop without a branch, which the compiler runs many
-// bytes at a time: a nodelist is megabytes.
+// summed as they stand, in one piece.  A null view otherwise.  Then every
+// CR stands in front of an LF and every LF behind a CR, which one loop
+// without a branch tests many bytes at a time: a nodelist is megabytes.
 std::string_view BodyIfAllCrLf(const char* firstEnd, const char* end) {
-  if (end - firstEnd < 2 || firstEnd[0] != '\r' || firstEnd[1] != '\n' ||
-      end[-2] != '\r' || end[-1] != '\n') {
+  if (end - firstEnd < 2 || firstEnd[0] != '\r' || end[-1] != '\n') {
     return {};
   }
-  size_t returns = 0;
-  size_t lineFeeds = 0;
-  size_t pairs = 0;
   const size_t size = static_cast<size_t>(end - firstEnd);
-  for (size_t i = 1; i < size; ++i) {
-    const bool lineFeed = firstEnd[i] == '\n';
-    returns += firstEnd[i - 1] == '\r';
-    lineFeeds += lineFeed;
-    pairs += lineFeed & (firstEnd[i - 1] == '\r');
+  unsigned char unpaired = 0;
+  for (size_t i = 0; i + 1 < size; ++i) {
+    unpaired |= static_cast<unsigned char>((firstEnd[i] == '\r') ^
+                                           (firstEnd[i + 1] == '\n'));
   }
-  // The last byte is the final LF, which the loop counted.
-  if (returns != pairs || lineFeeds != pairs) return {};
+  if (unpaired != 0) return {};
   return std::string_view(firstEnd + 2, size - 2);
 }
 

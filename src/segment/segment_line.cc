@@ -1,7 +1,6 @@
 #include "segment/segment_line.h"
 
 #include <algorithm>
-#include <iterator>
 
 #include "platform/name_match.h"
 
@@ -15,6 +14,16 @@ std::string_view SpellingOf(SegmentLineKind kind) {
     if (entry.kind == kind) return entry.spelling;
   }
   return {};
+}
+
+// The text up to the next comma, and `rest` moved behind that comma; the
+// whole of `rest` when no comma follows.
+inline std::string_view NextField(std::string_view* rest) {
+  const size_t comma = rest->find(',');
+  const std::string_view field = rest->substr(0, comma);
+  rest->remove_prefix(comma == std::string_view::npos ? rest->size()
+                                                      : comma + 1);
+  return field;
 }
 
 // Sets `field` to the first `width` characters of `text`, in place: the
@@ -39,23 +48,15 @@ const SegmentKeyword* FindSegmentKeyword(std::string_view keyword,
 
 NodelistFields SplitNodelistFields(std::string_view line) {
   NodelistFields fields;
-  std::string_view* const ahead[] = {
-      &fields.keyword,   &fields.number, &fields.systemName, &fields.location,
-      &fields.sysopName, &fields.phone,  &fields.speed};
-  // One walk over the line: its fields are a few characters each, too
-  // short for a search call apiece to pay.
-  size_t field = 0;
-  size_t start = 0;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (line[i] != ',') continue;
-    *ahead[field++] = line.substr(start, i - start);
-    start = i + 1;
-    if (field == std::size(ahead)) {
-      fields.flags = line.substr(start);
-      return fields;
-    }
-  }
-  *ahead[field] = line.substr(start);
+  std::string_view rest = line;
+  fields.keyword = NextField(&rest);
+  fields.number = NextField(&rest);
+  fields.systemName = NextField(&rest);
+  fields.location = NextField(&rest);
+  fields.sysopName = NextField(&rest);
+  fields.phone = NextField(&rest);
+  fields.speed = NextField(&rest);
+  fields.flags = rest;
   return fields;
 }
 

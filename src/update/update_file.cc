@@ -24,11 +24,12 @@ std::string PasswordOf(std::string_view upper) {
 
 bool HasControlCharacter(std::string_view text) {
   // Without a branch, as ReplaceControlCharacters: every line passes here.
-  bool found = false;
+  unsigned char found = 0;
   for (const char c : text) {
-    found |= static_cast<unsigned char>(c) < 0x20 && c != '\t';
+    found |= static_cast<unsigned char>((static_cast<unsigned char>(c) < 0x20) &
+                                        (c != '\t'));
   }
-  return found;
+  return found != 0;
 }
 
 // True when the comment holds kPasswordWord in any letter case, as its
