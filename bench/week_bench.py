@@ -132,7 +132,10 @@ def make_plan(exe, home, work, arguments):
             continue
         if before.get(relative) == (size, mtime, inode):
             continue
-        kind = "message" if relative.startswith("netmail/") else "write"
+        # A stored message is never written over; the store of the MSGID
+        # serials beside the messages is.
+        kind = ("message" if relative.startswith("netmail/") and
+                relative.lower().endswith(".msg") else "write")
         plan.append("%s %s %d" % (kind, relative, size))
     for relative in sorted(set(before) - set(after)):
         plan.append("delete " + relative)
@@ -257,7 +260,7 @@ def main():
             ("nodelist 40,000 / 4,000 lines", "empty-netmail",
              "small-nodelist", "1.2"),
             ("1000 / 100 sources", "empty-netmail", "few-sources", "11"),
-            ("30,000 messages / none", "busiest", "empty-netmail", "1.2")):
+            ("30,000 messages / none", "busiest", "empty-netmail", "1.1")):
         print("  %-30s %5.2f %5.2f  (at most %s)" % (
             text, ratio(a, b, "run"), ratio(a, b, "run_cpu"), limit))
 
