@@ -122,6 +122,52 @@ TEST(ReadTextLinesTest, InOnePieceGivesTheLinesOfTheStreamedReading) {
   EXPECT_TRUE(missing.lines.empty());
 }
 
+// The rules of a line, one character at a time.
+Lines LinesByTheRules(std::string_view text) {
+  text = text.substr(0, text.find('\x1A'));
+  Lines lines;
+  std::string line;
+  bool open = false;
+  const auto end = [&] {
+    lines.push_back(line.substr(0, kMaxLineLength));
+    line.clear();
+    open = false;
+  };
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\r') {
+      end();
+      if (i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else if (text[i] == '\n') {
+      end();
+    } else {
+      line += text[i];
+      open = true;
+    }
+  }
+  if (open) end();
+  return lines;
+}
+
+TEST(SplitTextLinesTest, LinesAreCutByTheRulesWhereverTheEndsFall) {
+  std::mt19937 random(11);
+  const std::string kLetters = "abcdefgh\r\n\x1A";
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (size_t n = random() % 80; n > 0; --n) {
+      // Now and then a run as long as a line may be.
+      text.append(
+          random() % 40 == 0 ? 260 : 1,
+          kLetters[random() % (random() % 4 == 0 ? kLetters.size()
+                                                 : kLetters.size() - 1)]);
+    }
+    SCOPED_TRACE(round);
+    EXPECT_EQ(SplitTextLines(text), LinesByTheRules(text));
+    const TextLines whole = CutTextLines(text);
+    EXPECT_EQ(Lines(whole.lines.begin(), whole.lines.end()),
+              LinesByTheRules(text));
+  }
+}
+
 TEST(TextLineReaderTest, AReusedBufferGivesEachFileItsOwnBytesOnly) {
   ScopedTempDir dir;
   // The long file fills the buffer past the short one's end and leaves a
