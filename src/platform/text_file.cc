@@ -5,8 +5,6 @@
 #include <errno.h>
 
 #include <algorithm>
-#include <bit>
-#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -28,43 +26,18 @@ constexpr char kEndOfText = 0x1A;  // ^Z
 constexpr size_t kReadSize = 65536;
 constexpr size_t kWriteBufferSize = 65536;
 
-// Where the first CR or LF (and ^Z, with `endOfText`) stands in
-// [from, end); end for none.  One look at each byte, eight at a time: a
-// line is some dozens of characters, too short for a search call per
-// character sought to pay.
-const char* FindStop(const char* from, const char* end, bool endOfText) {
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kOnes = 0x0101010101010101u;
-    constexpr uint64_t kHighs = 0x8080808080808080u;
-    // The high bit of each byte of `word` that equals `c`; a byte above
-    // the first such byte may be marked too, never one below it.
-    const auto marks = [](uint64_t word, char c) {
-      const uint64_t x = word ^ (kOnes * static_cast<unsigned char>(c));
-      return (x - kOnes) & ~x & kHighs;
-    };
-    while (end - from >= 8) {
-      uint64_t word;
-      std::memcpy(&word, from, sizeof word);
-      uint64_t found = marks(word, '\r') | marks(word, '\n');
-      if (endOfText) found |= marks(word, kEndOfText);
-      if (found != 0) return from + std::countr_zero(found) / 8;
-      from += 8;
+// Where the first CR, LF or ^Z stands in `bytes` from `at` on; npos for
+// none.  The line end is searched first and the rest only in front of it,
+// each with memchr: find_first_of would search the set once per character.
+size_t NextStop(std::string_view bytes, size_t at) {
+  const char* from = bytes.data() + at;
+  size_t length = bytes.size() - at;
+  for (const char stop : {'\n', '\r', kEndOfText}) {
+    if (const void* found = std::memchr(from, stop, length)) {
+      length = static_cast<size_t>(static_cast<const char*>(found) - from);
     }
   }
-  for (; from < end; ++from) {
-    if (*from == '\r' || *from == '\n' || (endOfText && *from == kEndOfText))
-      break;
-  }
-  return from;
-}
-
-// Where the first CR, LF or ^Z stands in `bytes` from `at` on; npos for
-// none.
-size_t NextStop(std::string_view bytes, size_t at) {
-  const char* const end = bytes.data() + bytes.size();
-  const char* const stop = FindStop(bytes.data() + at, end, true);
-  return stop == end ? std::string_view::npos
-                     : static_cast<size_t>(stop - bytes.data());
+  return at + length == bytes.size() ? std::string_view::npos : at + length;
 }
 
 // Cuts a byte stream into lines as it comes, in pieces of any size.  A
@@ -275,11 +248,22 @@ void CutLines(std::string_view all, std::vector<std::string_view>* found) {
     all = all.substr(
         0, static_cast<size_t>(static_cast<const char*>(end) - all.data()));
   }
-  const char* const textEnd = all.data() + all.size();
+  const auto find = [&all](char c, size_t from, size_t to) {
+    const void* at = std::memchr(all.data() + from, c, to - from);
+    return at == nullptr
+               ? to
+               : static_cast<size_t>(static_cast<const char*>(at) - all.data());
+  };
+  // Each LF is searched for once, and a CR only in front of the next LF.
+  size_t lineFeed = 0;
+  bool lineFeedKnown = false;
   size_t at = 0;
   while (at < all.size()) {
-    const size_t stop = static_cast<size_t>(
-        FindStop(all.data() + at, textEnd, false) - all.data());
+    if (!lineFeedKnown || lineFeed < at) {
+      lineFeed = find('\n', at, all.size());
+      lineFeedKnown = true;
+    }
+    const size_t stop = find('\r', at, lineFeed);
     found->push_back(all.substr(at, std::min(stop - at, kMaxLineLength)));
     if (stop == all.size()) break;
     // CR LF is one line end.
