@@ -26,18 +26,19 @@ constexpr char kEndOfText = 0x1A;  // ^Z
 constexpr size_t kReadSize = 65536;
 constexpr size_t kWriteBufferSize = 65536;
 
-// Where the first CR, LF or ^Z stands in `bytes` from `at` on; npos for
-// none.  The line end is searched first and the rest only in front of it,
-// each with memchr: find_first_of would search the set once per character.
-size_t NextStop(std::string_view bytes, size_t at) {
+// Where the first CR or LF stands in `bytes` in [at, textEnd); textEnd
+// for none.  The line end is searched first and the CR only in front of
+// it, each with memchr: find_first_of would search the set once per
+// character.
+size_t NextStop(std::string_view bytes, size_t at, size_t textEnd) {
   const char* from = bytes.data() + at;
-  size_t length = bytes.size() - at;
-  for (const char stop : {'\n', '\r', kEndOfText}) {
+  size_t length = textEnd - at;
+  for (const char stop : {'\n', '\r'}) {
     if (const void* found = std::memchr(from, stop, length)) {
       length = static_cast<size_t>(static_cast<const char*>(found) - from);
     }
   }
-  return at + length == bytes.size() ? std::string_view::npos : at + length;
+  return at + length;
 }
 
 // Cuts a byte stream into lines as it comes, in pieces of any size.  A
@@ -54,7 +55,13 @@ class LineSplitter {
   // False once the text has ended (a ^Z) or onLine asked to stop.
   bool Feed(std::string_view bytes) {
     // Whole runs of characters at a time: a nodelist has tens of thousands
-    // of lines.
+    // of lines.  A ^Z ends the text: it is searched once for the piece.
+    const void* endOfText = std::memchr(bytes.data(), kEndOfText, bytes.size());
+    const size_t textEnd =
+        endOfText == nullptr
+            ? bytes.size()
+            : static_cast<size_t>(static_cast<const char*>(endOfText) -
+                                  bytes.data());
     size_t at = 0;
     while (at < bytes.size() && !ended_) {
       if (afterCr_) {
@@ -64,16 +71,15 @@ class LineSplitter {
           continue;
         }
       }
-      const size_t stop = NextStop(bytes, at);
-      const size_t end = stop == std::string_view::npos ? bytes.size() : stop;
-      const std::string_view piece = bytes.substr(at, end - at);
+      const size_t stop = NextStop(bytes, at, textEnd);
+      const std::string_view piece = bytes.substr(at, stop - at);
       if (!piece.empty()) open_ = true;
-      if (stop == std::string_view::npos) {
+      if (stop == bytes.size()) {
         Carry(piece);
         break;
       }
       at = stop + 1;
-      if (bytes[stop] == kEndOfText) {
+      if (stop == textEnd) {
         Carry(piece);
         Finish();
         ended_ = true;
