@@ -166,7 +166,7 @@ void Checker::CheckLater(SegmentLine* line) {
       } else {
         points_.push_back(point);
       }
-      if (Contains(UpperCase(line->flags), kOwnBbsFlag)) {
+      if (ContainsUpperCase(line->flags, kOwnBbsFlag)) {
         if (!IsValidPhone(line->phone)) Add(&set, kErrPointPhone);
         if (!IsValidSpeed(line->speed, settings_.speedList)) {
           Add(&set, kErrSpeed, Report::kSilent);

@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "context/settings.h"
-#include "platform/name_match.h"
 #include "platform/text_file.h"
 #include "util/text.h"
 
@@ -30,19 +29,6 @@ bool HasControlCharacter(std::string_view text) {
                                         (c != '\t'));
   }
   return found != 0;
-}
-
-// True when the comment holds kPasswordWord in any letter case, as its
-// UpperCase would; most comments are looked at without a copy.
-bool HasPasswordWord(std::string_view comment) {
-  for (size_t at = 0; at + kPasswordWord.size() <= comment.size(); ++at) {
-    if ((comment[at] | 0x20) == 'p' &&
-        EqualIgnoringCase(comment.substr(at, kPasswordWord.size()),
-                          kPasswordWord)) {
-      return true;
-    }
-  }
-  return false;
 }
 
 // The keyword table's entry for the text in front of the line's first
@@ -76,7 +62,8 @@ class UpdateParser {
     if (start == std::string_view::npos) return;
     const std::string_view line = raw.substr(start);
     if (StartsWith(line, ";")) {
-      if (HasPasswordWord(line)) update_.password = PasswordOf(UpperCase(line));
+      if (ContainsUpperCase(line, kPasswordWord))
+        update_.password = PasswordOf(UpperCase(line));
       return;
     }
     const SegmentKeyword* keyword = KeywordOf(line);

@@ -60,6 +60,20 @@ std::string CutTo(std::string_view text, size_t width) {
   return std::string(text.substr(0, width));
 }
 
+bool ContainsUpperCase(std::string_view text, std::string_view part) {
+  // The letters as UpperCase turns them, and no other character.
+  const auto upper = [](char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+  };
+  if (part.empty()) return true;
+  for (size_t at = 0; at + part.size() <= text.size(); ++at) {
+    size_t same = 0;
+    while (same < part.size() && upper(text[at + same]) == part[same]) ++same;
+    if (same == part.size()) return true;
+  }
+  return false;
+}
+
 std::string UpperCase(std::string_view text) {
   std::string result(text);
   // Only a..z: national letters of the old code pages must stay as they are.

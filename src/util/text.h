@@ -85,6 +85,9 @@ DigitRun ReadDigits(std::string_view text, uint64_t limit);
 inline bool Contains(std::string_view text, std::string_view part) {
   return text.find(part) != std::string_view::npos;
 }
+// Contains(UpperCase(text), part) for a part written in upper case, without
+// the copy.
+bool ContainsUpperCase(std::string_view text, std::string_view part);
 inline bool StartsWith(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }

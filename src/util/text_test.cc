@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
 #include <string>
 #include <string_view>
 
@@ -318,6 +319,24 @@ TEST(TextTest, ContainsAndStartsWith) {
   EXPECT_TRUE(StartsWith("HOST,240", "HOST"));
   EXPECT_FALSE(StartsWith("HO", "HOST"));
   EXPECT_TRUE(StartsWith("anything", ""));
+}
+
+// What the copy in upper case would say, national letters and all.
+TEST(TextTest, ContainsUpperCaseAgreesWithTheCopy) {
+  std::mt19937 random(3);
+  const std::string kLetters = "cCmMpP\xe4\xc4 ,";
+  const std::string kParts[] = {"CM", "PASSWORD", "\xc4M", "", " C"};
+  for (int round = 0; round < 3000; ++round) {
+    std::string text;
+    for (size_t n = random() % 12; n > 0; --n) {
+      text += kLetters[random() % kLetters.size()];
+    }
+    for (const std::string& part : kParts) {
+      SCOPED_TRACE(text + " / " + part);
+      EXPECT_EQ(ContainsUpperCase(text, part), Contains(UpperCase(text), part));
+    }
+  }
+  EXPECT_TRUE(ContainsUpperCase("; my password is", "PASSWORD"));
 }
 
 }  // namespace
