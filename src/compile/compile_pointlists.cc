@@ -107,7 +107,7 @@ void CopyNonEmptyLines(Compile& compile, const std::string& path) {
   TextLines lines;
   if (!ReadListPart(compile, path, &actual, &lines)) return;
   for (const std::string_view line : lines.lines) {
-    if (!line.empty()) compile.bodies.WriteBoth(line);
+    if (!line.empty()) compile.bodies.WriteReadLineToBoth(line);
   }
 }
 
@@ -214,16 +214,16 @@ void AddSegment(Compile& compile, const UpdateSource& source) {
         break;
       case StoredLineKind::kErrorComment:
       case StoredLineKind::kPoint:
-        bodies.WriteBoth(line);
+        bodies.WriteReadLineToBoth(line);
         break;
       case StoredLineKind::kHost:
         if (withComments) bodies.WriteBoth(kSeparatorLine);
-        bodies.list3D.WriteLine(line);
+        bodies.list3D.WriteReadLine(line);
         AddHostLine(compile, line);
         break;
       case StoredLineKind::kRegion:
         if (withComments) bodies.list3D.WriteLine(kSeparatorLine);
-        bodies.list3D.WriteLine(line);
+        bodies.list3D.WriteReadLine(line);
         break;
     }
   }
