@@ -1,7 +1,6 @@
 #include "compile/list_figures.h"
 
 #include <algorithm>
-#include <functional>
 #include <iterator>
 
 #include "segment/segment_line.h"
