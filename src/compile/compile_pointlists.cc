@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -55,6 +56,48 @@ constexpr Localized kStaleDiffKept{
     "Cannot delete pointdiff of the replaced list ",
     "Fehler beim Loeschen des Pointdiffs der ersetzten Liste "};
 
+// The lines of one stored segment at a time, read through a buffer kept
+// from one segment to the next: a compile reads a thousand of them, and a
+// file read for its lines alone is not asked for its size.
+class SegmentReader {
+ public:
+  // 0, or the error that kept the file from being read (lines() is then
+  // empty).  The lines stay valid up to the next Read.
+  [[nodiscard]] int Read(FileSystem& files, const std::string& path) {
+    lines_ = TextLines();
+    std::unique_ptr<File> file;
+    if (const int error = files.Open(path, FileOpen::kReadRegular, &file);
+        error != 0) {
+      return error;
+    }
+    size_t have = 0;
+    for (;;) {
+      if (have == buffer_.size()) {
+        buffer_.resize(std::max(kFirstRoom, buffer_.size() * 2));
+      }
+      const size_t asked = buffer_.size() - have;
+      size_t got = 0;
+      if (const int error = file->Read(buffer_.data() + have, asked, &got);
+          error != 0) {
+        return error;
+      }
+      have += got;
+      // Read gives less than asked for only at the end of the file.
+      if (got < asked) break;
+    }
+    lines_ = CutTextLines(std::string(buffer_.data(), have));
+    return 0;
+  }
+  const std::vector<std::string_view>& lines() const { return lines_.lines; }
+
+ private:
+  // A stored segment is a few kilobytes as a rule.
+  static constexpr size_t kFirstRoom = 16384;
+
+  std::string buffer_;
+  TextLines lines_;
+};
+
 // The state of one compile.  Its collaborators are the caller's: the
 // bodies, the fakenet list's writer, the bosses' standing in the run's
 // nodelist and the stored segments found.
@@ -78,6 +121,7 @@ struct Compile {
   // The fakenet list's lines, for the file and for the lists that include
   // it.
   std::vector<std::string> fakenetLines;
+  SegmentReader segments;
 };
 
 // The lines of a file that goes into the lists, `actual` as found (empty
@@ -107,7 +151,7 @@ void CopyNonEmptyLines(Compile& compile, const std::string& path) {
   TextLines lines;
   if (!ReadListPart(compile, path, &actual, &lines)) return;
   for (const std::string_view line : lines.lines) {
-    if (!line.empty()) compile.bodies.WriteBoth(line);
+    if (!line.empty()) compile.bodies.WriteReadLineToBoth(line);
   }
 }
 
@@ -189,17 +233,23 @@ void AddHostLine(Compile& compile, std::string_view line) {
 }
 
 void AddSegment(Compile& compile, const UpdateSource& source) {
-  TextLines lines;
   // No segment accepted yet, or it was removed: the entry is left out.
   const std::string path = compile.storedSegments.Find(source.fileName);
-  if (!ReadFoundPart(compile, &path, &lines)) return;
-  CheckStaleness(compile, source, path, lines.lines);
+  if (path.empty()) return;
+  if (const int error = compile.segments.Read(compile.files, path);
+      error != 0) {
+    LogReadFailure(compile.context, path, error);
+    compile.partMissing = true;
+    return;
+  }
+  const std::vector<std::string_view>& lines = compile.segments.lines();
+  CheckStaleness(compile, source, path, lines);
   const bool withComments = compile.settings.withComments;
   WorkFiles& bodies = compile.bodies;
   // Behind a host line whose boss has left (with DROPGONE): everything up
   // to the next host or region line is that boss's and stays out.
   bool leavingOut = false;
-  for (const std::string_view line : lines.lines) {
+  for (const std::string_view line : lines) {
     const StoredLineKind kind = ClassifyStoredLine(line);
     if (kind == StoredLineKind::kHost) {
       leavingOut = compile.goneBosses.Check(line, source.fileName) !=
@@ -214,16 +264,16 @@ void AddSegment(Compile& compile, const UpdateSource& source) {
         break;
       case StoredLineKind::kErrorComment:
       case StoredLineKind::kPoint:
-        bodies.WriteBoth(line);
+        bodies.WriteReadLineToBoth(line);
         break;
       case StoredLineKind::kHost:
         if (withComments) bodies.WriteBoth(kSeparatorLine);
-        bodies.list3D.WriteLine(line);
+        bodies.list3D.WriteReadLine(line);
         AddHostLine(compile, line);
         break;
       case StoredLineKind::kRegion:
         if (withComments) bodies.list3D.WriteLine(kSeparatorLine);
-        bodies.list3D.WriteLine(line);
+        bodies.list3D.WriteReadLine(line);
         break;
     }
   }
@@ -451,11 +501,17 @@ PublishedLists CompilePointlists(const Context& context,
   TextFileWriter fakenetList(files);
   GoneBosses goneBosses(context, nodelist);
   DirectoryListing storedSegments(files, settings.updateDir);
-  Compile compile{context,        settings,
-                  files,          bodies,
-                  fakenetList,    goneBosses,
-                  storedSegments, !settings.fakenetListFile.empty(),
-                  false,          {}};
+  Compile compile{context,
+                  settings,
+                  files,
+                  bodies,
+                  fakenetList,
+                  goneBosses,
+                  storedSegments,
+                  !settings.fakenetListFile.empty(),
+                  false,
+                  {},
+                  {}};
   const bool fakenetListWritable = WriteBodies(compile);
   CompiledForms forms{{{ListForm::k3D, bodies.list3D, settings.diff3DName},
                        {ListForm::k4D, bodies.list4D, settings.diff4DName}}};

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <initializer_list>
+#include <iterator>
 #include <map>
 #include <random>
 #include <string>
@@ -864,7 +866,9 @@ std::map<std::pair<std::string, long>, std::string> PointsByKey(
       boss = std::string(fields.number);
     } else if (line.rfind("Region,", 0) == 0) {
       boss = "Region " + std::string(fields.number);
-    } else if (line.rfind(",", 0) == 0 || line.rfind("Pvt,", 0) == 0) {
+    } else if (line.rfind(",", 0) == 0 || line.rfind("Pvt,", 0) == 0 ||
+               line.rfind("Hold,", 0) == 0 || line.rfind("Down,", 0) == 0 ||
+               line.rfind("Point,", 0) == 0) {
       points[{boss, std::stol(std::string(fields.number))}] = line;
     }
   }
@@ -874,15 +878,27 @@ std::map<std::pair<std::string, long>, std::string> PointsByKey(
 TEST(ListFiguresTest, AgreeWithAPlainCountOnRandomLists) {
   std::mt19937 random(3);
   const auto randomList = [&random] {
-    const char* const kHeads[] = {
-        "Host,1,240/1,T,S,1,300,", "Host,2,240/2,T,S,1,300,", "Boss,2:240/3",
-        "Region,24,R,T,S,1,300,",  ";E ,1,X,T,S,1,300,",      ";S comment"};
+    // Keys given twice, keys of one text from different lines ("Region
+    // 24", "240/1"), lines cut short, and words that are no keyword.
+    const char* const kHeads[] = {"Host,1,240/1,T,S,1,300,",
+                                  "Host,2,240/2,T,S,1,300,",
+                                  "Boss,2:240/3",
+                                  "Boss,240/1",
+                                  "Region,24,R,T,S,1,300,",
+                                  "Host,3,Region 24,T,S,1,300,",
+                                  "Host,4",
+                                  "Region,25",
+                                  "Hosts,5,240/5,T,S,1,300,",
+                                  "Region",
+                                  ";E ,1,X,T,S,1,300,",
+                                  ";S comment, with commas,"};
+    const char* const kPointWords[] = {",", "Pvt,", "Hold,", "Down,", "Point,"};
     std::vector<std::string> lines = {";A header"};
     for (size_t n = random() % 60; n > 0; --n) {
       if (random() % 4 == 0) {
-        lines.push_back(kHeads[random() % 6]);
+        lines.push_back(kHeads[random() % std::size(kHeads)]);
       } else {
-        lines.push_back(std::string(random() % 2 ? "," : "Pvt,") +
+        lines.push_back(std::string(kPointWords[random() % 5]) +
                         std::to_string(random() % 8) + ",P" +
                         std::to_string(random() % 3) + ",T,S,1,300,");
       }
@@ -914,6 +930,12 @@ TEST(ListFiguresTest, AgreeWithAPlainCountOnRandomLists) {
     const ListFigures previous = CountList(beforeLines);
     const ListFigures current = CountList(afterLines);
     EXPECT_EQ(current.points, plainAfter.size());
+    EXPECT_EQ(current.bosses,
+              static_cast<size_t>(std::count_if(
+                  after.begin(), after.end(), [](const auto& line) {
+                    return line.rfind("Host,", 0) == 0 ||
+                           line.rfind("Boss,", 0) == 0;
+                  })));
     const ListChanges changes = CompareLists(previous, current);
     EXPECT_EQ(changes.added, expected.added);
     EXPECT_EQ(changes.removed, expected.removed);

@@ -1,5 +1,7 @@
 #include "compile/list_writer.h"
 
+#include <cstring>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -17,6 +19,8 @@ namespace tess {
 namespace {
 
 constexpr std::string_view kWorkExtension = ".$$$";
+// Where a reader of a text file finds its end.
+constexpr char kEndOfText = 0x1A;
 constexpr std::string_view kBossPrefix = "Boss,";
 constexpr std::string_view kClosingLead = ";S Pointlist compiled with ";
 
@@ -36,6 +40,7 @@ constexpr size_t kCopyBlockSize = 65536;
 // What a body reserves when it is opened (a list of some 30,000 points is
 // 1.5 MB).
 constexpr size_t kBodyRoom = 2 << 20;
+constexpr size_t kShortLine = 24;
 // The CRC of a body is taken in blocks of at least this size: the CRC
 // takes four bytes at a time, and lines are short.
 constexpr size_t kCrcBlockSize = 65536;
@@ -67,6 +72,14 @@ bool PublishList(const Context& context, const std::string& listPath,
     return false;
   }
   return true;
+}
+
+// Whether a reader of the file would find a line end in the line.
+bool HoldsLineEnd(std::string_view line) {
+  for (const char c : {'\r', '\n', kEndOfText}) {
+    if (std::memchr(line.data(), c, line.size()) != nullptr) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -114,10 +127,24 @@ void ListBody::Open(const std::string& workPath) {
   written_ = 0;
   summed_ = 0;
   crc_ = 0;
+  lengths_.clear();
+  // A length per line, by a length of line that lists stay above.
+  lengths_.reserve(kBodyRoom / kShortLine);
+  lengthsKept_ = true;
   file_.Open(workPath, TextFileWriter::Mode::kReplace);
 }
 
 void ListBody::WriteLine(std::string_view line) {
+  if (HoldsLineEnd(line)) lengthsKept_ = false;
+  WriteReadLine(line);
+}
+
+void ListBody::WriteReadLine(std::string_view line) {
+  if (line.size() <= kMaxLineLength) {
+    lengths_.push_back(static_cast<uint8_t>(line.size()));
+  } else {
+    lengthsKept_ = false;
+  }
   text_.append(line);
   text_.append(kTextLineEnd);
   if (text_.size() - written_ >= kCopyBlockSize) WriteRest();
@@ -146,7 +173,33 @@ std::string ListBody::TakeText() {
   written_ = 0;
   summed_ = 0;
   crc_ = 0;
+  lengths_.clear();
+  lengthsKept_ = true;
   return std::move(text_);
+}
+
+TextLines ListBody::TakeLines(std::string_view header) {
+  const std::vector<uint8_t> lengths = std::move(lengths_);
+  const bool lengthsKept = lengthsKept_;
+  std::string text = TakeText();
+  // The header goes in front of the body where it stands, in the room the
+  // body reserved.
+  text.insert(0, std::string(header) + std::string(kTextLineEnd));
+  // Cutting the text again would search it for every line end.
+  if (!lengthsKept || header.size() > kMaxLineLength || HoldsLineEnd(header)) {
+    return CutTextLines(std::move(text));
+  }
+  TextLines lines;
+  lines.madeText = std::make_unique<const std::string>(std::move(text));
+  lines.text = *lines.madeText;
+  lines.lines.reserve(lengths.size() + 1);
+  lines.lines.push_back(lines.text.substr(0, header.size()));
+  size_t at = header.size() + kTextLineEnd.size();
+  for (const uint8_t length : lengths) {
+    lines.lines.push_back(lines.text.substr(at, length));
+    at += length + kTextLineEnd.size();
+  }
+  return lines;
 }
 
 void OpenWorkFiles(const Settings& settings, WorkFiles* files) {
@@ -175,14 +228,11 @@ bool FinishList(const Context& context, const PublicationDay& day,
     context.LogLine(LogLevel::kInfo, text);
     const std::string header = HeaderLine(settings.listName, day.Date(),
                                           day.dayText, settings.language, crc);
-    std::string bodyText = body.TakeText();
-    done = PublishList(context, listPath, header, bodyText);
+    done = PublishList(context, listPath, header, body.Text());
     if (done) {
-      // The list as a reader of the file would hold it; the header goes in
-      // front of the body where it stands, in the room the body reserved.
-      bodyText.insert(0, header + std::string(kTextLineEnd));
-      *published = CutTextLines(std::move(bodyText));
+      *published = body.TakeLines(header);
     } else {
+      body.TakeText();
       LogNotPublished(context, listPath);
     }
   }

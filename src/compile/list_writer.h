@@ -46,8 +46,10 @@
 #ifndef TESSLINE_COMPILE_LIST_WRITER_H_
 #define TESSLINE_COMPILE_LIST_WRITER_H_
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compile/publication_day.h"
 #include "context/context.h"
@@ -90,14 +92,23 @@ class ListBody {
   void Open(const std::string& workPath);
   // The line and CR LF.
   void WriteLine(std::string_view line);
+  // The same for a line as a text reader gave it (platform/text_file.h):
+  // no line end or ^Z in it, kMaxLineLength characters at most.  Such a
+  // line is not searched for them again.
+  void WriteReadLine(std::string_view line);
   // Puts the work file in place; logs a "! " line when any part of it
   // could not be written.
   BodyState Close(const Context& context);
 
   // The list CRC of every byte written so far.
   uint16_t Crc();
+  // Every byte written so far.
+  std::string_view Text() const { return text_; }
   // Every byte written so far; the body is empty afterwards.
   std::string TakeText();
+  // `header` and the body behind it as a reader of the list's file gets
+  // their lines; the body is empty afterwards.
+  TextLines TakeLines(std::string_view header);
 
  private:
   // Gives the work file what it has not been given yet.
@@ -111,6 +122,11 @@ class ListBody {
   // The CRC of text_'s first summed_ bytes; the rest is summed in blocks.
   size_t summed_ = 0;
   uint16_t crc_ = 0;
+  // The length of every line written: a reader of the file finds the same
+  // lines, unless one was longer than kMaxLineLength or held a line end or
+  // ^Z (lengthsKept_ false).
+  std::vector<uint8_t> lengths_;
+  bool lengthsKept_ = true;
 };
 
 // The two list bodies under construction.
@@ -123,6 +139,10 @@ struct WorkFiles {
   void WriteBoth(std::string_view line) {
     list3D.WriteLine(line);
     list4D.WriteLine(line);
+  }
+  void WriteReadLineToBoth(std::string_view line) {
+    list3D.WriteReadLine(line);
+    list4D.WriteReadLine(line);
   }
 };
 

@@ -96,29 +96,42 @@ TEST_F(FinishListTest, PutsHeaderInFrontOfTheBodyAndReplacesTheDaysList) {
 // are those a reader of the file gets, also where the reader cuts a line
 // the body wrote whole.
 TEST_F(FinishListTest, LargeBodyKeepsItsCrcAndItsLinesAsRead) {
-  std::vector<std::string> lines;
-  for (int i = 0; i < 5000; ++i) {
-    lines.push_back("," + std::to_string(i) +
-                    ",Point,Town,Op,-Unpublished-,9600,");
+  struct Case {
+    std::vector<std::string> last;  // behind 5000 point lines
+    size_t linesRead;               // of the body
+  };
+  const Case kCases[] = {
+      {{"", ";S end"}, 5002},
+      {{std::string(255, 'x'), std::string(300, 'x')}, 5002},
+      {{"a\rb", ";S end"}, 5003},
+      {{"a\nb", "c\r\nd"}, 5004},
+      {{"a\x1A b", ";S never read"}, 5001},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(testing::PrintToString(c.last));
+    std::vector<std::string> lines;
+    for (int i = 0; i < 5000; ++i) {
+      lines.push_back("," + std::to_string(i) +
+                      ",Point,Town,Op,-Unpublished-,9600,");
+    }
+    lines.insert(lines.end(), c.last.begin(), c.last.end());
+    WriteBody(lines);
+    const std::string body = dir.ReadFile("list/PNTLST3D.$$$");
+    ASSERT_GT(body.size(), 2 * 65536u);
+
+    TextLines published;
+    ASSERT_TRUE(FinishList(context, day, ListForm::k3D, BodyState::kComplete,
+                           body_, &published));
+
+    const std::string list = dir.ReadFile("list/PNTLST3D.156");
+    EXPECT_EQ(list.substr(list.find("\r\n") + 2), body);
+    EXPECT_EQ(FindHeaderCrc(list.substr(0, list.find("\r\n"))),
+              UpdateListCrc(0, body));
+    TextLines read;
+    ASSERT_EQ(ReadTextLines(env.files(), ListPath(), &read), 0);
+    EXPECT_EQ(published.lines, read.lines);
+    EXPECT_EQ(published.lines.size(), c.linesRead + 1);
   }
-  lines.push_back(std::string(300, 'x'));
-  lines.push_back("a\rb");
-  WriteBody(lines);
-  const std::string body = dir.ReadFile("list/PNTLST3D.$$$");
-  ASSERT_GT(body.size(), 2 * 65536u);
-
-  TextLines published;
-  ASSERT_TRUE(FinishList(context, day, ListForm::k3D, BodyState::kComplete,
-                         body_, &published));
-
-  const std::string list = dir.ReadFile("list/PNTLST3D.156");
-  EXPECT_EQ(list.substr(list.find("\r\n") + 2), body);
-  EXPECT_EQ(FindHeaderCrc(list.substr(0, list.find("\r\n"))),
-            UpdateListCrc(0, body));
-  TextLines read;
-  ASSERT_EQ(ReadTextLines(env.files(), ListPath(), &read), 0);
-  EXPECT_EQ(published.lines, read.lines);
-  EXPECT_EQ(published.lines.size(), lines.size() + 2);
 }
 
 TEST_F(FinishListTest, LogTextsInGerman) {
