@@ -12,6 +12,7 @@
 #include "listfile/list_header.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "platform/text_file.h"
 #include "util/text.h"
 
 namespace tess {
@@ -19,8 +20,6 @@ namespace tess {
 namespace {
 
 constexpr std::string_view kWorkExtension = ".$$$";
-// Where a reader of a text file finds its end.
-constexpr char kEndOfText = 0x1A;
 constexpr std::string_view kBossPrefix = "Boss,";
 constexpr std::string_view kClosingLead = ";S Pointlist compiled with ";
 

@@ -13,7 +13,6 @@ namespace tess {
 
 namespace {
 
-constexpr char kEndOfText = 0x1A;  // ^Z
 // Where the next CR or LF stands in [at, end); `nextLf` remembers the LF
 // found last, so that a file without LF (or without CR) is not searched to
 // its end for every line.

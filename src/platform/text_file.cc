@@ -20,8 +20,6 @@
 namespace tess {
 namespace {
 
-constexpr char kEndOfText = 0x1A;  // ^Z
-
 // Text is read, and written text collected, in pieces of this size.
 constexpr size_t kReadSize = 65536;
 constexpr size_t kWriteBufferSize = 65536;

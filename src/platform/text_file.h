@@ -24,6 +24,8 @@
 namespace tess {
 
 inline constexpr size_t kMaxLineLength = 255;
+// The byte that ends a text where it stands (^Z).
+inline constexpr char kEndOfText = 0x1A;
 // What ends every line written.
 inline constexpr std::string_view kTextLineEnd = "\r\n";
 
