@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,48 +55,6 @@ constexpr Localized kStaleDiffKept{
     "Cannot delete pointdiff of the replaced list ",
     "Fehler beim Loeschen des Pointdiffs der ersetzten Liste "};
 
-// The lines of one stored segment at a time, read through a buffer kept
-// from one segment to the next: a compile reads a thousand of them, and a
-// file read for its lines alone is not asked for its size.
-class SegmentReader {
- public:
-  // 0, or the error that kept the file from being read (lines() is then
-  // empty).  The lines stay valid up to the next Read.
-  [[nodiscard]] int Read(FileSystem& files, const std::string& path) {
-    lines_ = TextLines();
-    std::unique_ptr<File> file;
-    if (const int error = files.Open(path, FileOpen::kReadRegular, &file);
-        error != 0) {
-      return error;
-    }
-    size_t have = 0;
-    for (;;) {
-      if (have == buffer_.size()) {
-        buffer_.resize(std::max(kFirstRoom, buffer_.size() * 2));
-      }
-      const size_t asked = buffer_.size() - have;
-      size_t got = 0;
-      if (const int error = file->Read(buffer_.data() + have, asked, &got);
-          error != 0) {
-        return error;
-      }
-      have += got;
-      // Read gives less than asked for only at the end of the file.
-      if (got < asked) break;
-    }
-    lines_ = CutTextLines(std::string(buffer_.data(), have));
-    return 0;
-  }
-  const std::vector<std::string_view>& lines() const { return lines_.lines; }
-
- private:
-  // A stored segment is a few kilobytes as a rule.
-  static constexpr size_t kFirstRoom = 16384;
-
-  std::string buffer_;
-  TextLines lines_;
-};
-
 // The state of one compile.  Its collaborators are the caller's: the
 // bodies, the fakenet list's writer, the bosses' standing in the run's
 // nodelist and the stored segments found.
@@ -121,7 +78,8 @@ struct Compile {
   // The fakenet list's lines, for the file and for the lists that include
   // it.
   std::vector<std::string> fakenetLines;
-  SegmentReader segments;
+  // One stored segment at a time: a compile reads a thousand of them.
+  WholeTextReader segments;
 };
 
 // The lines of a file that goes into the lists, `actual` as found (empty

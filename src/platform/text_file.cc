@@ -210,6 +210,31 @@ class LineJoiner {
 
 }  // namespace
 
+namespace {
+
+// Reads `file` from where it stands to its end into *buffer from its
+// start, doubling the buffer when it is full; *have gets the number of
+// bytes read.  The buffer's size is its room and is never made smaller.
+int ReadToEnd(File& file, std::string* buffer, size_t* have) {
+  *have = 0;
+  for (;;) {
+    if (*have == buffer->size()) {
+      buffer->resize(std::max(kReadSize, buffer->size() * 2));
+    }
+    const size_t asked = buffer->size() - *have;
+    size_t got = 0;
+    if (const int error = file.Read(buffer->data() + *have, asked, &got);
+        error != 0) {
+      return error;
+    }
+    *have += got;
+    // Read gives less than asked for only at the end of the file.
+    if (got < asked) return 0;
+  }
+}
+
+}  // namespace
+
 int ReadWholeFile(FileSystem& files, const std::string& path,
                   std::string* text) {
   std::unique_ptr<File> file;
@@ -222,18 +247,8 @@ int ReadWholeFile(FileSystem& files, const std::string& path,
   const int64_t size = file->Size();
   text->resize(size > 0 ? static_cast<size_t>(size) + 1 : kReadSize);
   size_t have = 0;
-  for (;;) {
-    if (have == text->size()) text->resize(text->size() * 2);
-    const size_t asked = text->size() - have;
-    size_t got = 0;
-    if (const int error = file->Read(text->data() + have, asked, &got);
-        error != 0) {
-      return error;
-    }
-    have += got;
-    // Read gives less than asked for only at the end of the file.
-    if (got < asked) break;
-  }
+  const int error = ReadToEnd(*file, text, &have);
+  if (error != 0) return error;
   text->resize(have);
   return 0;
 }
@@ -279,6 +294,21 @@ void CutLines(std::string_view all, std::vector<std::string_view>* found) {
 }
 
 }  // namespace
+
+int WholeTextReader::Read(FileSystem& files, const std::string& path) {
+  lines_.clear();
+  std::unique_ptr<File> file;
+  if (const int error = files.Open(path, FileOpen::kReadRegular, &file);
+      error != 0) {
+    return error;
+  }
+  size_t have = 0;
+  if (const int error = ReadToEnd(*file, &buffer_, &have); error != 0) {
+    return error;
+  }
+  CutLines(std::string_view(buffer_.data(), have), &lines_);
+  return 0;
+}
 
 TextLines CutTextLines(std::string text) {
   TextLines lines;

@@ -59,6 +59,21 @@ class TextLineReader {
   std::string carry_;  // a line that runs across read blocks, as cut so far
 };
 
+// Reads small text files whole, one after the other, through a buffer
+// kept from one file to the next; a file is not asked for its size.  Lines
+// are cut as ReadTextLines cuts them (TextLines below).
+class WholeTextReader {
+ public:
+  // 0, or the error that kept the file from being read (lines() is then
+  // empty).  The lines stay valid up to the next Read.
+  [[nodiscard]] int Read(FileSystem& files, const std::string& path);
+  const std::vector<std::string_view>& lines() const { return lines_; }
+
+ private:
+  std::string buffer_;  // its size is the room, never made smaller
+  std::vector<std::string_view> lines_;
+};
+
 // Reads all lines of a text file, a string apiece.  0, or the error that
 // kept the file from being opened or read (*lines is then empty).
 [[nodiscard]] int ReadTextLines(FileSystem& files, const std::string& path,

@@ -214,6 +214,37 @@ TEST(TextLineReaderTest, AReusedBufferGivesEachFileItsOwnBytesOnly) {
 // was left behind.
 Lines Entries(const ScopedTempDir& dir) { return FindMatching(dir.Path("*")); }
 
+// A long file grows the kept buffer past a short one's end; the short one
+// still gives its own lines only, and a failed read gives none.
+TEST(WholeTextReaderTest, AKeptBufferGivesEachFileItsOwnBytesOnly) {
+  ScopedTempDir dir;
+  std::string longText;
+  for (int i = 0; i < 6000; ++i)
+    longText += "long line " + std::to_string(i) + "\r\n";
+  dir.WriteFile("long.txt", longText);
+  dir.WriteFile("short.txt", "one\r\ntw");
+  dir.WriteFile("empty.txt", "");
+  struct Step {
+    const char* file;
+    int error;
+    Lines expected;
+  };
+  const Step steps[] = {
+      {"long.txt", 0, SplitTextLines(longText)},
+      {"short.txt", 0, {"one", "tw"}},
+      {"missing.txt", ENOENT, {}},
+      {"empty.txt", 0, {}},
+      {"short.txt", 0, {"one", "tw"}},
+  };
+  WholeTextReader reader;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.file);
+    EXPECT_EQ(reader.Read(RealFiles(), dir.Path(step.file)), step.error);
+    EXPECT_EQ(Lines(reader.lines().begin(), reader.lines().end()),
+              step.expected);
+  }
+}
+
 TEST(ReadTextLinesTest, LineEndsAcrossTheReadBlocks) {
   ScopedTempDir dir;
   // A CR LF split by the 64 KiB read blocks is still one line end.

@@ -8,6 +8,11 @@ namespace tess {
 
 namespace {
 
+// Every control character but the tab.
+bool IsControl(char c) {
+  return (static_cast<unsigned char>(c) < 0x20) & (c != '\t');
+}
+
 // The table's spelling of a host, region or Boss line.
 std::string_view SpellingOf(SegmentLineKind kind) {
   for (const SegmentKeyword& entry : kSegmentKeywords) {
@@ -63,10 +68,14 @@ NodelistFields SplitNodelistFields(std::string_view line) {
 void ReplaceControlCharacters(std::string& text) {
   // Written without a branch so that the compiler can take many characters
   // at a time: every line of every update passes here.
-  for (char& c : text) {
-    const bool control = static_cast<unsigned char>(c) < 0x20 && c != '\t';
-    c = control ? '?' : c;
-  }
+  for (char& c : text) c = IsControl(c) ? '?' : c;
+}
+
+bool HasControlCharacter(std::string_view text) {
+  // Without a branch, as above.
+  unsigned char found = 0;
+  for (const char c : text) found |= static_cast<unsigned char>(IsControl(c));
+  return found != 0;
 }
 
 SegmentLine MakeSegmentLine(std::string_view text,

@@ -90,6 +90,8 @@ struct SegmentLine {
 // Turns every control character of the text but the tab into "?": a NUL
 // would cut a reply short at the tosser, an ESC talk to a terminal.
 void ReplaceControlCharacters(std::string& text);
+// True when ReplaceControlCharacters would change the text.
+bool HasControlCharacter(std::string_view text);
 
 // The record of a line whose keyword has been found in the table; each
 // field keeps the first characters up to its width.

@@ -21,16 +21,6 @@ std::string PasswordOf(std::string_view upper) {
   return TrimLeading(CutTo(behind, kMaxPasswordLength));
 }
 
-bool HasControlCharacter(std::string_view text) {
-  // Without a branch, as ReplaceControlCharacters: every line passes here.
-  unsigned char found = 0;
-  for (const char c : text) {
-    found |= static_cast<unsigned char>((static_cast<unsigned char>(c) < 0x20) &
-                                        (c != '\t'));
-  }
-  return found != 0;
-}
-
 // The keyword table's entry for the text in front of the line's first
 // comma; nullptr for a line without a comma or another keyword.
 const SegmentKeyword* KeywordOf(std::string_view line) {
