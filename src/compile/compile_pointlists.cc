@@ -275,6 +275,7 @@ struct CompiledForm {
   const std::string& diffName;
   BodyState state = BodyState::kComplete;
   FormLists lists{};
+  PreparedPointdiff diff{};
   bool published = false;
   bool diffBuilt = false;
 };
@@ -397,26 +398,42 @@ void SettleFakenetList(Compile& compile, bool fakenetListWritable,
   }
 }
 
-// Builds the pointdiffs -D asks for and removes the day's stale ones of the
+// Works out the form's pointdiff when -D asks for it, while its lists are
+// at hand, and lets the lists go: the next form's are read into the room
+// they leave.
+void PrepareDiff(const Publishing& publishing, CompiledForm& form) {
+  const Context& context = publishing.context;
+  FormLists& read = form.lists;
+  if (publishing.makeDiffs && !form.diffName.empty()) {
+    // A list that stayed back leaves the day's earlier one, if any, for
+    // the pointdiff to lead to.
+    if (!form.published && !read.previous.lines.lines.empty()) {
+      read.current =
+          ReadListText(context.env.files(),
+                       ListFileName(context.settings,
+                                    ListBaseName(context.settings, form.form),
+                                    publishing.day.dayText));
+    }
+    form.diff = PreparePointdiff(
+        form.form == ListForm::k3D ? RefusalRules::k3D : RefusalRules::k4D,
+        read.previous, read.current);
+  }
+  read.previous.lines = TextLines();
+  read.current.lines = TextLines();
+}
+
+// Writes the pointdiffs -D asks for and removes the day's stale ones of the
 // published lists; true when every configured pointdiff was built.
 bool MakePointdiffs(const Publishing& publishing, CompiledForms& forms) {
   const Context& context = publishing.context;
   const PublicationDay& day = publishing.day;
   for (CompiledForm& form : forms) {
     if (!publishing.makeDiffs || form.diffName.empty()) continue;
-    FormLists& read = form.lists;
-    // A list that stayed back leaves the day's earlier one, if any, for
-    // the pointdiff to lead to.
-    if (!form.published && !read.previous.lines.lines.empty()) {
-      read.current = ReadListText(
-          context.env.files(),
-          ListFileName(context.settings,
-                       ListBaseName(context.settings, form.form), day.dayText));
-    }
     form.diffBuilt = BuildPointdiff(
         context, form.diffName, day,
         form.form == ListForm::k3D ? RefusalRules::k3D : RefusalRules::k4D,
-        read.previous, read.current);
+        form.diff);
+    form.diff.lines = {};
   }
   bool everyDiffBuilt = publishing.makeDiffs;
   for (const CompiledForm& form : forms) {
@@ -479,7 +496,10 @@ PublishedLists CompilePointlists(const Context& context,
   const Publishing publishing{
       context, day, previousDay,
       settings.options.makeDiffs && previousDay.has_value()};
-  for (CompiledForm& form : forms) PublishList(publishing, form);
+  for (CompiledForm& form : forms) {
+    PublishList(publishing, form);
+    PrepareDiff(publishing, form);
+  }
   DeleteWorkFiles(context);
   SettleFakenetList(compile, fakenetListWritable, forms);
 

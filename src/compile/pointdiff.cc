@@ -184,26 +184,43 @@ ListText ReadListText(FileSystem& files, std::string path) {
   return list;
 }
 
+PreparedPointdiff PreparePointdiff(RefusalRules rules, const ListText& previous,
+                                   const ListText& current) {
+  PreparedPointdiff diff;
+  diff.previousPath = previous.path;
+  diff.previousError = previous.error;
+  diff.previousEmpty = previous.lines.lines.empty();
+  diff.currentPath = current.path;
+  diff.currentError = current.error;
+  diff.currentEmpty = current.lines.lines.empty();
+  const std::vector<std::string_view>& oldList = previous.lines.lines;
+  const std::vector<std::string_view>& newList = current.lines.lines;
+  if (!previous.path.empty() && previous.error == 0 && !oldList.empty() &&
+      current.error == 0 && !newList.empty()) {
+    diff.lines =
+        EmitPointdiff(oldList, newList, MatchLists(oldList, newList, rules));
+  }
+  return diff;
+}
+
 bool BuildPointdiff(const Context& context, const std::string& diffName,
                     const PublicationDay& day, RefusalRules rules,
-                    const ListText& previous, const ListText& current) {
+                    const PreparedPointdiff& diff) {
   context.LogLine(
       LogLevel::kInfo,
       context.Text(rules == RefusalRules::k3D ? kCreating3D : kCreating4D));
   context.env.console().NewLine();
 
-  if (previous.path.empty()) return false;
-  if (previous.error != 0) {
-    LogReadFailure(context, previous.path, previous.error);
+  if (diff.previousPath.empty()) return false;
+  if (diff.previousError != 0) {
+    LogReadFailure(context, diff.previousPath, diff.previousError);
     return false;
   }
-  const std::vector<std::string_view>& oldList = previous.lines.lines;
-  if (oldList.empty()) return false;
-  const std::vector<std::string_view>& newList = current.lines.lines;
-  if (current.error != 0 || newList.empty()) {
+  if (diff.previousEmpty) return false;
+  if (diff.currentError != 0 || diff.currentEmpty) {
     context.LogLine(LogLevel::kWarning,
                     std::string(context.Text(kNewListUnreadable)) +
-                        current.path +
+                        diff.currentPath +
                         std::string(context.Text(kNewListUnreadableEnd)));
     return false;
   }
@@ -212,10 +229,7 @@ bool BuildPointdiff(const Context& context, const std::string& diffName,
       ListFileName(context.settings, diffName, day.dayText);
   TextFileWriter writer(context.env.files());
   if (writer.Open(diffPath, TextFileWriter::Mode::kReplace)) {
-    for (const std::string& line :
-         EmitPointdiff(oldList, newList, MatchLists(oldList, newList, rules))) {
-      writer.WriteLine(line);
-    }
+    for (const std::string& line : diff.lines) writer.WriteLine(line);
     if (writer.Commit()) return true;
   }
   context.LogLine(

@@ -102,20 +102,49 @@ struct ListText {
 };
 ListText ReadListText(FileSystem& files, std::string path);
 
-// Builds one pointdiff: ListDir + diffName + "." + day.dayText from
-// `previous`, the list ListDir + base + "." + the previous day number
-// (three digits), to `current`, the list ListDir + base + "." +
-// day.dayText, both as read by the caller.  Logs its "Creating" line
-// first.  A missing older list skips it without another word; one that
-// cannot be read is logged; a new list that cannot be read or has no
-// line, or a pointdiff that cannot be written, is logged as a warning.
-// The file appears under its name only when complete.  True when the
-// pointdiff was written.
+// One pointdiff worked out while its two lists are at hand, so that they
+// can go before the next lists are read; it holds no view into them.
+struct PreparedPointdiff {
+  // Where the older list is ("" when there is none), the error that kept
+  // it from being read, and whether it has no line.
+  std::string previousPath;
+  int previousError = 0;
+  bool previousEmpty = true;
+  // The same for the new list.
+  std::string currentPath;
+  int currentError = 0;
+  bool currentEmpty = true;
+  // Every line of the pointdiff, when both lists were read and have lines.
+  std::vector<std::string> lines;
+};
+
+// Works out the pointdiff from `previous`, the list ListDir + base + "."
+// + the previous day number (three digits), to `current`, the list
+// ListDir + base + "." + the day's number text, both as read by the
+// caller.
+PreparedPointdiff PreparePointdiff(RefusalRules rules, const ListText& previous,
+                                   const ListText& current);
+
+// Writes one pointdiff: ListDir + diffName + "." + day.dayText.  Logs its
+// "Creating" line first.  A missing older list skips it without another
+// word; one that cannot be read is logged; a new list that cannot be read
+// or has no line, or a pointdiff that cannot be written, is logged as a
+// warning.  The file appears under its name only when complete.  True
+// when the pointdiff was written.
 [[nodiscard]] bool BuildPointdiff(const Context& context,
                                   const std::string& diffName,
                                   const PublicationDay& day, RefusalRules rules,
-                                  const ListText& previous,
-                                  const ListText& current);
+                                  const PreparedPointdiff& diff);
+// The same from the two lists at once.
+[[nodiscard]] inline bool BuildPointdiff(const Context& context,
+                                         const std::string& diffName,
+                                         const PublicationDay& day,
+                                         RefusalRules rules,
+                                         const ListText& previous,
+                                         const ListText& current) {
+  return BuildPointdiff(context, diffName, day, rules,
+                        PreparePointdiff(rules, previous, current));
+}
 
 }  // namespace tess
 

@@ -6,4 +6,7 @@ namespace tess {
 // that makes them present for writing; the faults stay.
 void PreparePages(void* /*block*/, size_t /*size*/) {}
 
+// The Windows heap keeps freed blocks for reuse on its own.
+void KeepFreedMemory() {}
+
 }  // namespace tess

@@ -326,31 +326,35 @@ int ReadTextLines(FileSystem& files, const std::string& path,
       error != 0) {
     return error;
   }
-  // One more than the size, so that a file that has not grown meanwhile is
-  // read to its end in one go.  The bytes are read straight into memory
-  // that was never zero-filled: a nodelist or a list is megabytes.
+  // Room for the size the file has now; one that grows meanwhile is read
+  // to its end all the same.  The bytes are copied into memory that was
+  // never zero-filled: a nodelist or a list is megabytes.
   const int64_t size = file->Size();
   size_t room = size > 0 ? static_cast<size_t>(size) + 1 : kReadSize;
   auto bytes = std::make_unique_for_overwrite<char[]>(room);
   PreparePages(bytes.get(), room);
+  // The system copies each block into the same few pages, which stay in
+  // the cache, and the program copies it on: a system copy straight into
+  // megabytes of fresh pages costs more than both copies together.
+  const auto block = std::make_unique_for_overwrite<char[]>(kReadSize);
   size_t have = 0;
   for (;;) {
-    if (have == room) {
-      auto more = std::make_unique_for_overwrite<char[]>(room * 2);
-      PreparePages(more.get(), room * 2);
-      std::memcpy(more.get(), bytes.get(), have);
-      bytes = std::move(more);
-      room *= 2;
-    }
-    const size_t asked = room - have;
     size_t got = 0;
-    if (const int error = file->Read(bytes.get() + have, asked, &got);
+    if (const int error = file->Read(block.get(), kReadSize, &got);
         error != 0) {
       return error;
     }
+    if (got > room - have) {
+      room = std::max(room * 2, have + got);
+      auto more = std::make_unique_for_overwrite<char[]>(room);
+      PreparePages(more.get(), room);
+      std::memcpy(more.get(), bytes.get(), have);
+      bytes = std::move(more);
+    }
+    std::memcpy(bytes.get() + have, block.get(), got);
     have += got;
     // Read gives less than asked for only at the end of the file.
-    if (got < asked) break;
+    if (got < kReadSize) break;
   }
   lines->readBytes = std::move(bytes);
   lines->text = std::string_view(lines->readBytes.get(), have);
@@ -407,14 +411,17 @@ void TextFileWriter::WriteRaw(std::string_view bytes) {
     error_ = EBADF;
     return;
   }
-  if (bytes.size() >= kWriteBufferSize) {
-    // A large piece goes out as it is, not through the buffer.
-    Flush();
-    if (error_ == 0) error_ = file_->Write(bytes.data(), bytes.size());
-    return;
+  // A large piece goes out through the buffer as well, a block at a time:
+  // the system then copies from the same few pages, which stay in the
+  // cache, and not from megabytes of pages it has never touched.
+  while (!bytes.empty() && error_ == 0) {
+    const size_t take =
+        std::min(kWriteBufferSize - std::min(buffer_.size(), kWriteBufferSize),
+                 bytes.size());
+    buffer_.append(bytes.substr(0, take));
+    bytes.remove_prefix(take);
+    if (buffer_.size() >= kWriteBufferSize) Flush();
   }
-  buffer_.append(bytes);
-  if (buffer_.size() >= kWriteBufferSize) Flush();
 }
 
 void TextFileWriter::WriteLine(std::string_view text) {

@@ -8,6 +8,7 @@
 
 #include "gtest/gtest.h"
 #include "platform/file_system.h"
+#include "testing/faulty_file_system.h"
 #include "testing/scoped_temp_dir.h"
 #include "testing/test_files.h"
 
@@ -264,6 +265,91 @@ TEST(ReadTextLinesTest, LineEndsAcrossTheReadBlocks) {
                             }),
             0);
   EXPECT_EQ(first.size(), 2u);
+}
+
+// A file that tells a size of one byte, as one that grew after its size
+// was taken.
+class GrowingFile : public File {
+ public:
+  explicit GrowingFile(std::unique_ptr<File> file) : file_(std::move(file)) {}
+  int Seek(int64_t offset) override { return file_->Seek(offset); }
+  int Read(void* destination, size_t count, size_t* done) override {
+    return file_->Read(destination, count, done);
+  }
+  int Write(const void* source, size_t count) override {
+    return file_->Write(source, count);
+  }
+  int64_t Size() override { return 1; }
+  int Close() override { return file_->Close(); }
+
+ private:
+  std::unique_ptr<File> file_;
+};
+
+class GrowingFiles : public FaultyFileSystem {
+ public:
+  using FaultyFileSystem::FaultyFileSystem;
+  int Open(const std::string& path, FileOpen how,
+           std::unique_ptr<File>* file) override {
+    const int error = FaultyFileSystem::Open(path, how, file);
+    if (error == 0) *file = std::make_unique<GrowingFile>(std::move(*file));
+    return error;
+  }
+};
+
+TEST(ReadTextLinesTest, FilesOfManyBlocksAndFilesThatGrewAreReadWhole) {
+  ScopedTempDir dir;
+  GrowingFiles growing(RealFiles());
+  std::mt19937 random(5);
+  const std::string kLetters = "abcdefgh\r\n";
+  constexpr size_t kBlock = 65536;
+  for (const size_t size : {size_t{0}, size_t{1}, kBlock - 1, kBlock,
+                            kBlock + 1, 3 * kBlock + 17, size_t{300000}}) {
+    SCOPED_TRACE("size " + std::to_string(size));
+    std::string text;
+    for (size_t i = 0; i < size; ++i) {
+      text += kLetters[random() % kLetters.size()];
+    }
+    dir.WriteFile("t.txt", text);
+    const Lines expected = LinesByTheRules(text);
+    for (FileSystem* files :
+         {&RealFiles(), static_cast<FileSystem*>(&growing)}) {
+      TextLines read;
+      ASSERT_EQ(ReadTextLines(*files, dir.Path("t.txt"), &read), 0);
+      EXPECT_EQ(Lines(read.lines.begin(), read.lines.end()), expected);
+      EXPECT_EQ(read.text, text);
+    }
+  }
+}
+
+TEST(TextFileWriterTest, PiecesOfAnySizeAreWrittenInOrder) {
+  ScopedTempDir dir;
+  constexpr size_t kBlock = 65536;
+  // Pieces below, at and far above the writer's buffer, in every order.
+  const std::vector<std::vector<size_t>> kPieceSizes = {
+      {3, 3 * kBlock + 5, 7},
+      {kBlock, kBlock, 1},
+      {kBlock - 1, 2, kBlock - 1, 200000},
+      {200000},
+      {0, 1, 0}};
+  for (const std::vector<size_t>& sizes : kPieceSizes) {
+    std::string expected;
+    TextFileWriter writer(RealFiles());
+    ASSERT_TRUE(
+        writer.Open(dir.Path("OUT.TXT"), TextFileWriter::Mode::kReplace));
+    for (const size_t size : sizes) {
+      std::string piece(size, '\0');
+      for (size_t i = 0; i < size; ++i) {
+        piece[i] = static_cast<char>('a' + (expected.size() + i) % 26);
+      }
+      writer.WriteRaw(piece);
+      expected += piece;
+    }
+    ASSERT_TRUE(writer.Commit());
+    SCOPED_TRACE("pieces " + std::to_string(sizes.size()) + " first " +
+                 std::to_string(sizes.front()));
+    EXPECT_EQ(dir.ReadFile("OUT.TXT"), expected);
+  }
 }
 
 TEST(TextFileWriterTest, ReplaceWritesExactBytesAndReplacesOldFile) {
