@@ -5,9 +5,8 @@
 
 #include "platform/memory.h"
 
-// The tuning of the GNU C library's allocator (<unistd.h> has told which C
-// library this is); other C libraries keep
-// their own ways.
+// The tuning of the GNU C library's allocator (<unistd.h> has told which
+// C library this is); other C libraries keep their own ways.
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
