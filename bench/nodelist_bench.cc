@@ -136,7 +136,10 @@ void BM_CompareARunOfUpdates(benchmark::State& state) {
     TextFileWriter writer(FileSystem::Default());
     writer.Open(temp.Path("NODELIST.362"), TextFileWriter::Mode::kReplace);
     for (const std::string& line : Nodelist362().lines) writer.WriteLine(line);
-    writer.Commit();
+    if (!writer.Commit()) {
+      state.SkipWithError("cannot write the nodelist");
+      return;
+    }
   }
   state.counters["bytes"] =
       static_cast<double>(temp.ReadFile("NODELIST.362").size());

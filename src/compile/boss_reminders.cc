@@ -203,7 +203,7 @@ class Reminders {
     if (nodelist_.Index(&index) != 0 || index == nullptr) return std::nullopt;
     NetAddress node = copy.boss;
     node.point = 0;
-    switch (StandingOf(*index, node)) {
+    switch (index->StandingOf(node)) {
       case BossStanding::kListed:
         return std::nullopt;
       case BossStanding::kDown:

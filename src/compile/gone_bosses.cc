@@ -50,7 +50,7 @@ BossStanding GoneBosses::Check(std::string_view hostLine,
   boss.zone = static_cast<uint16_t>(settings.ownZoneNumber);
   boss.point = 0;
 
-  const BossStanding standing = StandingOf(*index_, boss);
+  const BossStanding standing = index_->StandingOf(boss);
   if (standing == BossStanding::kListed) return standing;
 
   std::string text(context_.Text(kBossLead));

@@ -308,7 +308,7 @@ void AddBosses(const Context& context, NewestNodelist& nodelist,
                                ? source.bossAddress
                                : ParseNetAddress(boss);
       address.point = 0;
-      const BossStanding standing = StandingOf(*index, address);
+      const BossStanding standing = index->StandingOf(address);
       if (standing == BossStanding::kDown ||
           (standing == BossStanding::kNotListed && nodelist.complete())) {
         gone.push_back(entry);

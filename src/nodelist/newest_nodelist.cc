@@ -31,9 +31,15 @@ int NewestNodelist::Index(const NodelistIndex** index) {
   if (!read_) {
     read_ = true;
     error_ = Read();
+    if (error_ == 0 && standingsOnly_) index_->KeepStandingsOnly();
   }
   *index = error_ == 0 ? &*index_ : nullptr;
   return error_;
+}
+
+void NewestNodelist::KeepStandingsOnly() {
+  standingsOnly_ = true;
+  if (index_) index_->KeepStandingsOnly();
 }
 
 int NewestNodelist::Read() {

@@ -41,6 +41,10 @@ class NewestNodelist {
   // (above); true when there is no index.
   bool complete() const { return complete_; }
 
+  // From here on only standings are asked (NodelistIndex::StandingOf): an
+  // index read already lets its lines go, and one read later keeps none.
+  void KeepStandingsOnly();
+
  private:
   // The first read, into index_; 0 or its errno value.
   [[nodiscard]] int Read();
@@ -53,6 +57,7 @@ class NewestNodelist {
   std::string path_;
   int error_ = 0;
   bool complete_ = true;
+  bool standingsOnly_ = false;
   std::optional<NodelistIndex> index_;
 };
 

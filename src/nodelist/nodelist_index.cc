@@ -21,6 +21,7 @@ enum class ListEntryKind { kZone, kNet, kNode };
 struct Entry {
   ListEntryKind kind;
   uint16_t number;
+  bool down = false;
 };
 
 uint64_t EntryKey(uint32_t net, uint16_t node) {
@@ -55,7 +56,8 @@ std::optional<Entry> ReadEntry(std::string_view line) {
       EqualIgnoringCase(keyword, "HOST")) {
     return Entry{ListEntryKind::kNet, *number};
   }
-  return Entry{ListEntryKind::kNode, *number};
+  return Entry{ListEntryKind::kNode, *number,
+               EqualIgnoringCase(keyword, "DOWN")};
 }
 
 }  // namespace
@@ -72,7 +74,9 @@ NodelistIndex::NodelistIndex(TextLines text) : text_(std::move(text)) {
     const uint32_t line = static_cast<uint32_t>(i);
     if (entry->kind == ListEntryKind::kNode) {
       // Entries in front of the first net belong to no net.
-      if (net) entries_.emplace_back(EntryKey(*net, entry->number), line);
+      if (net) {
+        entries_.push_back({EntryKey(*net, entry->number), line, entry->down});
+      }
       continue;
     }
     if (entry->kind == ListEntryKind::kZone) {
@@ -83,25 +87,25 @@ NodelistIndex::NodelistIndex(TextLines text) : text_(std::move(text)) {
     zoneNets_.try_emplace(static_cast<uint32_t>(zone) << 16 | entry->number,
                           *net);
     anyZoneNets_.try_emplace(entry->number, *net);
-    entries_.emplace_back(EntryKey(*net, 0), line);
+    entries_.push_back({EntryKey(*net, 0), line, false});
   }
   // Sorted once for lookups by halving; of a number listed twice in a net
   // the first entry counts.  Nets are counted in file order and most nets
   // list their nodes in order, so the entries are often sorted already.
-  const auto byKey = [](const auto& a, const auto& b) {
-    return a.first < b.first;
+  const auto byKey = [](const Listed& a, const Listed& b) {
+    return a.key < b.key;
   };
   if (!std::is_sorted(entries_.begin(), entries_.end(), byKey)) {
     std::stable_sort(entries_.begin(), entries_.end(), byKey);
   }
   entries_.erase(std::unique(entries_.begin(), entries_.end(),
-                             [](const auto& a, const auto& b) {
-                               return a.first == b.first;
+                             [](const Listed& a, const Listed& b) {
+                               return a.key == b.key;
                              }),
                  entries_.end());
 }
 
-const std::string_view* NodelistIndex::FindEntry(
+const NodelistIndex::Listed* NodelistIndex::Find(
     const NetAddress& address) const {
   uint32_t net = 0;
   if (hasZones_ && address.zone != 0) {
@@ -117,9 +121,22 @@ const std::string_view* NodelistIndex::FindEntry(
   const uint64_t key = EntryKey(net, address.node);
   const auto entry =
       std::lower_bound(entries_.begin(), entries_.end(), key,
-                       [](const auto& e, uint64_t k) { return e.first < k; });
-  if (entry == entries_.end() || entry->first != key) return nullptr;
-  return &text_.lines[entry->second];
+                       [](const Listed& e, uint64_t k) { return e.key < k; });
+  if (entry == entries_.end() || entry->key != key) return nullptr;
+  return &*entry;
+}
+
+const std::string_view* NodelistIndex::FindEntry(
+    const NetAddress& address) const {
+  const Listed* entry = Find(address);
+  if (entry == nullptr || entry->line >= text_.lines.size()) return nullptr;
+  return &text_.lines[entry->line];
+}
+
+BossStanding NodelistIndex::StandingOf(const NetAddress& address) const {
+  const Listed* entry = Find(address);
+  if (entry == nullptr) return BossStanding::kNotListed;
+  return entry->down ? BossStanding::kDown : BossStanding::kListed;
 }
 
 int ReadNodelistIndex(FileSystem& files, const std::string& path,
@@ -132,17 +149,6 @@ int ReadNodelistIndex(FileSystem& files, const std::string& path,
   *crc = CheckNodelistCrc(lines.text);
   index->emplace(std::move(lines));
   return 0;
-}
-
-BossStanding StandingOf(const NodelistIndex& index, const NetAddress& boss) {
-  const std::string_view* entry = index.FindEntry(boss);
-  if (entry == nullptr) return BossStanding::kNotListed;
-  // The keyword as the index reads it: blanks in front passed over.
-  std::string_view line = *entry;
-  line.remove_prefix(std::min(line.find_first_not_of(" \t"), line.size()));
-  return EqualIgnoringCase(line.substr(0, line.find(',')), "DOWN")
-             ? BossStanding::kDown
-             : BossStanding::kListed;
 }
 
 }  // namespace tess

@@ -45,6 +45,11 @@
 
 namespace tess {
 
+// How a nodelist lists a boss: not at all, with the keyword "Down" (any
+// letter case) on its entry, or otherwise.  A boss not listed or Down has
+// left the net as far as the pointlist is concerned.
+enum class BossStanding { kListed, kNotListed, kDown };
+
 class NodelistIndex {
  public:
   explicit NodelistIndex(TextLines text);
@@ -52,9 +57,18 @@ class NodelistIndex {
       : NodelistIndex(JoinLines(lines)) {}
 
   // The entry line of the system at address.zone:net/node (the point is
-  // not looked at); nullptr when it is not listed.  The pointer, and the
-  // text it shows, stay valid as long as the index.
+  // not looked at); nullptr when it is not listed, and always after
+  // KeepStandingsOnly.  The pointer, and the text it shows, stay valid as
+  // long as the index keeps its lines.
   const std::string_view* FindEntry(const NetAddress& address) const;
+  // How the nodelist lists the system at address.zone:net/node (the point
+  // is not looked at); the same before and after KeepStandingsOnly.
+  BossStanding StandingOf(const NetAddress& address) const;
+
+  // Lets the text and its lines go when only standings are asked from
+  // here on: a nodelist is megabytes, which the lists of a compile can
+  // use.  FindEntry finds nothing and lines() is empty afterwards.
+  void KeepStandingsOnly() { text_ = TextLines(); }
 
   // The nodelist's lines as read.
   const std::vector<std::string_view>& lines() const { return text_.lines; }
@@ -62,14 +76,22 @@ class NodelistIndex {
   bool empty() const { return entries_.empty(); }
 
  private:
+  struct Listed {
+    uint64_t key;   // net (counted in file order) << 16 | node
+    uint32_t line;  // the entry line's number
+    bool down;      // the keyword is "Down"
+  };
+  // The entry of the system at address; nullptr when it is not listed.
+  const Listed* Find(const NetAddress& address) const;
+
   TextLines text_;
   bool hasZones_ = false;
   // zone << 16 | net -> the first net of that number in the zone
   std::unordered_map<uint32_t, uint32_t> zoneNets_;
   // net -> the first net of that number in the whole list
   std::unordered_map<uint16_t, uint32_t> anyZoneNets_;
-  // (net (counted in file order) << 16 | node, entry line), by key
-  std::vector<std::pair<uint64_t, uint32_t>> entries_;
+  // By key.
+  std::vector<Listed> entries_;
 };
 
 // Reads the nodelist file at `path`, its lines as ForEachTextLine splits
@@ -79,13 +101,6 @@ class NodelistIndex {
 [[nodiscard]] int ReadNodelistIndex(FileSystem& files, const std::string& path,
                                     std::optional<NodelistIndex>* index,
                                     NodelistCrc* crc);
-
-// How a nodelist lists a boss: not at all, with the keyword "Down" (any
-// letter case) on its entry, or otherwise.  A boss not listed or Down has
-// left the net as far as the pointlist is concerned.
-enum class BossStanding { kListed, kNotListed, kDown };
-
-BossStanding StandingOf(const NodelistIndex& index, const NetAddress& boss);
 
 }  // namespace tess
 

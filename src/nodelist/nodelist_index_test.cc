@@ -86,8 +86,8 @@ TEST(NodelistIndexTest, FindsTheEntryInItsOwnZoneAndNet) {
   }
 }
 
-TEST(NodelistIndexTest, StandingOfABoss) {
-  const NodelistIndex index({
+TEST(NodelistIndexTest, StandingOfABossWithAndWithoutTheLines) {
+  NodelistIndex index({
       "Zone,2,Zone_Two,X,Y,0",
       "Host,240,Net_240,X,Y,0",
       ",1,Plain,X,Y,0",
@@ -107,10 +107,18 @@ TEST(NodelistIndexTest, StandingOfABoss) {
       {4, BossStanding::kDown},   {5, BossStanding::kListed},
       {6, BossStanding::kListed}, {7, BossStanding::kNotListed},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.node);
-    EXPECT_EQ(StandingOf(index, NetAddress{2, 240, c.node, 0}), c.expected);
+  for (const bool linesKept : {true, false}) {
+    if (!linesKept) index.KeepStandingsOnly();
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(c.node) +
+                   (linesKept ? "" : " standings only"));
+      const NetAddress boss{2, 240, c.node, 0};
+      EXPECT_EQ(index.StandingOf(boss), c.expected);
+      EXPECT_EQ(index.FindEntry(boss) != nullptr,
+                linesKept && c.expected != BossStanding::kNotListed);
+    }
   }
+  EXPECT_TRUE(index.lines().empty());
 }
 
 TEST(NodelistIndexTest, AListWithoutZonesIsOneZone) {

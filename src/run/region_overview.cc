@@ -113,7 +113,7 @@ class Standings {
       }
     }
     if (index_ == nullptr) return context_.Text(kNoNodelist);
-    switch (StandingOf(*index_, boss)) {
+    switch (index_->StandingOf(boss)) {
       case BossStanding::kListed:
         return context_.Text(kListed);
       case BossStanding::kDown:

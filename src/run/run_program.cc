@@ -380,6 +380,10 @@ int RunPhases(const Context& context, OverlayEnv* testRun) {
   if (!RunUpdatePhase(context, std::move(listings), nodelist, serials)) {
     exitCode = kExitNoConfiguration;
   }
+  // The update phase is the last to look at the nodelist's lines; the
+  // compile and what follows it ask only whether bosses are listed, and
+  // its lists take the room.
+  nodelist.KeepStandingsOnly();
   if (!RunCompilePhase(context, nodelist, serials)) {
     exitCode = kExitNoConfiguration;
   }
