@@ -38,14 +38,32 @@ bool IsDotOrDotDot(const char* name) {
   return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
 }
 
+// A directory's size is about this many bytes per entry or more (tmpfs
+// counts 20, ext4 some 24 for a short name).
+constexpr off_t kDirectoryBytesPerEntry = 16;
+constexpr size_t kMostNamesReserved = size_t{1} << 20;
+
+// Room for the names of the directory at once, judged by its size: the
+// netmail directory may hold tens of thousands, and a list that grows
+// copies them over and over.  Room not used is never touched.
+void ReserveNames(DIR* dir, std::vector<std::string>* names) {
+  struct stat info {};
+  if (fstat(dirfd(dir), &info) != 0 || info.st_size <= 0) return;
+  names->reserve(
+      std::min(static_cast<size_t>(info.st_size / kDirectoryBytesPerEntry),
+               kMostNamesReserved));
+}
+
 // The names in the directory (empty part = current directory) for which
-// `accept` holds, sorted in byte order; "." and ".." are left out.
+// `accept` holds, sorted in byte order; "." and ".." are left out.  With
+// `allNames`, room is made for every name at once.
 template <typename Accept>
 std::vector<std::string> ListDirectory(const std::string& directory,
-                                       Accept accept) {
+                                       Accept accept, bool allNames) {
   std::vector<std::string> names;
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return names;
+  if (allNames) ReserveNames(dir, &names);
   while (const dirent* entry = readdir(dir)) {
     if (IsDotOrDotDot(entry->d_name)) continue;
     if (accept(std::string_view(entry->d_name))) {
@@ -173,10 +191,12 @@ std::string PosixFileSystem::ResolveCase(const std::string& path) {
   std::string name = BaseName(path);
   if (name.empty()) return "";
   std::string directory = DirectoryPart(path);
-  std::vector<std::string> names =
-      ListDirectory(directory, [&name](std::string_view candidate) {
+  std::vector<std::string> names = ListDirectory(
+      directory,
+      [&name](std::string_view candidate) {
         return EqualIgnoringCase(candidate, name);
-      });
+      },
+      false);
   if (names.empty()) return "";
   return directory + names.front();
 }
@@ -187,9 +207,12 @@ std::vector<std::string> PosixFileSystem::FindMatching(
   std::string directory = DirectoryPart(pattern);
   std::vector<std::string> names;
   if (namePattern.empty()) return names;
-  names = ListDirectory(directory, [&namePattern](std::string_view name) {
-    return WildcardMatch(namePattern, name);
-  });
+  names = ListDirectory(
+      directory,
+      [&namePattern](std::string_view name) {
+        return WildcardMatch(namePattern, name);
+      },
+      true);
   for (std::string& name : names) name.insert(0, directory);
   return names;
 }
@@ -202,6 +225,7 @@ std::vector<std::string> PosixFileSystem::FindMatchingNonDirectories(
   if (namePattern.empty()) return names;
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return names;
+  ReserveNames(dir, &names);
   while (const dirent* entry = readdir(dir)) {
     if (IsDotOrDotDot(entry->d_name) ||
         !WildcardMatch(namePattern, entry->d_name)) {

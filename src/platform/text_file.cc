@@ -258,10 +258,10 @@ namespace {
 // The lines of `all` into *found, cut as LineSplitter cuts them, but in
 // place.
 void CutLines(std::string_view all, std::vector<std::string_view>* found) {
-  // Room for the lines at once, by a length of line that lists and
-  // nodelists stay above; the room not used is never touched.
-  constexpr size_t kShortLine = 24;
-  found->reserve(all.size() / kShortLine + 1);
+  // Room for the lines at once: one for each LF and the last line (a text
+  // of lines ended by a lone CR grows the room as it goes).
+  found->reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) +
+                 1);
   // The text ends at a ^Z.
   if (const void* end = std::memchr(all.data(), kEndOfText, all.size())) {
     all = all.substr(
