@@ -39,8 +39,8 @@ int MessageArea::OpenArea() {
   return AreaExists() ? 0 : ENOENT;
 }
 
-int MessageArea::OpenArea(const std::vector<std::string>& names) {
-  usedNumbers_ = MessageNumbersOfNames(names);
+int MessageArea::OpenArea(const MessageNumberSet& numbers) {
+  usedNumbers_ = numbers;
   highestNumber_ = HighestNumber(usedNumbers_);
   return AreaExists() ? 0 : ENOENT;
 }

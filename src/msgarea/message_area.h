@@ -27,7 +27,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "context/flavour.h"
 #include "msgarea/buffered_file.h"
@@ -57,9 +56,9 @@ class MessageArea {
   // Scans the numbers in use; ENOENT when no directory of that name
   // exists (the scan then finds none), else 0.
   [[nodiscard]] int OpenArea();
-  // OpenArea with the names of the area's files (not directories) as the
-  // caller has just read them: the directory is not read again.
-  [[nodiscard]] int OpenArea(const std::vector<std::string>& names);
+  // OpenArea with the numbers in use as the caller has just found them
+  // (MessageNumbersOfNames): the directory is not read again.
+  [[nodiscard]] int OpenArea(const MessageNumberSet& numbers);
 
   // Drops a pending message, then creates the temporary file with 190 zero
   // bytes.  A failure (no temporary name to be had, or the file made under

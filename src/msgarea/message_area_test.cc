@@ -296,7 +296,9 @@ TEST_F(MessageAreaTest, NumbersComeFromAListingTheCallerRead) {
   dir_.WriteFile("4.msg", "theirs");
   MessageArea area(RealFiles(), Flavour::kDos);
   area.SetAreaPath(dir_.path());
-  ASSERT_EQ(area.OpenArea({"2.msg", "3.MSG", "9.txt", "READ.ME"}), 0);
+  ASSERT_EQ(area.OpenArea(
+                MessageNumbersOfNames({"2.msg", "3.MSG", "9.txt", "READ.ME"})),
+            0);
   for (int expected : {5, 6}) {
     area.StartNewMessage();
     ASSERT_EQ(area.WriteMessage(), 0);

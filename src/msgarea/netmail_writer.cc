@@ -41,17 +41,16 @@ MessageSerials RunSerials(const Context& context) {
                         settings.homeDir, patience);
 }
 
-NetmailWriter::NetmailWriter(
-    const Context& context,
-    std::optional<std::vector<std::string>> netmailNames,
-    MessageSerials* runSerials)
+NetmailWriter::NetmailWriter(const Context& context,
+                             std::optional<MessageNumberSet> netmailNumbers,
+                             MessageSerials* runSerials)
     : context_(context),
       ownSerials_(runSerials != nullptr
                       ? std::nullopt
                       : std::optional<MessageSerials>(std::in_place,
                                                       RunSerials(context))),
       serials_(runSerials != nullptr ? *runSerials : *ownSerials_),
-      netmailNames_(std::move(netmailNames)) {}
+      netmailNumbers_(std::move(netmailNumbers)) {}
 
 uint32_t NextSerial(const Context& context, MessageSerials& serials) {
   const uint32_t serial = serials.Next();
@@ -92,9 +91,9 @@ void NetmailWriter::Start(const NetAddress& to, std::string_view toName,
     area_->SetAreaPath(settings.netmailDir);
     // A missing netmail directory is reported when a message fails to be
     // written there (WriteMessage), once per message.
-    if (netmailNames_.has_value()) {
-      static_cast<void>(area_->OpenArea(*netmailNames_));
-      netmailNames_.reset();
+    if (netmailNumbers_.has_value()) {
+      static_cast<void>(area_->OpenArea(*netmailNumbers_));
+      netmailNumbers_.reset();
     } else {
       static_cast<void>(area_->OpenArea());
     }

@@ -16,13 +16,12 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
-#include <vector>
 
 #include "context/context.h"
 #include "msgarea/message_area.h"
 #include "msgarea/message_serial.h"
+#include "msgarea/stored_message.h"
 #include "util/language.h"
 #include "util/net_address.h"
 
@@ -50,14 +49,15 @@ void FinishSerials(const Context& context, MessageSerials& serials);
 
 class NetmailWriter {
  public:
-  // `netmailNames`, when given, are the netmail directory's files (not
-  // directories) as the run has just read them: the area takes the numbers
-  // in use from them instead of reading the directory again.
+  // `netmailNumbers`, when given, are the numbers of the messages in the
+  // netmail directory as the run has just read it
+  // (MessageNumbersOfNames): the area takes them instead of reading the
+  // directory again.
   // `runSerials`, when given, outlive the writer; Finish is called on them
   // when it goes.
   explicit NetmailWriter(
       const Context& context,
-      std::optional<std::vector<std::string>> netmailNames = std::nullopt,
+      std::optional<MessageNumberSet> netmailNumbers = std::nullopt,
       MessageSerials* runSerials = nullptr);
   // Gives the serials back (a "! " line when that fails) and closes the
   // area.
@@ -84,8 +84,8 @@ class NetmailWriter {
   bool started_ = false;  // a message was started and not stored
   std::optional<MessageSerials> ownSerials_;
   MessageSerials& serials_;
-  // Until the area is made: the files the run found in its directory.
-  std::optional<std::vector<std::string>> netmailNames_;
+  // Until the area is made: the numbers the run found in its directory.
+  std::optional<MessageNumberSet> netmailNumbers_;
 };
 
 }  // namespace tess

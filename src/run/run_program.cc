@@ -18,6 +18,7 @@
 #include "context/settings.h"
 #include "msgarea/message_serial.h"
 #include "msgarea/netmail_writer.h"
+#include "msgarea/stored_message.h"
 #include "nodelist/newest_nodelist.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
@@ -325,14 +326,15 @@ bool RunUpdatePhase(const Context& context, DirectoryListings listings,
     return false;
   }
   // The netmail directory was just read for leftovers: its numbers are
-  // taken from that listing rather than from a second reading.
-  std::optional<std::vector<std::string>> netmailNames;
+  // taken from that listing rather than from a second reading, and the
+  // listing goes before the nodelist is read.
+  std::optional<MessageNumberSet> netmailNumbers;
   if (auto found = listings.find(context.settings.netmailDir);
       found != listings.end()) {
-    netmailNames = std::move(found->second);
+    netmailNumbers = MessageNumbersOfNames(found->second);
   }
   listings.clear();
-  NotificationReply reply(context, std::move(netmailNames), &serials);
+  NotificationReply reply(context, std::move(netmailNumbers), &serials);
   ProcessUpdates(context, reply, nodelist);
   return true;
 }

@@ -38,11 +38,10 @@ std::string ToNameOf(std::string_view sysopName) {
 }  // namespace
 
 NotificationReply::NotificationReply(
-    const Context& context,
-    std::optional<std::vector<std::string>> netmailNames,
+    const Context& context, std::optional<MessageNumberSet> netmailNumbers,
     MessageSerials* runSerials)
     : context_(context),
-      netmail_(context, std::move(netmailNames), runSerials) {}
+      netmail_(context, std::move(netmailNumbers), runSerials) {}
 
 NotificationReply::~NotificationReply() = default;
 

@@ -18,6 +18,7 @@
 #include "context/context.h"
 #include "msgarea/message_serial.h"
 #include "msgarea/netmail_writer.h"
+#include "msgarea/stored_message.h"
 #include "update/reply.h"
 
 namespace tess {
@@ -27,13 +28,12 @@ inline constexpr std::string_view kInfoFileName = "tesslin.not";
 
 class NotificationReply : public Reply {
  public:
-  // `netmailNames`, when given, are the netmail directory's files (not
-  // directories) as the run has just read them: the area takes the numbers
-  // in use from them instead of reading the directory again.
+  // `netmailNumbers`, when given, are the numbers of the messages in the
+  // netmail directory as the run has just read it (netmail_writer.h).
   // `runSerials`, when given, are the run's MSGID serials (netmail_writer.h).
   explicit NotificationReply(
       const Context& context,
-      std::optional<std::vector<std::string>> netmailNames = std::nullopt,
+      std::optional<MessageNumberSet> netmailNumbers = std::nullopt,
       MessageSerials* runSerials = nullptr);
   ~NotificationReply() override;
 
