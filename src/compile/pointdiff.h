@@ -135,16 +135,6 @@ PreparedPointdiff PreparePointdiff(RefusalRules rules, const ListText& previous,
                                   const std::string& diffName,
                                   const PublicationDay& day, RefusalRules rules,
                                   const PreparedPointdiff& diff);
-// The same from the two lists at once.
-[[nodiscard]] inline bool BuildPointdiff(const Context& context,
-                                         const std::string& diffName,
-                                         const PublicationDay& day,
-                                         RefusalRules rules,
-                                         const ListText& previous,
-                                         const ListText& current) {
-  return BuildPointdiff(context, diffName, day, rules,
-                        PreparePointdiff(rules, previous, current));
-}
 
 }  // namespace tess
 

@@ -44,7 +44,8 @@ bool BuildPointdiffs(const Context& context, const PublicationDay& day,
     const ListText current =
         ReadListText(files, ListFileName(settings, base, day.dayText));
     static_cast<void>(
-        BuildPointdiff(context, *diffName, day, rules, previous, current));
+        BuildPointdiff(context, *diffName, day, rules,
+                       PreparePointdiff(rules, previous, current)));
   }
   return true;
 }

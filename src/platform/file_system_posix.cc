@@ -54,16 +54,19 @@ void ReserveNames(DIR* dir, std::vector<std::string>* names) {
                kMostNamesReserved));
 }
 
+// Whether a listing makes room for every name of the directory at once
+// (the most names are wanted) or grows as names are found (few are).
+enum class NameRoom { kForAll, kAsFound };
+
 // The names in the directory (empty part = current directory) for which
-// `accept` holds, sorted in byte order; "." and ".." are left out.  With
-// `allNames`, room is made for every name at once.
+// `accept` holds, sorted in byte order; "." and ".." are left out.
 template <typename Accept>
 std::vector<std::string> ListDirectory(const std::string& directory,
-                                       Accept accept, bool allNames) {
+                                       Accept accept, NameRoom room) {
   std::vector<std::string> names;
   DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
   if (dir == nullptr) return names;
-  if (allNames) ReserveNames(dir, &names);
+  if (room == NameRoom::kForAll) ReserveNames(dir, &names);
   while (const dirent* entry = readdir(dir)) {
     if (IsDotOrDotDot(entry->d_name)) continue;
     if (accept(std::string_view(entry->d_name))) {
@@ -196,7 +199,7 @@ std::string PosixFileSystem::ResolveCase(const std::string& path) {
       [&name](std::string_view candidate) {
         return EqualIgnoringCase(candidate, name);
       },
-      false);
+      NameRoom::kAsFound);
   if (names.empty()) return "";
   return directory + names.front();
 }
@@ -212,7 +215,7 @@ std::vector<std::string> PosixFileSystem::FindMatching(
       [&namePattern](std::string_view name) {
         return WildcardMatch(namePattern, name);
       },
-      true);
+      NameRoom::kForAll);
   for (std::string& name : names) name.insert(0, directory);
   return names;
 }

@@ -208,10 +208,6 @@ class LineJoiner {
   std::vector<std::pair<size_t, size_t>> spans_;
 };
 
-}  // namespace
-
-namespace {
-
 // Reads `file` from where it stands to its end into *buffer from its
 // start, doubling the buffer when it is full; *have gets the number of
 // bytes read.  The buffer's size is its room and is never made smaller.
@@ -415,9 +411,9 @@ void TextFileWriter::WriteRaw(std::string_view bytes) {
   // the system then copies from the same few pages, which stay in the
   // cache, and not from megabytes of pages it has never touched.
   while (!bytes.empty() && error_ == 0) {
+    // A full buffer is flushed at once, so there is always room.
     const size_t take =
-        std::min(kWriteBufferSize - std::min(buffer_.size(), kWriteBufferSize),
-                 bytes.size());
+        std::min(kWriteBufferSize - buffer_.size(), bytes.size());
     buffer_.append(bytes.substr(0, take));
     bytes.remove_prefix(take);
     if (buffer_.size() >= kWriteBufferSize) Flush();
