@@ -40,26 +40,73 @@ constexpr std::array<CrcTable, kBytesAtATime> MakeCrcTables() {
 
 constexpr std::array<CrcTable, kBytesAtATime> kCrcTables = MakeCrcTables();
 
+// Eight bytes into the register, by the tables.
+inline uint16_t StepEight(uint16_t crc, const unsigned char* at) {
+  const auto& t = kCrcTables;
+  return static_cast<uint16_t>(
+      t[7][(crc >> 8) ^ at[0]] ^ t[6][(crc & 0xFF) ^ at[1]] ^ t[5][at[2]] ^
+      t[4][at[3]] ^ t[3][at[4]] ^ t[2][at[5]] ^ t[1][at[6]] ^ t[0][at[7]]);
+}
+
+uint16_t UpdateSerially(uint16_t crc, const unsigned char* at, size_t size) {
+  size_t i = 0;
+  for (; i + kBytesAtATime <= size; i += kBytesAtATime) {
+    crc = StepEight(crc, at + i);
+  }
+  for (; i < size; ++i) {
+    crc = static_cast<uint16_t>((crc << 8) ^ kCrcTables[0][(crc >> 8) ^ at[i]]);
+  }
+  return crc;
+}
+
+// a * b modulo the generator, both taken as polynomials over GF(2).
+uint16_t MultiplyModulo(uint16_t a, uint16_t b) {
+  uint16_t product = 0;
+  for (int bit = 15; bit >= 0; --bit) {
+    product = (product & 0x8000) != 0
+                  ? static_cast<uint16_t>((product << 1) ^ kPolynomial)
+                  : static_cast<uint16_t>(product << 1);
+    if (((b >> bit) & 1) != 0) product ^= a;
+  }
+  return product;
+}
+
+// x^(8 * count) modulo the generator: what `count` zero bytes fed into the
+// register multiply it by.
+uint16_t ZeroBytesFactor(size_t count) {
+  uint16_t factor = 1;
+  uint16_t power = 0x100;  // x^8
+  for (; count != 0; count >>= 1) {
+    if ((count & 1) != 0) factor = MultiplyModulo(factor, power);
+    power = MultiplyModulo(power, power);
+  }
+  return factor;
+}
+
+// Below this, one register is as quick as two.
+constexpr size_t kTwoRegistersFrom = 1024;
+
 }  // namespace
 
 uint16_t UpdateListCrc(uint16_t crc, std::string_view bytes) {
-  const auto& t = kCrcTables;
-  const auto byte = [&bytes](size_t i) {
-    return static_cast<unsigned char>(bytes[i]);
-  };
-  size_t i = 0;
-  // The register is linear in what is fed: eight bytes at a time are the
-  // sum of each byte's effect over the steps still to come.
-  for (; i + kBytesAtATime <= bytes.size(); i += kBytesAtATime) {
-    crc = static_cast<uint16_t>(
-        t[7][(crc >> 8) ^ byte(i)] ^ t[6][(crc & 0xFF) ^ byte(i + 1)] ^
-        t[5][byte(i + 2)] ^ t[4][byte(i + 3)] ^ t[3][byte(i + 4)] ^
-        t[2][byte(i + 5)] ^ t[1][byte(i + 6)] ^ t[0][byte(i + 7)]);
+  const auto* at = reinterpret_cast<const unsigned char*>(bytes.data());
+  if (bytes.size() < kTwoRegistersFrom) {
+    return UpdateSerially(crc, at, bytes.size());
   }
-  for (; i < bytes.size(); ++i) {
-    crc = static_cast<uint16_t>((crc << 8) ^ t[0][(crc >> 8) ^ byte(i)]);
+  // Each step waits for the register of the step before it, so the two
+  // halves are summed side by side in registers of their own.  The register
+  // is linear in what is fed: the CRC of both is the first half's carried
+  // over the bytes of the second (times x^(8 * half)) plus the second's.
+  const size_t half = bytes.size() / 2 / kBytesAtATime * kBytesAtATime;
+  const unsigned char* second = at + half;
+  uint16_t first = crc;
+  uint16_t other = 0;
+  for (size_t i = 0; i < half; i += kBytesAtATime) {
+    first = StepEight(first, at + i);
+    other = StepEight(other, second + i);
   }
-  return crc;
+  crc = MultiplyModulo(first, ZeroBytesFactor(half)) ^ other;
+  return UpdateSerially(crc, at + 2 * half, bytes.size() - 2 * half);
 }
 
 int ComputeFileCrc(FileSystem& files, const std::string& path, uint16_t* crc) {

@@ -35,7 +35,8 @@ uint16_t BitwiseCrc(uint16_t crc, const std::string& bytes) {
 TEST(ListCrcTest, AgreesWithTheBitwiseCrcForAnyBytesAndPieces) {
   std::mt19937 random(5);
   for (int round = 0; round < 500; ++round) {
-    std::string bytes(random() % 40, '\0');
+    // Short pieces, and pieces long enough to be summed in two halves.
+    std::string bytes(random() % (round % 2 == 0 ? 40 : 5000), '\0');
     for (char& c : bytes) c = static_cast<char>(random());
     const size_t cut = bytes.empty() ? 0 : random() % bytes.size();
     const uint16_t start = static_cast<uint16_t>(random());

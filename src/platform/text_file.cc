@@ -251,13 +251,33 @@ int ReadWholeFile(FileSystem& files, const std::string& path,
 
 namespace {
 
+// How often `wanted` stands in `text`.  Counted in pieces short enough for
+// a count per byte position to stay below 256: the compiler then counts
+// sixteen bytes at a time, where a wider count per byte would cost several
+// instructions for each.
+size_t CountOf(char wanted, std::string_view text) {
+  constexpr size_t kPiece = 240;
+  size_t count = 0;
+  const char* at = text.data();
+  for (size_t left = text.size(); left > 0;) {
+    const size_t piece = std::min(left, kPiece);
+    unsigned char inPiece = 0;
+    for (size_t i = 0; i < piece; ++i) {
+      inPiece = static_cast<unsigned char>(inPiece + (at[i] == wanted));
+    }
+    count += inPiece;
+    at += piece;
+    left -= piece;
+  }
+  return count;
+}
+
 // The lines of `all` into *found, cut as LineSplitter cuts them, but in
 // place.
 void CutLines(std::string_view all, std::vector<std::string_view>* found) {
   // Room for the lines at once: one for each LF and the last line (a text
   // of lines ended by a lone CR grows the room as it goes).
-  found->reserve(static_cast<size_t>(std::count(all.begin(), all.end(), '\n')) +
-                 1);
+  found->reserve(CountOf('\n', all) + 1);
   // The text ends at a ^Z.
   if (const void* end = std::memchr(all.data(), kEndOfText, all.size())) {
     all = all.substr(
