@@ -83,7 +83,8 @@ uint16_t ZeroBytesFactor(size_t count) {
   return factor;
 }
 
-// Below this, one register is as quick as two.
+// Below this, joining the halves costs about what the second register
+// saves.
 constexpr size_t kTwoRegistersFrom = 1024;
 
 }  // namespace
