@@ -255,14 +255,17 @@ def main():
         return results[(a, "update")][key] / results[(b, "update")][key]
 
     print()
-    print("growth of the update processing (wall, cpu):")
+    # The floor's own growth beside the run's: a run near its floor grows
+    # about as the file operations do, whatever its logic costs.
+    print("growth of the update processing (wall, cpu; the floor's beside):")
     for text, a, b, limit in (
             ("nodelist 40,000 / 4,000 lines", "empty-netmail",
              "small-nodelist", "1.2"),
             ("1000 / 100 sources", "empty-netmail", "few-sources", "11"),
             ("30,000 messages / none", "busiest", "empty-netmail", "1.1")):
-        print("  %-30s %5.2f %5.2f  (at most %s)" % (
-            text, ratio(a, b, "run"), ratio(a, b, "run_cpu"), limit))
+        print("  %-30s %5.2f %5.2f  floor %5.2f %5.2f  (at most %s)" % (
+            text, ratio(a, b, "run"), ratio(a, b, "run_cpu"),
+            ratio(a, b, "floor"), ratio(a, b, "floor_cpu"), limit))
 
 
 if __name__ == "__main__":
