@@ -18,11 +18,16 @@ constexpr size_t kBlockSize = 65536;
 using CrcTable = std::array<uint16_t, 256>;
 constexpr size_t kBytesAtATime = 8;
 
+// `value` times x modulo the generator: the register moved on by one zero
+// bit.
+constexpr uint16_t TimesX(uint16_t value) {
+  return (value & 0x8000) != 0
+             ? static_cast<uint16_t>((value << 1) ^ kPolynomial)
+             : static_cast<uint16_t>(value << 1);
+}
+
 constexpr uint16_t ZeroByteStep(uint16_t crc) {
-  for (int bit = 0; bit < 8; ++bit) {
-    crc = (crc & 0x8000) != 0 ? static_cast<uint16_t>((crc << 1) ^ kPolynomial)
-                              : static_cast<uint16_t>(crc << 1);
-  }
+  for (int bit = 0; bit < 8; ++bit) crc = TimesX(crc);
   return crc;
 }
 
@@ -63,9 +68,7 @@ uint16_t UpdateSerially(uint16_t crc, const unsigned char* at, size_t size) {
 uint16_t MultiplyModulo(uint16_t a, uint16_t b) {
   uint16_t product = 0;
   for (int bit = 15; bit >= 0; --bit) {
-    product = (product & 0x8000) != 0
-                  ? static_cast<uint16_t>((product << 1) ^ kPolynomial)
-                  : static_cast<uint16_t>(product << 1);
+    product = TimesX(product);
     if (((b >> bit) & 1) != 0) product ^= a;
   }
   return product;
